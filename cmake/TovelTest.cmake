@@ -1,0 +1,20 @@
+include(GoogleTest)
+
+# add_tovel_test(NAME sources... LIBS libs... [GUI])
+# One GoogleTest binary. GUI tests get a QApplication (offscreen unless a display is asked for).
+function(add_tovel_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_GUI)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/gui_test_main.cpp)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
+  else()
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/core_test_main.cpp)
+  endif()
+  target_link_libraries(${name} PRIVATE tovel_flags tovel_test_support ${T_LIBS} GTest::gtest GTest::gmock Qt6::Core)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    TIMEOUT 300
+    NO_PRETTY_VALUES)
+endfunction()

@@ -1,0 +1,24 @@
+#pragma once
+
+// The store's tables. Only the first-run initialiser creates them; the program checks them.
+
+#include <stdexcept>
+
+namespace tovel {
+
+class Database;
+
+inline constexpr int schema_version = 1;
+
+// Creates the four tables and their indexes in an empty store and sets PRAGMA user_version.
+void create_schema(Database& db);
+
+// Throws SchemaError with a plain sentence when a table is missing (and migrates an older
+// schema_version to the current one).
+class SchemaError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+void check_schema(Database& db);
+
+} // namespace tovel

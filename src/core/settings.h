@@ -1,0 +1,58 @@
+#pragma once
+
+// The settings file config.json: the start-up read, the document generators' own copy,
+// and the store update written by the settings screen.
+
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace tovel {
+
+using Json = nlohmann::ordered_json;
+
+class ConfigError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The seven store details, in the order the file keeps them.
+struct StoreDetails {
+    QString store_name, store_gstin, store_address1, store_address2, store_phone, store_email, store_website;
+};
+
+// Start-up read of ./config.json. Throws ConfigError with a sentence that names the file and
+// the problem: missing, not JSON, or without billing.barcode_max_len as a whole number.
+Json read_config(const QString& path);
+
+// billing.barcode_max_len of a tree that read_config accepted.
+int barcode_max_len(const Json& config);
+
+// The generators' copy of the settings, read once from the resource folder.
+struct GeneratorSettings {
+    Json data;            // billing + store, with the defaults where the file is missing
+    QString resource_dir; // the folder that holds config.json and assets/gqp_logo.png
+};
+
+class GeneratorConfigError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads <resource_dir>/config.json. A missing file writes "Config file not found at: <path>"
+// to `out` and returns the defaults; any other failure throws GeneratorConfigError whose
+// what() is the failure's text (the caller writes "Error loading config: " + it and exits 1).
+GeneratorSettings load_generator_settings(const QString& resource_dir, std::ostream& out);
+
+// The seven store keys of `config`, in order; throws ConfigError naming a missing key.
+StoreDetails store_details(const Json& config);
+
+// Replaces config["store"] by exactly the seven keys in order, then writes the whole tree to
+// `path` atomically (indent 4, ": ", \u escapes, no final line feed). The in-memory tree holds
+// the new values even when the write fails, which throws ConfigError with the reason.
+void update_store(Json& config, const QString& path, const StoreDetails& details);
+
+// The file layout the program writes.
+std::string dump_config(const Json& config);
+
+} // namespace tovel
