@@ -6,6 +6,7 @@
 // caption never drifts from its field. No widgets here: the tools use it without QtWidgets.
 
 #include <span>
+#include <stdexcept>
 #include <string_view>
 
 namespace tovel::layout {
@@ -42,13 +43,13 @@ struct Screen {
     std::string_view heading;      // the big heading the picture shows
     std::span<const Widget> widgets;
 
-    // The widget of that name; screens ask only for names their table has.
+    // The widget of that name; a name the table lacks is a programming error.
     constexpr const Widget& operator[](std::string_view widget_name) const
     {
         for (const Widget& w : widgets)
             if (w.name == widget_name)
                 return w;
-        return widgets.front();
+        throw std::out_of_range("no widget of that name in the layout");
     }
 };
 
