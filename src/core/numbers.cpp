@@ -149,4 +149,62 @@ std::optional<std::int64_t> parse_int(const QString& text)
     return s[0] == '-' ? -v : v;
 }
 
+QString round2_text(double value)
+{
+    return round_trip_text(round2(value));
+}
+
+QString fitted2_text(double value, int max_chars)
+{
+    const double rounded = round2(value);
+    const QString text = round_trip_text(rounded);
+    return text.size() > max_chars ? scientific2_text(rounded) : text;
+}
+
+QString compact_text(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+        return int_text(static_cast<std::int64_t>(value));
+    return round_trip_text(value);
+}
+
+std::optional<double> variant_real(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return value.toDouble();
+    case QMetaType::QString:
+        return parse_real(value.toString());
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::int64_t> variant_int(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return value.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9e18)
+            return static_cast<std::int64_t>(d);
+        return std::nullopt;
+    }
+    case QMetaType::QString:
+        return parse_int(value.toString());
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace tovel

@@ -36,4 +36,22 @@ std::optional<double> parse_real(const QString& text);
 // Reads a whole number: blanks around it are ignored, an optional sign, then digits only.
 std::optional<std::int64_t> parse_int(const QString& text);
 
+// Two-place rounding, then the round-trip text: 389.75, 6.0, 2676.79.
+QString round2_text(double value);
+
+// round2_text, or, when that text is longer than `max_chars`, the rounded value in scientific
+// form with two decimals: with 8, 2998.0 stays and 123456.78 becomes 1.23e+05. Keeps printed
+// amounts inside a fixed-width column.
+QString fitted2_text(double value, int max_chars);
+
+// Whole values as plain digits (0, 56), others as round-trip text (21.5, 6.5).
+QString compact_text(double value);
+
+// A number as a value arrives from a table or the store: whole numbers and reals as they are,
+// texts read by parse_real. Anything else (NULL, a bool, a non-number text) gives nothing.
+std::optional<double> variant_real(const QVariant& value);
+
+// A whole number likewise: integers, reals without a fraction, texts read by parse_int.
+std::optional<std::int64_t> variant_int(const QVariant& value);
+
 } // namespace tovel

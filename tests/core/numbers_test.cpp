@@ -95,5 +95,55 @@ TEST(ParseInt, AcceptsWholeNumbersOnly)
         EXPECT_EQ(parse_int(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
+TEST(Round2Text, FittedToAColumn)
+{
+    struct Case {
+        double value;
+        const char* round2;
+        const char* fitted8;
+    } cases[] = {
+        {2998.0, "2998.0", "2998.0"},
+        {2676.785714, "2676.79", "2676.79"},
+        {160.61 + 21.42, "182.03", "182.03"},  // 182.03000000000003 before rounding
+        {12345.678, "12345.68", "12345.68"},   // exactly 8 characters: stays
+        {123456.78, "123456.78", "1.23e+05"},
+        {999999.999, "1000000.0", "1.00e+06"}, // the rounded value decides
+        {-1234.567, "-1234.57", "-1234.57"},
+        {-12345.67, "-12345.67", "-1.23e+04"},
+        {0.0, "0.0", "0.0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(round2_text(c.value).toStdString(), c.round2) << c.round2;
+        EXPECT_EQ(fitted2_text(c.value, 8).toStdString(), c.fitted8) << c.round2;
+    }
+}
+
+TEST(CompactText, WholeValuesWithoutPoint)
+{
+    const RoundTripCase cases[] = {
+        {0.0, "0"}, {56.0, "56"}, {150.0, "150"}, {21.5, "21.5"}, {6.5, "6.5"}, {121.5, "121.5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(compact_text(c.value).toStdString(), c.text) << c.text;
+}
+
+TEST(VariantNumbers, NumbersAndNumberTexts)
+{
+    EXPECT_EQ(variant_real(QVariant(1299)), 1299.0);
+    EXPECT_EQ(variant_real(QVariant(99.989)), 99.989);
+    EXPECT_EQ(variant_real(QVariant(QStringLiteral("999.5"))), 999.5);
+    EXPECT_EQ(variant_real(QVariant(QStringLiteral("12a"))), std::nullopt);
+    EXPECT_EQ(variant_real(QVariant(QString())), std::nullopt);
+    EXPECT_EQ(variant_real(QVariant()), std::nullopt);
+    EXPECT_EQ(variant_real(QVariant(true)), std::nullopt);
+
+    EXPECT_EQ(variant_int(QVariant::fromValue<qint64>(12345678)), 12345678);
+    EXPECT_EQ(variant_int(QVariant(2.0)), 2);
+    EXPECT_EQ(variant_int(QVariant(2.5)), std::nullopt);
+    EXPECT_EQ(variant_int(QVariant(QStringLiteral("42"))), 42);
+    EXPECT_EQ(variant_int(QVariant(QStringLiteral("4.2"))), std::nullopt);
+    EXPECT_EQ(variant_int(QVariant()), std::nullopt);
+}
+
 } // namespace
 } // namespace tovel
