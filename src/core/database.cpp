@@ -1,5 +1,7 @@
 #include "core/database.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <sqlite3.h>
 #include <string>
 
@@ -16,6 +18,12 @@ namespace {
 
 Database::Database(const QString& path) : path_(path)
 {
+    // sqlite's own words for a missing folder are "unable to open database file".
+    const QFileInfo file(path);
+    if (path != QLatin1String(":memory:") && !path.isEmpty() && !file.absoluteDir().exists())
+        throw DbError("cannot open the store " + path.toStdString() + ": the folder "
+                      + QDir::toNativeSeparators(file.path()).toStdString()
+                      + " does not exist");
     const QByteArray name = path.toUtf8();
     const int rc = sqlite3_open_v2(name.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <nlohmann/json.hpp>
+#include <iosfwd>
 #include <stdexcept>
 
 namespace tovel {
@@ -43,6 +44,10 @@ public:
 // to `out` and returns the defaults; any other failure throws GeneratorConfigError whose
 // what() is the failure's text (the caller writes "Error loading config: " + it and exits 1).
 GeneratorSettings load_generator_settings(const QString& resource_dir, std::ostream& out);
+
+// The generators' built-in settings: barcode_max_len 13 and the five store keys that have
+// defaults (no mail, no web site).
+Json default_generator_settings();
 
 // The seven store keys of `config`, in order; throws ConfigError naming a missing key.
 StoreDetails store_details(const Json& config);

@@ -1,0 +1,184 @@
+#include "core/schema.h"
+
+#include "core/database.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <array>
+#include <string>
+
+namespace tovel {
+
+namespace {
+
+// Declared types carry the comparisons the screens rely on: INTEGER and REAL affinity turn
+// the decimal text of an id, a stock or a price into a number (and back for comparisons with
+// text), while an empty text stays empty; TEXT affinity keeps phone numbers and bill numbers
+// equal to their digits however they are bound.
+constexpr const char* tables_sql = R"sql(
+CREATE TABLE inventory(
+    product_id INTEGER PRIMARY KEY,
+    product_name TEXT,
+    product_hsn INTEGER,
+    product_brand TEXT,
+    product_size TEXT,
+    product_color TEXT,
+    product_stock INTEGER,
+    product_mrp REAL,
+    product_discounted_price REAL,
+    product_gst REAL,
+    gender TEXT,
+    product_cost REAL,
+    supplier_phone TEXT,
+    supplier_name TEXT,
+    supplier_mail TEXT);
+CREATE TABLE employee(
+    emp_id INTEGER PRIMARY KEY,
+    emp_username TEXT,
+    emp_name TEXT,
+    emp_mail TEXT,
+    emp_phone TEXT,
+    emp_address TEXT,
+    emp_password TEXT,
+    emp_designation TEXT);
+CREATE TABLE bill(
+    bill_no TEXT PRIMARY KEY,
+    date TEXT,
+    e_id INTEGER,
+    c_num TEXT,
+    c_name TEXT,
+    c_mail TEXT,
+    bill_details TEXT,
+    total REAL,
+    net_total REAL,
+    payment_method TEXT,
+    payment_status TEXT);
+CREATE TABLE customer(
+    phone TEXT PRIMARY KEY,
+    name TEXT,
+    mail TEXT);
+)sql";
+
+// Prefix LIKE is served only by NOCASE indexes; MAX(CAST(..)) only by an index on exactly
+// that expression. The serial index lets the next bill number be found numerically, so a
+// serial past seven digits never hands out an existing number.
+constexpr const char* indexes_sql = R"sql(
+CREATE INDEX IF NOT EXISTS inventory_name_nocase ON inventory(product_name COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS inventory_brand_nocase ON inventory(product_brand COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS inventory_id_number ON inventory(CAST(product_id AS INTEGER));
+CREATE INDEX IF NOT EXISTS employee_username ON employee(emp_username);
+CREATE INDEX IF NOT EXISTS employee_id_number ON employee(CAST(emp_id AS INTEGER));
+CREATE INDEX IF NOT EXISTS bill_no_nocase ON bill(bill_no COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS bill_c_num_nocase ON bill(c_num COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS bill_c_name_nocase ON bill(c_name COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS bill_serial_number ON bill(CAST(substr(bill_no, 4) AS INTEGER));
+)sql";
+
+struct TableColumns {
+    const char* table;
+    QStringList columns;
+    bool ordered; // read by position (SELECT *), so the order matters
+};
+
+const std::array<TableColumns, 4>& expected_tables()
+{
+    static const std::array<TableColumns, 4> tables{{
+        {"inventory",
+         {"product_id", "product_name", "product_hsn", "product_brand", "product_size", "product_color",
+          "product_stock", "product_mrp", "product_discounted_price", "product_gst", "gender", "product_cost",
+          "supplier_phone", "supplier_name", "supplier_mail"},
+         true},
+        {"employee",
+         {"emp_id", "emp_username", "emp_name", "emp_mail", "emp_phone", "emp_address", "emp_password",
+          "emp_designation"},
+         true},
+        {"bill",
+         {"bill_no", "date", "e_id", "c_num", "c_name", "c_mail", "bill_details", "total", "net_total",
+          "payment_method", "payment_status"},
+         false},
+        {"customer", {"phone", "name", "mail"}, true},
+    }};
+    return tables;
+}
+
+int user_version(Database& db)
+{
+    Statement st = db.prepare("PRAGMA user_version");
+    return st.step() ? static_cast<int>(st.integer(0)) : 0;
+}
+
+void set_user_version(Database& db, int version)
+{
+    // PRAGMA takes no bound parameters; the value is our own constant.
+    db.exec("PRAGMA user_version = " + std::to_string(version));
+}
+
+QStringList table_columns(Database& db, const char* table)
+{
+    Statement st = db.prepare("SELECT name FROM pragma_table_info(?1)");
+    st.bind(1, QString::fromLatin1(table));
+    QStringList names;
+    while (st.step())
+        names << st.text(0);
+    return names;
+}
+
+QString store_name(Database& db)
+{
+    return QFileInfo(db.path()).filePath();
+}
+
+[[noreturn]] void fail(Database& db, const QString& problem)
+{
+    throw SchemaError(("The store " + store_name(db) + " " + problem + ".").toStdString());
+}
+
+void check_table(Database& db, const TableColumns& expected)
+{
+    const QStringList found = table_columns(db, expected.table);
+    const QString table = QString::fromLatin1(expected.table);
+    if (found.isEmpty())
+        fail(db, "has no table \"" + table + "\" (a new working folder is made with tovel-init-store)");
+    QStringList want = expected.columns;
+    QStringList have = found;
+    if (!expected.ordered) {
+        want.sort();
+        have.sort();
+    }
+    if (want != have)
+        fail(db, "has a table \"" + table + "\" with the columns (" + found.join(", ") + ") instead of ("
+                + expected.columns.join(", ") + ")");
+}
+
+} // namespace
+
+void create_schema(Database& db)
+{
+    // WAL lets the bill saving's own connection write while the shared one stays readable;
+    // the mode is stored in the file, so it is set once here.
+    db.exec("PRAGMA journal_mode = WAL");
+    Transaction tx(db, Transaction::Mode::Immediate);
+    db.exec(tables_sql);
+    db.exec(indexes_sql);
+    set_user_version(db, schema_version);
+    tx.commit();
+}
+
+void check_schema(Database& db)
+{
+    const int version = user_version(db);
+    if (version > schema_version)
+        fail(db, "was written by a newer version of this program (schema version " + QString::number(version)
+                + ", this program knows " + QString::number(schema_version) + ")");
+    for (const TableColumns& t : expected_tables())
+        check_table(db, t);
+    if (version < schema_version) {
+        // A store made before the version was kept: same tables, without the indexes.
+        Transaction tx(db, Transaction::Mode::Immediate);
+        db.exec(indexes_sql);
+        set_user_version(db, schema_version);
+        tx.commit();
+    }
+}
+
+} // namespace tovel

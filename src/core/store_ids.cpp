@@ -1,0 +1,36 @@
+#include "core/store_ids.h"
+
+#include "core/database.h"
+
+namespace tovel {
+
+namespace {
+
+// MAX over an expression index is one index probe; NULL (an empty table) counts as 0.
+std::int64_t max_of(Database& db, const char* sql)
+{
+    Statement st = db.prepare(sql);
+    return st.step() && !st.is_null(0) ? st.integer(0) : 0;
+}
+
+} // namespace
+
+std::int64_t get_available_product_id(Database& db)
+{
+    return max_of(db, "SELECT MAX(CAST(product_id AS INTEGER)) FROM inventory") + 1;
+}
+
+std::int64_t get_available_emp_id(Database& db)
+{
+    return max_of(db, "SELECT MAX(CAST(emp_id AS INTEGER)) FROM employee") + 1;
+}
+
+QString get_bill_number(Database& db)
+{
+    // The serial is compared as a number, not as text: "GQP10000000" sorts below "GQP9999999"
+    // as text, and taking the text maximum would hand out an existing bill number again.
+    const std::int64_t next = max_of(db, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM bill") + 1;
+    return QStringLiteral("GQP") + QString::number(next).rightJustified(7, QLatin1Char('0'));
+}
+
+} // namespace tovel

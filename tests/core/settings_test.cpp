@@ -1,0 +1,220 @@
+#include "core/settings.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sstream>
+#include <sys/resource.h>
+
+namespace tovel {
+namespace {
+
+const QByteArray written_config = R"({
+    "billing": {
+        "barcode_max_len": 13
+    },
+    "store": {
+        "store_name": "Old Name",
+        "store_gstin": "29ABCDE1234F1Z5",
+        "store_address1": "12 MG Road",
+        "store_address2": "Bengaluru",
+        "store_phone": "9876543210",
+        "store_email": "",
+        "store_website": "",
+        "store_fax": "gone after an update"
+    },
+    "printer": {
+        "width": 48
+    }
+})";
+
+const StoreDetails new_details{QString::fromUtf8("Sāri Mahal 𝄞"), "29ABCDE1234F1Z5", "12 MG Road", "Bengaluru",
+                               "9876543210", "shop@example.in", "example.in"};
+
+std::string config_error(const QString& path)
+{
+    try {
+        read_config(path);
+    } catch (const ConfigError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+TEST(ReadConfig, BadFilesGiveASentenceNamingFileAndProblem)
+{
+    struct Case {
+        const char* name;
+        const char* content; // nullptr: no file
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "does not exist."},
+        {"malformed", "{\"billing\": {", "is not valid JSON: "},
+        {"not an object", "[13]", "does not hold a JSON object."},
+        {"no billing", "{\"store\": {}}", "has no billing.barcode_max_len"},
+        {"billing without the key", "{\"billing\": {\"len\": 13}}", "has no billing.barcode_max_len"},
+        {"length as text", "{\"billing\": {\"barcode_max_len\": \"13\"}}",
+         "has billing.barcode_max_len \"13\" where a whole number of at least 1 is needed."},
+        {"length not whole", "{\"billing\": {\"barcode_max_len\": 12.5}}", "where a whole number"},
+        {"length zero", "{\"billing\": {\"barcode_max_len\": 0}}", "where a whole number"},
+    };
+    for (const Case& c : cases) {
+        testing::TempDir dir;
+        if (c.content)
+            dir.write("config.json", c.content);
+        const std::string message = config_error(dir.path("config.json"));
+        EXPECT_EQ(message.rfind("The settings file " + dir.path("config.json").toStdString() + " ", 0), 0u)
+            << c.name << ": " << message;
+        EXPECT_NE(message.find(c.problem), std::string::npos) << c.name << ": " << message;
+    }
+}
+
+TEST(ReadConfig, AcceptsTheWrittenFile)
+{
+    testing::TempDir dir;
+    const Json config = read_config(dir.write("config.json", written_config));
+    EXPECT_EQ(barcode_max_len(config), 13);
+    const StoreDetails d = store_details(config);
+    EXPECT_EQ(d.store_name, "Old Name");
+    EXPECT_EQ(d.store_website, "");
+}
+
+TEST(StoreDetails, MissingKeyIsNamed)
+{
+    Json config = Json::parse(written_config.toStdString());
+    config["store"].erase("store_email");
+    try {
+        store_details(config);
+        FAIL();
+    } catch (const ConfigError& e) {
+        EXPECT_STREQ(e.what(), "The settings have no text store.store_email.");
+    }
+}
+
+TEST(UpdateStore, WritesTheExactLayout)
+{
+    testing::TempDir dir;
+    const QString path = dir.write("config.json", written_config);
+    Json config = read_config(path);
+    update_store(config, path, new_details);
+
+    // Indent 4, ": ", lower-case \u escapes (a surrogate pair beyond U+FFFF), store keys in order
+    // with the unknown one gone, other members kept in place, no final line feed.
+    const QByteArray expected = R"({
+    "billing": {
+        "barcode_max_len": 13
+    },
+    "store": {
+        "store_name": "S\u0101ri Mahal \ud834\udd1e",
+        "store_gstin": "29ABCDE1234F1Z5",
+        "store_address1": "12 MG Road",
+        "store_address2": "Bengaluru",
+        "store_phone": "9876543210",
+        "store_email": "shop@example.in",
+        "store_website": "example.in"
+    },
+    "printer": {
+        "width": 48
+    }
+})";
+    EXPECT_EQ(dir.read("config.json").toStdString(), expected.toStdString());
+    EXPECT_EQ(store_details(read_config(path)).store_name, new_details.store_name) << "reads back the same letters";
+}
+
+TEST(UpdateStore, AddsAStoreObjectWhereThereWasNone)
+{
+    testing::TempDir dir;
+    const QString path = dir.write("config.json", "{\"billing\": {\"barcode_max_len\": 8}}");
+    Json config = read_config(path);
+    update_store(config, path, new_details);
+    const Json again = read_config(path);
+    EXPECT_EQ(barcode_max_len(again), 8);
+    EXPECT_EQ(again.begin().key(), "billing");
+    EXPECT_EQ(store_details(again).store_phone, "9876543210");
+}
+
+// A file-size limit makes the write of the temporary file fail even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit old_{};
+    sighandler_t old_handler_{};
+};
+
+TEST(UpdateStore, FailedWriteKeepsTheOldFileWholeAndTheNewValuesInMemory)
+{
+    testing::TempDir dir;
+    const QString path = dir.write("config.json", written_config);
+    Json config = read_config(path);
+    std::string message;
+    {
+        FileSizeLimit limit(64);
+        try {
+            update_store(config, path, new_details);
+        } catch (const ConfigError& e) {
+            message = e.what();
+        }
+    }
+    EXPECT_EQ(message.rfind("The settings file " + path.toStdString() + " cannot be written: ", 0), 0u) << message;
+    EXPECT_EQ(dir.read("config.json"), written_config);
+    EXPECT_EQ(store_details(config).store_email, "shop@example.in");
+    EXPECT_FALSE(config["store"].contains("store_fax"));
+}
+
+TEST(GeneratorSettings, MissingFileGivesMessageAndDefaults)
+{
+    testing::TempDir dir;
+    std::ostringstream out;
+    const GeneratorSettings s = load_generator_settings(dir.path(), out);
+    EXPECT_EQ(out.str(), "Config file not found at: " + dir.path("config.json").toStdString() + "\n");
+    EXPECT_EQ(barcode_max_len(s.data), 13);
+    EXPECT_EQ(s.data["store"].size(), 5u);
+    EXPECT_EQ(s.data["store"]["store_name"], "Your Store Name");
+    EXPECT_EQ(s.data["store"]["store_gstin"], "GSTIN123456789");
+    EXPECT_EQ(s.data["store"]["store_address1"], "Address Line 1");
+    EXPECT_EQ(s.data["store"]["store_address2"], "Address Line 2");
+    EXPECT_EQ(s.data["store"]["store_phone"], "1234567890");
+    EXPECT_EQ(s.resource_dir, dir.path());
+}
+
+TEST(GeneratorSettings, ReadsThePresentFileAsItIs)
+{
+    testing::TempDir dir;
+    dir.write("config.json", written_config);
+    std::ostringstream out;
+    const GeneratorSettings s = load_generator_settings(dir.path(), out);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(s.data["store"]["store_name"], "Old Name");
+}
+
+TEST(GeneratorSettings, MalformedFileThrowsWithTheFailure)
+{
+    testing::TempDir dir;
+    dir.write("config.json", "{\"store\": ");
+    std::ostringstream out;
+    try {
+        load_generator_settings(dir.path(), out);
+        FAIL() << "a malformed file was accepted";
+    } catch (const GeneratorConfigError& e) {
+        EXPECT_NE(std::string(e.what()).find("is not valid JSON"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(out.str(), "");
+}
+
+} // namespace
+} // namespace tovel
