@@ -1,0 +1,70 @@
+#include "core/bill_codecs.h"
+
+#include "core/numbers.h"
+
+namespace tovel {
+
+namespace {
+
+[[noreturn]] void not_an_item(const QString& piece, const char* why)
+{
+    throw BillDetailsError(("the bill item \"" + piece + "\" " + why).toStdString());
+}
+
+} // namespace
+
+QString write_bill_details(const std::vector<BillItem>& items)
+{
+    QStringList parts;
+    for (const BillItem& item : items)
+        parts << "ID-" + item.product_id + ": " + int_text(item.quantity);
+    return parts.join(QStringLiteral(", "));
+}
+
+QStringList bill_detail_pieces(const QString& bill_details)
+{
+    return bill_details.split(u',');
+}
+
+BillItem read_bill_item(const QString& piece)
+{
+    const QStringList colon_parts = piece.split(u':');
+    const QStringList hyphen_parts = colon_parts.front().split(u'-');
+    if (hyphen_parts.size() < 2)
+        not_an_item(piece, "has no \"-\" before the product id");
+    if (colon_parts.size() < 2)
+        not_an_item(piece, "has no \":\" before the quantity");
+    const std::optional<std::int64_t> quantity = parse_int(colon_parts[1].trimmed());
+    if (!quantity)
+        not_an_item(piece, "has a quantity that is not a whole number");
+    return {hyphen_parts[1], *quantity};
+}
+
+std::vector<BillItem> read_bill_details(const QString& bill_details)
+{
+    std::vector<BillItem> items;
+    for (const QString& piece : bill_detail_pieces(bill_details))
+        items.push_back(read_bill_item(piece));
+    return items;
+}
+
+QString write_single_payment(const QString& mode, double net_total)
+{
+    return mode + ": " + round_trip_text(round2(net_total));
+}
+
+QString write_split_payment(const QString& mode1, const QString& amount1, const QString& mode2,
+                            const QString& amount2)
+{
+    return mode1 + ": " + amount1 + '\n' + mode2 + ": " + amount2;
+}
+
+QString payment_modes(const QString& payment_method)
+{
+    QStringList modes;
+    for (const QString& line : payment_method.split(u'\n'))
+        modes << line.section(u':', 0, 0);
+    return modes.join(u'-');
+}
+
+} // namespace tovel
