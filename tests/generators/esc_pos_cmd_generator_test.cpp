@@ -1,10 +1,12 @@
 #include "custom_generators/esc_pos_cmd_generator.h"
 
 #include "generator_settings_fixture.h"
+#include "support/temp_dir.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <sstream>
 #include <string>
 
 namespace tovel {
@@ -112,6 +114,10 @@ TEST_F(ReceiptTest, WorkedExampleByteForByte)
     };
     ASSERT_EQ(expected.size(), 78u);
 
+    // The store details as they are when the resource folder holds no config.json.
+    const testing::TempDir no_config;
+    std::ostringstream out;
+    settings = load_generator_settings(no_config.path(), out);
     const auto cmds = generate(rows, 389.75, {QStringLiteral("Cash-3507.75")});
     ASSERT_EQ(cmds.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)

@@ -14,6 +14,7 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 
 namespace tovel {
 namespace {
@@ -322,7 +323,9 @@ TEST_F(StickerTest, ConstructorNeedsTheBarcodeLengthAndTheTempFolder)
     no_len.data["billing"]["barcode_max_len"] = "13";
     EXPECT_THROW(StickerGenerator({}, QStringLiteral("s.svg"), no_len), GeneratorError);
 
-    EXPECT_EQ(StickerGenerator({}, QStringLiteral("s.svg"), settings).barcode_max_len(), 13);
+    std::ostringstream out;
+    const GeneratorSettings defaults = load_generator_settings(work.path(QStringLiteral("no-config")), out);
+    EXPECT_EQ(StickerGenerator({}, QStringLiteral("s.svg"), defaults).barcode_max_len(), 13);
     EXPECT_TRUE(QFileInfo(QStringLiteral("temp")).isDir());
 
     ASSERT_TRUE(QDir(QStringLiteral("temp")).removeRecursively());
