@@ -11,10 +11,13 @@ function(add_tovel_test name)
   else()
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/core_test_main.cpp)
   endif()
+  # gtest_discover_tests splits an ENVIRONMENT list at every ';', so the source folder comes
+  # in as a definition that the test main exports when the caller has not set it.
+  target_compile_definitions(${name} PRIVATE TOVEL_SOURCE_DIR_DEFAULT="${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE tovel_flags tovel_test_support ${T_LIBS} GTest::gtest GTest::gmock Qt6::Core)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TIMEOUT 300
     NO_PRETTY_VALUES)
 endfunction()

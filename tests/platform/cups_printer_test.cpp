@@ -158,7 +158,10 @@ TEST_F(CupsPrinterTest, ServerWithoutDefaultPrinter)
         QProcess process;
         process.setProcessEnvironment(env);
         process.start(QStringLiteral("bash"), {script, what});
-        return process.waitForFinished(20000) && process.exitCode() == 0;
+        const bool ok = process.waitForFinished(20000) && process.exitCode() == 0;
+        if (!ok)
+            ADD_FAILURE() << what.toStdString() << ": " << process.readAllStandardError().toStdString();
+        return ok;
     };
     ASSERT_TRUE(run(QStringLiteral("start")));
     try {

@@ -3,6 +3,9 @@
 
 int main(int argc, char** argv)
 {
+    // Tests find the project's scripts and data through TOVEL_SOURCE_DIR.
+    if (qEnvironmentVariableIsEmpty("TOVEL_SOURCE_DIR"))
+        qputenv("TOVEL_SOURCE_DIR", TOVEL_SOURCE_DIR_DEFAULT);
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
