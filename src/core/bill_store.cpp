@@ -1,0 +1,95 @@
+#include "core/bill_store.h"
+
+#include "core/database.h"
+#include "core/numbers.h"
+
+#include <string>
+
+namespace tovel {
+
+namespace {
+
+std::string invoice_select()
+{
+    std::string sql = "SELECT ";
+    for (size_t i = 0; i < invoice_columns.size(); ++i)
+        sql += (i ? ", " : "") + std::string(invoice_columns[i]);
+    return sql + " FROM bill";
+}
+
+constexpr int net_total_at = [] {
+    for (size_t i = 0; i < invoice_columns.size(); ++i)
+        if (invoice_columns[i] == "net_total")
+            return static_cast<int>(i);
+    return -1;
+}();
+
+std::vector<InvoiceRow> read_invoices(Statement& st, bool round_net_total)
+{
+    std::vector<InvoiceRow> rows;
+    while (st.step()) {
+        InvoiceRow& row = rows.emplace_back();
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = value_text(st.value(static_cast<int>(i)));
+        if (round_net_total) {
+            // A net total that is not a number (never written by the counter) shows as stored.
+            if (const auto net = variant_real(st.value(net_total_at)))
+                row[net_total_at] = round2_text(*net);
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+int BillRecords::column(const QString& name) const
+{
+    const auto at = columns.indexOf(name);
+    if (at < 0)
+        throw DbError("the bill table has no column " + name.toStdString());
+    return static_cast<int>(at);
+}
+
+BillRecords all_bills(Database& db)
+{
+    Statement st = db.prepare("SELECT * FROM bill");
+    BillRecords bills;
+    const int n = st.column_count();
+    for (int i = 0; i < n; ++i)
+        bills.columns << st.column_name(i);
+    while (st.step()) {
+        auto& row = bills.rows.emplace_back();
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.push_back(st.value(i));
+    }
+    return bills;
+}
+
+std::vector<InvoiceRow> list_invoices(Database& db)
+{
+    Statement st = db.prepare(invoice_select());
+    return read_invoices(st, true);
+}
+
+std::vector<InvoiceRow> search_invoices(Database& db, const QString& key)
+{
+    // The whole pattern is bound so that the NOCASE indexes serve the prefix match.
+    Statement st = db.prepare(invoice_select() + " WHERE bill_no LIKE ?1 OR c_num LIKE ?1 OR c_name LIKE ?1");
+    st.bind(1, key + u'%');
+    return read_invoices(st, false);
+}
+
+void delete_bills(Database& db, const QStringList& bill_nos)
+{
+    Transaction transaction(db);
+    Statement st = db.prepare("DELETE FROM bill WHERE bill_no=?");
+    for (const QString& bill_no : bill_nos) {
+        st.bind(1, bill_no);
+        st.run();
+        st.reset();
+    }
+    transaction.commit();
+}
+
+} // namespace tovel

@@ -1,0 +1,42 @@
+#pragma once
+
+// SQL of the bill table. Every value from a screen is a bound parameter.
+
+#include "core/columns.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <vector>
+
+namespace tovel {
+
+class Database;
+
+// Stored bills with all their columns, in the order the store returns them.
+struct BillRecords {
+    QStringList columns; // the table's own column order
+    std::vector<std::vector<QVariant>> rows;
+
+    // Position of a column; throws DbError for a name the table lacks.
+    int column(const QString& name) const;
+};
+
+// "SELECT * FROM bill".
+BillRecords all_bills(Database& db);
+
+// One bill as the invoice browser shows it: the invoice_columns as text, NULL as empty.
+using InvoiceRow = std::array<QString, invoice_columns.size()>;
+
+// Every bill, the net total rounded to two places.
+std::vector<InvoiceRow> list_invoices(Database& db);
+
+// The bills whose bill_no, c_num or c_name begins with `key` (case of ASCII letters ignored;
+// a % or _ in the key is a wildcard), every cell as stored.
+std::vector<InvoiceRow> search_invoices(Database& db, const QString& key);
+
+// Deletes the bills of these numbers, one commit for all of them.
+void delete_bills(Database& db, const QStringList& bill_nos);
+
+} // namespace tovel

@@ -1,0 +1,267 @@
+#include "core/bill_report.h"
+
+#include "bill_fixture.h"
+#include "core/bill_store.h"
+#include "core/csv_file.h"
+#include "core/inventory_store.h"
+#include "core/numbers.h"
+#include "support/python_csv.h"
+#include "support/temp_dir.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace tovel {
+namespace {
+
+using testing::BillStore;
+using testing::StoredBill;
+using Rows = std::vector<std::vector<std::string>>;
+
+// A sale line as texts, the way the report writes it.
+struct Line {
+    std::string product_id;
+    std::int64_t quantity;
+    std::string discounted_price, double_discounted_price, taxable_amount, gst_amount;
+    bool operator==(const Line&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Line& l)
+{
+    return out << l.product_id << " x" << l.quantity << " " << l.discounted_price << " " << l.double_discounted_price
+               << " " << l.taxable_amount << " " << l.gst_amount;
+}
+
+struct ItemiseCase {
+    const char* name;
+    BillFigures bill;
+    std::vector<Line> lines;
+    const char* modes;
+    bool complete;
+};
+
+// Products by id: discounted price and GST as stored.
+const std::map<QString, ProductPrice> products{
+    {"7", {1200.0, 12.0}},   {"9", {400.0, 5.0}},      {"1", {349.0, 5.0}},
+    {"2", {350.0, 12.0}},    {"3", {500.0, 5.0}},      {"4", {0.7, 0.0}},
+    {"5", {"abc", 5.0}},     {"6", {500.0, QVariant()}}, {"8", {"349.0", "5"}},
+    {"15", {100.0, -100.0}},
+};
+
+std::optional<ProductPrice> find_product(const QString& id)
+{
+    const auto it = products.find(id);
+    return it == products.end() ? std::nullopt : std::optional(it->second);
+}
+
+BillFigures bill(QVariant total, QVariant net, QVariant details, QVariant payment = QStringLiteral("Cash: 1.0"))
+{
+    return {std::move(total), std::move(net), std::move(details), std::move(payment)};
+}
+
+TEST(ItemiseBill, SpreadsTheDiscountAndSplitsTheTax)
+{
+    const ItemiseCase cases[] = {
+        {"discount of 200 over two items",
+         bill(2000.0, 1800.0, "ID-7: 1, ID-9: 2"),
+         {{"7", 1, "1200.0", "1080.0", "964.29", "115.71"}, {"9", 2, "400.0", "360.0", "685.71", "34.29"}},
+         "Cash",
+         true},
+        {"discount that does not add up to the net total",
+         bill(1049.0, 999.0, "ID-1: 1, ID-2: 2"),
+         {{"1", 1, "349.0", "332.37", "316.54", "15.83"}, {"2", 2, "350.0", "333.32", "595.21", "71.43"}},
+         "Cash",
+         true},
+        {"no discount", bill(1000.0, 1000.0, "ID-3: 2"), {{"3", 2, "500.0", "500.0", "952.38", "47.62"}}, "Cash", true},
+        {"GST 0 keeps the sign of a tax just below zero",
+         bill(2.1, 2.1, "ID-4: 3"),
+         {{"4", 3, "0.7", "0.7", "2.1", "-0.0"}},
+         "Cash",
+         true},
+        {"price and GST stored as text", bill(349.0, 349.0, "ID-8: 1"), {{"8", 1, "349.0", "349.0", "332.38", "16.62"}},
+         "Cash", true},
+        {"split payment", bill(400.0, 400.0, "ID-9: 1", "Cash: 100\nUPI/wallet: 300.0"),
+         {{"9", 1, "400.0", "400.0", "380.95", "19.05"}}, "Cash-UPI/wallet", true},
+        {"blank before the next item and around the quantity", bill(800.0, 800.0, "ID-9:1, ID-9:  1 "),
+         {{"9", 1, "400.0", "400.0", "380.95", "19.05"}, {"9", 1, "400.0", "400.0", "380.95", "19.05"}}, "Cash",
+         true},
+        {"a deleted product keeps the lines before it", bill(2000.0, 2000.0, "ID-7: 1, ID-404: 1, ID-9: 1"),
+         {{"7", 1, "1200.0", "1200.0", "1071.43", "128.57"}}, "Cash", false},
+        {"a trailing comma is an item without form", bill(1200.0, 1200.0, "ID-7: 1,"),
+         {{"7", 1, "1200.0", "1200.0", "1071.43", "128.57"}}, "Cash", false},
+        {"quantity that is not whole", bill(1200.0, 1200.0, "ID-7: 1.5"), {}, "Cash", false},
+        {"item without a hyphen", bill(1200.0, 1200.0, "7: 1"), {}, "Cash", false},
+        {"item without a colon", bill(1200.0, 1200.0, "ID-7"), {}, "Cash", false},
+        {"empty item list", bill(1200.0, 1200.0, ""), {}, "Cash", false},
+        {"price that is not a number", bill(500.0, 500.0, "ID-5: 1"), {}, "Cash", false},
+        {"GST missing", bill(500.0, 500.0, "ID-6: 1"), {}, "Cash", false},
+        {"GST of -100", bill(100.0, 100.0, "ID-15: 1"), {}, "Cash", false},
+        {"total of zero", bill(0.0, 0.0, "ID-7: 1"), {}, "Cash", false},
+        {"total missing", bill(QVariant(), 10.0, "ID-7: 1"), {}, "", false},
+        {"net total not a number", bill(1200.0, "abc", "ID-7: 1"), {}, "", false},
+        {"item list missing", bill(1200.0, 1200.0, QVariant()), {}, "", false},
+        {"payment missing", bill(1200.0, 1200.0, "ID-7: 1", QVariant()), {}, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ItemisedBill result = itemise_bill(c.bill, find_product);
+        std::vector<Line> lines;
+        for (const SaleLine& l : result.lines)
+            lines.push_back({l.product_id.toStdString(), l.quantity, round_trip_text(l.discounted_price).toStdString(),
+                             round_trip_text(l.double_discounted_price).toStdString(),
+                             round_trip_text(l.taxable_amount).toStdString(),
+                             round_trip_text(l.gst_amount).toStdString()});
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(result.complete, c.complete);
+        if (c.complete)
+            EXPECT_EQ(result.payment_modes.toStdString(), c.modes);
+    }
+}
+
+TEST(ItemiseBill, DoubleDiscountedPricesNeedNotAddUpToTheNetTotal)
+{
+    const ItemisedBill result = itemise_bill(bill(1049.0, 999.0, "ID-1: 1, ID-2: 2"), find_product);
+    double sum = 0;
+    for (const SaleLine& l : result.lines)
+        sum += l.double_discounted_price * static_cast<double>(l.quantity);
+    EXPECT_EQ(round_trip_text(round2(sum)), "999.01");
+}
+
+TEST(ReportTimeStamp, DayMonthYearAnd24HourTime)
+{
+    EXPECT_EQ(report_time_stamp(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))), "05-03-2024_14-07-09");
+    EXPECT_EQ(report_time_stamp(QDateTime(QDate(2025, 12, 31), QTime(0, 0, 0))), "31-12-2025_00-00-00");
+}
+
+class WriteReports : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store.add_product(7, 1200.0, 12.0);
+        store.add_product(9, 400.0, qint64(5));
+        store.add_product(1, 349.0, 5.0);
+        store.add_product(2, 350.0, 12.0);
+        store.add_bill({.bill_no = "GQP0000001", .c_name = QString::fromUtf8("José Ñandú"),
+                        .bill_details = "ID-7: 1, ID-9: 2", .total = 2000.0, .net_total = 1800.0,
+                        .payment_method = "Cash: 1800.0"});
+        store.add_bill({.bill_no = "GQP0000002", .c_name = "Rao, \"Ravi\"", .c_mail = QVariant(),
+                        .bill_details = "ID-7: 1, ID-404: 1", .total = 1600.0, .net_total = 1600.0,
+                        .payment_method = "Cash: 500\nCard: 1100.0"});
+        store.add_bill({.bill_no = "GQP0000003", .c_name = QVariant(), .bill_details = "ID-1: 1, ID-2: 2",
+                        .total = 1049.0, .net_total = 999.0, .payment_method = "Cash: 500\nUPI/wallet: 499.0"});
+    }
+
+    ReportFiles write() { return write_reports(store.db, all_bills(store.db), dir.path(), started); }
+
+    BillStore store;
+    testing::TempDir dir;
+    const QDateTime started{QDate(2024, 3, 5), QTime(14, 7, 9)};
+};
+
+TEST_F(WriteReports, BillReportHasOneRowPerBill)
+{
+    const ReportFiles files = write();
+    EXPECT_EQ(files.bill_report, QDir(dir.path()).filePath("bill_report_05-03-2024_14-07-09.csv"));
+    const Rows expected{
+        {"Bill No.", "Date", "Employee ID", "Customer Number", "Customer Name", "Total", "Net Total", "Payment Method",
+         "Payment Status"},
+        {"GQP0000001", "05-03-2024 14:07:09", "2", "9876543210", "José Ñandú", "2000.0", "1800.0", "Cash: 1800.0",
+         "Success"},
+        {"GQP0000002", "05-03-2024 14:07:09", "2", "9876543210", "Rao, \"Ravi\"", "1600.0", "1600.0",
+         "Cash: 500\nCard: 1100.0", "Success"},
+        {"GQP0000003", "05-03-2024 14:07:09", "2", "9876543210", "", "1049.0", "999.0", "Cash: 500\nUPI/wallet: 499.0",
+         "Success"},
+    };
+    EXPECT_EQ(testing::python_csv_rows(files.bill_report), expected);
+}
+
+TEST_F(WriteReports, BytesAreUtf8WithCrLfAndMinimalQuotes)
+{
+    const QByteArray bytes = dir.read(QFileInfo(write().bill_report).fileName());
+    EXPECT_TRUE(bytes.startsWith("Bill No.,Date,Employee ID,"));
+    EXPECT_TRUE(bytes.contains("GQP0000001,05-03-2024 14:07:09,2,9876543210,Jos\xC3\xA9 \xC3\x91" "and\xC3\xBA,2000.0,"
+                               "1800.0,Cash: 1800.0,Success\r\n"));
+    EXPECT_TRUE(bytes.contains(",\"Rao, \"\"Ravi\"\"\",1600.0,1600.0,\"Cash: 500\nCard: 1100.0\",Success\r\n"));
+    EXPECT_TRUE(bytes.endsWith("Success\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), 4);
+}
+
+TEST_F(WriteReports, SalesReportKeepsPositionsAndTheLinesBeforeAFailure)
+{
+    const Rows expected{
+        {"ID", "Bill No", "Date", "Product ID", "Quantity", "Discounted Price", "Double Discounted Price", "GST",
+         "Taxable Amount", "GST Amount", "payment_method"},
+        {"1", "GQP0000001", "05-03-2024 14:07:09", "7", "1", "1200.0", "1080.0", "12.0", "964.29", "115.71", "Cash"},
+        {"1", "GQP0000001", "05-03-2024 14:07:09", "9", "2", "400.0", "360.0", "5.0", "685.71", "34.29", "Cash"},
+        {"2", "GQP0000002", "05-03-2024 14:07:09", "7", "1", "1200.0", "1200.0", "12.0", "1071.43", "128.57",
+         "Cash-Card"},
+        {"3", "GQP0000003", "05-03-2024 14:07:09", "1", "1", "349.0", "332.37", "5.0", "316.54", "15.83",
+         "Cash-UPI/wallet"},
+        {"3", "GQP0000003", "05-03-2024 14:07:09", "2", "2", "350.0", "333.32", "12.0", "595.21", "71.43",
+         "Cash-UPI/wallet"},
+    };
+    EXPECT_EQ(testing::python_csv_rows(write().sales_report), expected);
+}
+
+TEST_F(WriteReports, FailedBillsHoldEveryColumnInTableOrder)
+{
+    const ReportFiles files = write();
+    EXPECT_EQ(QFileInfo(files.failed_bills).fileName(), "failed_bills_05-03-2024_14-07-09.csv");
+    const Rows expected{
+        {"bill_no", "date", "e_id", "c_num", "c_name", "c_mail", "bill_details", "total", "net_total",
+         "payment_method", "payment_status"},
+        {"GQP0000002", "05-03-2024 14:07:09", "2", "9876543210", "Rao, \"Ravi\"", "", "ID-7: 1, ID-404: 1", "1600.0",
+         "1600.0", "Cash: 500\nCard: 1100.0", "Success"},
+    };
+    EXPECT_EQ(testing::python_csv_rows(files.failed_bills), expected);
+}
+
+TEST_F(WriteReports, NoFailedFileWhenEveryBillIsItemised)
+{
+    store.add_product(404, 10.0, 5.0);
+    const ReportFiles files = write();
+    EXPECT_TRUE(files.failed_bills.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(WriteReports, PricesAreTheInventorysCurrentOnes)
+{
+    store.db.exec("UPDATE inventory SET product_discounted_price = 1000.0 WHERE product_id = 7");
+    const Rows rows = testing::python_csv_rows(write().sales_report);
+    EXPECT_EQ(rows[1][5], "1000.0");
+}
+
+TEST_F(WriteReports, ASecondExportInTheSameSecondReplacesTheFirst)
+{
+    write();
+    store.db.exec("DELETE FROM bill WHERE bill_no <> 'GQP0000003'");
+    const ReportFiles files = write();
+    EXPECT_EQ(testing::python_csv_rows(files.bill_report).size(), 2u);
+    EXPECT_EQ(testing::python_csv_rows(files.sales_report).size(), 3u);
+    // The failed file of the first export stays: only the files an export writes are replaced.
+    EXPECT_TRUE(files.failed_bills.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(WriteReports, AFolderThatCannotBeWrittenIsAnErrorNamingTheFile)
+{
+    const QString missing = dir.path("no/such/folder");
+    try {
+        write_reports(store.db, all_bills(store.db), missing, started);
+        FAIL() << "no error";
+    } catch (const CsvFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("bill_report_05-03-2024_14-07-09.csv"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(WriteReports, AFailedSalesReportLeavesTheBillReport)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sales_report_05-03-2024_14-07-09.csv"));
+    EXPECT_THROW(write(), CsvFileError);
+    EXPECT_EQ(testing::python_csv_rows(dir.path("bill_report_05-03-2024_14-07-09.csv")).size(), 4u);
+}
+
+} // namespace
+} // namespace tovel

@@ -1,0 +1,103 @@
+#include "core/bill_store.h"
+
+#include "bill_fixture.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace tovel {
+namespace {
+
+using testing::BillStore;
+
+std::vector<std::string> bill_numbers(const std::vector<InvoiceRow>& rows)
+{
+    std::vector<std::string> numbers;
+    for (const auto& row : rows)
+        numbers.push_back(row[0].toStdString());
+    return numbers;
+}
+
+class InvoiceSearch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int serial = 1; serial <= 25; ++serial)
+            store.add_bill({.bill_no = QString("GQP%1").arg(serial, 7, 10, QChar('0')),
+                            .c_num = serial == 3 ? "9123456789" : "8000000000",
+                            .c_name = serial == 4 ? "Meera" : serial == 5 ? "MEENA" : "Ravi"});
+    }
+    BillStore store;
+};
+
+TEST_F(InvoiceSearch, MatchesTheStartOfNumberCustomerNumberOrName)
+{
+    struct Case {
+        const char* key;
+        std::vector<std::string> bills;
+    };
+    std::vector<std::string> ten_to_nineteen;
+    for (int serial = 10; serial <= 19; ++serial)
+        ten_to_nineteen.push_back("GQP00000" + std::to_string(serial));
+    const Case cases[] = {
+        {"GQP000001", ten_to_nineteen},
+        {"gqp000002", {"GQP0000020", "GQP0000021", "GQP0000022", "GQP0000023", "GQP0000024",
+                        "GQP0000025"}},
+        {"912", {"GQP0000003"}},
+        {"mee", {"GQP0000004", "GQP0000005"}},
+        {"meer", {"GQP0000004"}},
+        {"%eena", {"GQP0000005"}},
+        {"GQP00000_5", {"GQP0000005", "GQP0000015", "GQP0000025"}},
+        {"avi", {}},
+        {"0000001", {}},
+    };
+    for (const auto& c : cases) {
+        auto found = bill_numbers(search_invoices(store.db, c.key));
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.bills) << c.key;
+    }
+}
+
+TEST_F(InvoiceSearch, UsesTheCaseInsensitiveIndexes)
+{
+    Statement plan = store.db.prepare(
+        "EXPLAIN QUERY PLAN SELECT bill_no FROM bill WHERE bill_no LIKE ?1 OR c_num LIKE ?1 OR c_name LIKE ?1");
+    plan.bind(1, QString("GQP1%"));
+    QString details;
+    while (plan.step())
+        details += plan.text(3) + "\n";
+    EXPECT_FALSE(details.contains("SCAN bill")) << details.toStdString();
+}
+
+TEST(InvoiceList, ShowsTheInvoiceColumnsAndRoundsOnlyTheListedNetTotal)
+{
+    BillStore store;
+    store.add_bill({.bill_no = "GQP0000001", .c_name = QVariant(), .total = 1797.3000000000002,
+                    .net_total = 1797.3000000000002, .payment_method = "Cash: 500\nCard: 1297.3"});
+    const InvoiceRow listed{"GQP0000001", "05-03-2024 14:07:09", "2", "9876543210", "", "1797.3000000000002",
+                            "1797.3", "Cash: 500\nCard: 1297.3", "Success"};
+    EXPECT_EQ(list_invoices(store.db), std::vector{listed});
+    InvoiceRow searched = listed;
+    searched[6] = "1797.3000000000002";
+    EXPECT_EQ(search_invoices(store.db, "GQP"), std::vector{searched});
+}
+
+TEST(DeleteBills, DeletesTheSelectionAndCommits)
+{
+    testing::TempDir dir;
+    const QString path = dir.path("store.db");
+    {
+        Database db(path);
+        create_schema(db);
+    }
+    Database db(path);
+    for (const char* number : {"GQP0000001", "GQP0000002", "GQP0000003"})
+        db.prepare("INSERT INTO bill(bill_no) VALUES (?)").bind(1, number).run();
+    delete_bills(db, {"GQP0000003", "GQP0000001", "GQP0000009"});
+
+    Database other(path); // sees only what was committed
+    EXPECT_EQ(bill_numbers(search_invoices(other, "")), std::vector<std::string>{"GQP0000002"});
+}
+
+} // namespace
+} // namespace tovel

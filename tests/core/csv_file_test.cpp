@@ -1,0 +1,52 @@
+#include "core/csv_file.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace tovel {
+namespace {
+
+TEST(CsvRow, QuotesOnlyWhatNeedsIt)
+{
+    struct Case {
+        std::vector<QString> fields;
+        QByteArray row;
+    };
+    const Case cases[] = {
+        {{"a", "b c", ""}, "a,b c,\r\n"},
+        {{"1,5"}, "\"1,5\"\r\n"},
+        {{"say \"hi\""}, "\"say \"\"hi\"\"\"\r\n"},
+        {{"Cash: 500\nCard: 848.2"}, "\"Cash: 500\nCard: 848.2\"\r\n"},
+        {{"a\rb", "x"}, "\"a\rb\",x\r\n"},
+        {{"'single' ; tab\t"}, "'single' ; tab\t\r\n"},
+        {{QString::fromUtf8("Ñandú")}, "\xC3\x91" "and\xC3\xBA\r\n"},
+    };
+    for (const auto& c : cases) {
+        QByteArray out;
+        append_csv_row(out, c.fields);
+        EXPECT_EQ(out, c.row);
+    }
+}
+
+TEST(CsvFile, ReplacesAFileOfTheSameNameOnlyOnCommit)
+{
+    testing::TempDir dir;
+    const QString path = dir.write("r.csv", "old");
+    {
+        CsvFile file(path);
+        file.row(std::vector<QString>{"new"});
+        EXPECT_EQ(dir.read("r.csv"), "old");
+        file.commit();
+    }
+    EXPECT_EQ(dir.read("r.csv"), "new\r\n");
+    {
+        CsvFile dropped(path);
+        dropped.row(std::vector<QString>{"never"});
+    }
+    EXPECT_EQ(dir.read("r.csv"), "new\r\n");
+}
+
+} // namespace
+} // namespace tovel

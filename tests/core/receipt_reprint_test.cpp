@@ -1,0 +1,101 @@
+#include "core/receipt_reprint.h"
+
+#include "platform/raw_printer.h"
+#include "support/temp_dir.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace tovel {
+namespace {
+
+// Takes jobs as they are handed over, or refuses them all.
+class RecordingPrinter : public platform::RawPrinter {
+public:
+    void print(const QString& title, const std::vector<QByteArray>& pieces) override
+    {
+        if (refuse)
+            throw platform::PrintError("printer is offline");
+        jobs.push_back({title, pieces});
+    }
+    struct Job {
+        QString title;
+        std::vector<QByteArray> pieces;
+    };
+    std::vector<Job> jobs;
+    bool refuse = false;
+};
+
+using Pieces = std::vector<QByteArray>;
+
+TEST(ReprintPieces, EveryLineTrimmedAndEndedByOneLineFeed)
+{
+    struct Case {
+        QByteArray archive;
+        Pieces pieces;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"\x1b@Store\n", {"\x1b@Store", "\n"}},
+        {"   Bill No: GQP1\n\n\tCashier \r\n", {"Bill No: GQP1", "\n", "", "\n", "Cashier", "\n"}},
+        {QByteArray("\x1b" "a\x01   Total\n\x1dV\x00", 15), {"\x1b" "a\x01   Total", "\n", QByteArray("\x1dV\x00", 3), "\n"}},
+        {" \v\f \n", {"", "\n"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reprint_pieces(c.archive), c.pieces) << c.archive.toStdString();
+}
+
+TEST(ReceiptArchivePath, OnlyForGqpAndDigits)
+{
+    EXPECT_EQ(receipt_archive_path("docs", "GQP0000042"), QDir("docs").filePath("GQP0000042.txt"));
+    EXPECT_EQ(receipt_archive_path("docs", "GQP12345678"), QDir("docs").filePath("GQP12345678.txt"));
+    for (const char* refused : {"", "GQP", "gqp0000042", "GQP00000a2", "GQP0000042 ", "../GQP1", "GQP1/../../x",
+                                "GQP1\\..\\x", "/etc/passwd", "GQP１２"})
+        EXPECT_EQ(receipt_archive_path("docs", QString::fromUtf8(refused)), std::nullopt) << refused;
+}
+
+class ReprintReceipt : public ::testing::Test {
+protected:
+    testing::TempDir docs;
+    RecordingPrinter printer;
+};
+
+TEST_F(ReprintReceipt, ThreeBillsWithTheSecondMissing)
+{
+    docs.write("GQP0000001.txt", "  one\n");
+    docs.write("GQP0000003.txt", "three");
+    EXPECT_EQ(reprint_receipt(docs.path(), "GQP0000001", printer).result, ReprintResult::Printed);
+    EXPECT_EQ(reprint_receipt(docs.path(), "GQP0000002", printer).result, ReprintResult::NotFound);
+    EXPECT_EQ(reprint_receipt(docs.path(), "GQP0000003", printer).result, ReprintResult::Printed);
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    EXPECT_EQ(printer.jobs[0].title, "test of raw data");
+    EXPECT_EQ(printer.jobs[0].pieces, (Pieces{"one", "\n"}));
+    EXPECT_EQ(printer.jobs[1].pieces, (Pieces{"three", "\n"}));
+}
+
+TEST_F(ReprintReceipt, ANameThatIsNoBillNumberIsNotFoundEvenWhenTheFileExists)
+{
+    docs.write("secret.txt", "x");
+    docs.write("docs/GQP1.txt", "x");
+    EXPECT_EQ(reprint_receipt(docs.path("docs"), "../secret", printer).result, ReprintResult::NotFound);
+    EXPECT_EQ(reprint_receipt(docs.path(), "docs/GQP1", printer).result, ReprintResult::NotFound);
+    EXPECT_TRUE(printer.jobs.empty());
+}
+
+TEST_F(ReprintReceipt, AFolderOfTheArchiveNameIsNotFound)
+{
+    ASSERT_TRUE(QDir(docs.path()).mkdir("GQP0000001.txt"));
+    EXPECT_EQ(reprint_receipt(docs.path(), "GQP0000001", printer).result, ReprintResult::NotFound);
+}
+
+TEST_F(ReprintReceipt, APrinterFailureIsReportedWithItsReason)
+{
+    docs.write("GQP0000001.txt", "one\n");
+    printer.refuse = true;
+    const ReprintOutcome outcome = reprint_receipt(docs.path(), "GQP0000001", printer);
+    EXPECT_EQ(outcome.result, ReprintResult::PrintFailed);
+    EXPECT_EQ(outcome.failure, "printer is offline");
+}
+
+} // namespace
+} // namespace tovel
