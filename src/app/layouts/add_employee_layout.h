@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/layouts/employee_form_layout.h"
+
+namespace tovel::layout {
+
+inline constexpr auto add_employee_widgets = joined(employee_form_fields, std::array<Widget, 2>{{
+    renamed(employee_form_left_btn, "clear_btn"),
+    renamed(employee_form_right_btn, "add_btn"),
+}});
+
+inline constexpr Screen add_employee_layout{"AddEmployeeDetails", "Add Employee",
+    "add_employee.png", true, "Add Employee", add_employee_widgets};
+
+} // namespace tovel::layout

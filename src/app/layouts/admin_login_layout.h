@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/layouts/sign_in_layout.h"
+
+namespace tovel::layout {
+
+inline constexpr Widget admin_login_widgets[] = {
+    renamed(sign_in::username_entry, "adm_username_entry"),
+    renamed(sign_in::password_entry, "adm_password_entry"),
+    sign_in::login_btn,
+};
+
+inline constexpr Screen admin_login_layout{
+    "AdminLoginPage", "Admin Login", "admin_login.png", false, "Admin Login", admin_login_widgets};
+
+} // namespace tovel::layout

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/layouts/sign_in_layout.h"
+
+namespace tovel::layout {
+
+inline constexpr Widget employee_login_widgets[] = {
+    renamed(sign_in::username_entry, "emp_username_entry"),
+    renamed(sign_in::password_entry, "emp_password_entry"),
+    sign_in::login_btn,
+};
+
+inline constexpr Screen employee_login_layout{"EmployeeLoginPage", "Employee login",
+    "employee_login.png", false, "Employee Login", employee_login_widgets};
+
+} // namespace tovel::layout

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/layouts/browser_frame_layout.h"
+
+namespace tovel::layout {
+
+inline constexpr Widget invoice_widgets[] = {
+    browser_frame::clock,
+    browser_frame::logout_btn,
+    renamed(browser_frame::search_entry, "bill_key_entry", "Search invoices"),
+    renamed(browser_frame::search_btn, "bill_search_btn"),
+    {"export_btn", Kind::TextButton, 0.28, 0.095, 160, 35},
+    browser_frame::exit_btn,
+    browser_frame::tree,
+    browser_frame::scrollbary,
+    browser_frame::scrollbarx,
+};
+
+inline constexpr Screen invoice_layout{
+    "Invoice", "Invoice Management", "invoice.png", false, "Invoices", invoice_widgets};
+
+} // namespace tovel::layout

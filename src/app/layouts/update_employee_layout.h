@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/layouts/employee_form_layout.h"
+
+namespace tovel::layout {
+
+inline constexpr auto update_employee_widgets = joined(employee_form_fields,
+    std::array<Widget, 2>{{
+        renamed(employee_form_left_btn, "cancel_btn"),
+        renamed(employee_form_right_btn, "update_btn"),
+    }});
+
+inline constexpr Screen update_employee_layout{"UpdateEmployeeDetails", "Update Employee",
+    "update_employee.png", true, "Update Employee", update_employee_widgets};
+
+} // namespace tovel::layout
