@@ -92,4 +92,49 @@ void delete_bills(Database& db, const QStringList& bill_nos)
     transaction.commit();
 }
 
+std::optional<QString> stored_bill_details(Database& db, const QString& bill_no)
+{
+    Statement st = db.prepare("SELECT bill_details FROM bill WHERE bill_no = ?");
+    st.bind(1, bill_no);
+    if (!st.step())
+        return std::nullopt;
+    return st.text(0);
+}
+
+void insert_bill(Database& db, const SavedBill& b)
+{
+    db.prepare("INSERT INTO bill(bill_no, date, e_id, c_num, c_name, c_mail, bill_details, total, net_total, "
+               "payment_method, payment_status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .bind(1, b.bill_no)
+        .bind(2, b.date)
+        .bind(3, b.e_id)
+        .bind(4, b.c_num)
+        .bind(5, b.c_name)
+        .bind(6, b.c_mail)
+        .bind(7, b.bill_details)
+        .bind(8, b.total)
+        .bind(9, b.net_total)
+        .bind(10, b.payment_method)
+        .bind(11, b.payment_status)
+        .run();
+}
+
+void rewrite_bill(Database& db, const SavedBill& b)
+{
+    db.prepare("UPDATE bill SET date = ?, e_id = ?, c_num = ?, c_name = ?, c_mail = ?, bill_details = ?, total = ?, "
+               "net_total = ?, payment_method = ?, payment_status = ? WHERE bill_no = ?")
+        .bind(1, b.date)
+        .bind(2, b.e_id)
+        .bind(3, b.c_num)
+        .bind(4, b.c_name)
+        .bind(5, b.c_mail)
+        .bind(6, b.bill_details)
+        .bind(7, b.total)
+        .bind(8, b.net_total)
+        .bind(9, b.payment_method)
+        .bind(10, b.payment_status)
+        .bind(11, b.bill_no)
+        .run();
+}
+
 } // namespace tovel

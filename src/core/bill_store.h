@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace tovel {
@@ -38,5 +39,19 @@ std::vector<InvoiceRow> search_invoices(Database& db, const QString& key);
 
 // Deletes the bills of these numbers, one commit for all of them.
 void delete_bills(Database& db, const QStringList& bill_nos);
+
+// The eleven columns of one saved bill, each in the text form the counter writes.
+struct SavedBill {
+    QString bill_no, date, e_id, c_num, c_name, c_mail, bill_details, total, net_total, payment_method, payment_status;
+};
+
+// The bill_details of the stored bill of that number; nothing when no bill has it.
+std::optional<QString> stored_bill_details(Database& db, const QString& bill_no);
+
+// A new row of all eleven columns.
+void insert_bill(Database& db, const SavedBill& bill);
+
+// The other ten columns of the row of bill.bill_no.
+void rewrite_bill(Database& db, const SavedBill& bill);
 
 } // namespace tovel

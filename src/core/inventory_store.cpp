@@ -19,4 +19,12 @@ std::optional<ProductPrice> ProductPriceLookup::find(const QString& product_id)
     return price;
 }
 
+void reduce_stock(Database& db, const QString& product_id, std::int64_t quantity)
+{
+    db.prepare("UPDATE inventory SET product_stock = product_stock - ? WHERE product_id = ?")
+        .bind(1, quantity)
+        .bind(2, product_id)
+        .run();
+}
+
 } // namespace tovel

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <optional>
 
 namespace tovel {
@@ -27,5 +28,9 @@ public:
 private:
     Statement statement_;
 };
+
+// Takes `quantity` pieces off the stock of the product whose product_id equals the id text
+// (a negative quantity gives pieces back); stock may fall below zero.
+void reduce_stock(Database& db, const QString& product_id, std::int64_t quantity);
 
 } // namespace tovel
