@@ -8,20 +8,6 @@ namespace tovel {
 
 namespace {
 
-std::optional<double> number_of(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return value.toDouble();
-    case QMetaType::QString:
-        return parse_real(value.toString());
-    default:
-        return std::nullopt;
-    }
-}
-
 bool is_empty(const QVariant& value)
 {
     return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
@@ -38,7 +24,7 @@ double selling_price(const std::vector<QVariant>& product)
 {
     const QVariant& discounted = product.at(inv::product_discounted_price);
     const QVariant& chosen = is_empty(discounted) ? product.at(inv::product_mrp) : discounted;
-    if (const auto price = number_of(chosen))
+    if (const auto price = variant_real(chosen))
         return *price;
     throw PriceError("The product " + value_text(product.at(inv::product_id)).toStdString() + " has no price that reads as a number.");
 }

@@ -101,28 +101,12 @@ std::optional<QString> stored_bill_details(Database& db, const QString& bill_no)
     return st.text(0);
 }
 
-void insert_bill(Database& db, const SavedBill& b)
-{
-    db.prepare("INSERT INTO bill(bill_no, date, e_id, c_num, c_name, c_mail, bill_details, total, net_total, "
-               "payment_method, payment_status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        .bind(1, b.bill_no)
-        .bind(2, b.date)
-        .bind(3, b.e_id)
-        .bind(4, b.c_num)
-        .bind(5, b.c_name)
-        .bind(6, b.c_mail)
-        .bind(7, b.bill_details)
-        .bind(8, b.total)
-        .bind(9, b.net_total)
-        .bind(10, b.payment_method)
-        .bind(11, b.payment_status)
-        .run();
-}
+namespace {
 
-void rewrite_bill(Database& db, const SavedBill& b)
+// Both statements take the ten other columns first and the bill number last.
+void run_bill_statement(Database& db, const char* sql, const SavedBill& b)
 {
-    db.prepare("UPDATE bill SET date = ?, e_id = ?, c_num = ?, c_name = ?, c_mail = ?, bill_details = ?, total = ?, "
-               "net_total = ?, payment_method = ?, payment_status = ? WHERE bill_no = ?")
+    db.prepare(sql)
         .bind(1, b.date)
         .bind(2, b.e_id)
         .bind(3, b.c_num)
@@ -135,6 +119,24 @@ void rewrite_bill(Database& db, const SavedBill& b)
         .bind(10, b.payment_status)
         .bind(11, b.bill_no)
         .run();
+}
+
+} // namespace
+
+void insert_bill(Database& db, const SavedBill& b)
+{
+    run_bill_statement(db,
+                       "INSERT INTO bill(date, e_id, c_num, c_name, c_mail, bill_details, total, net_total, "
+                       "payment_method, payment_status, bill_no) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       b);
+}
+
+void rewrite_bill(Database& db, const SavedBill& b)
+{
+    run_bill_statement(db,
+                       "UPDATE bill SET date = ?, e_id = ?, c_num = ?, c_name = ?, c_mail = ?, bill_details = ?, "
+                       "total = ?, net_total = ?, payment_method = ?, payment_status = ? WHERE bill_no = ?",
+                       b);
 }
 
 } // namespace tovel
