@@ -75,6 +75,16 @@ bool needs_rehash(const QString& stored)
     return crypto_pwhash_str_needs_rehash(s.constData(), ops_limit, mem_limit) != 0;
 }
 
+QString random_password(int length)
+{
+    ensure_sodium();
+    static constexpr char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString password;
+    for (int i = 0; i < length; ++i)
+        password += QLatin1Char(alphabet[randombytes_uniform(sizeof alphabet - 1)]);
+    return password;
+}
+
 QString legacy_sha256_hex(const QString& password)
 {
     ensure_sodium();

@@ -17,6 +17,10 @@ bool verify_password(const QString& password, const QString& stored);
 // (a legacy digest, or Argon2id with weaker limits than today's).
 bool needs_rehash(const QString& stored);
 
+// A password of `length` characters drawn at random from letters and digits that cannot be
+// mistaken for one another (no 0/O, 1/l/I), for a first sign-in.
+QString random_password(int length = 12);
+
 // The legacy digest: lower-case hex SHA-256 of the UTF-8 bytes.
 QString legacy_sha256_hex(const QString& password);
 

@@ -1,9 +1,10 @@
 #include "core/settings.h"
 
+#include "core/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <array>
 #include <limits>
 #include <optional>
@@ -122,20 +123,10 @@ void update_store(Json& config, const QString& path, const StoreDetails& d)
     // operator[] on an existing key keeps its place among the top-level members.
     config["store"] = std::move(store);
 
-    // A temporary file beside the old one, renamed over it only when complete: a failed write
-    // leaves the previous settings whole instead of a truncated file.
-    const QByteArray bytes = QByteArray::fromStdString(dump_config(config));
-    QSaveFile file(path);
-    // Unbuffered: a buffered QSaveFile loses the error of a short write at commit (a full disk,
-    // a size limit) and renames the truncated file over the old one.
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (qsizetype done = 0; ok && done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        ok = n > 0;
-        done += ok ? n : 0;
-    }
-    if (!ok || !file.commit())
-        config_fail(path, "cannot be written: " + file.errorString().toStdString());
+    // A failed write leaves the previous settings whole instead of a truncated file.
+    QString error;
+    if (!write_file_atomically(path, QByteArray::fromStdString(dump_config(config)), &error))
+        config_fail(path, "cannot be written: " + error.toStdString());
 }
 
 std::string dump_config(const Json& config)

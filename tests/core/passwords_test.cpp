@@ -62,3 +62,21 @@ TEST(Passwords, MalformedStoredValuesNeverVerify)
 
 } // namespace
 } // namespace tovel
+
+namespace tovel {
+namespace {
+
+TEST(Passwords, RandomPasswordsDifferAndAvoidLookalikes)
+{
+    const QString a = random_password();
+    EXPECT_EQ(a.size(), 12);
+    EXPECT_NE(a, random_password());
+    const QString many = random_password(2000);
+    for (QChar c : QStringLiteral("0O1lI"))
+        EXPECT_FALSE(many.contains(c)) << c.toLatin1();
+    for (QChar c : many)
+        EXPECT_TRUE(c.isLetterOrNumber());
+}
+
+} // namespace
+} // namespace tovel

@@ -1,0 +1,86 @@
+// tovel-init-store DIR [--admin-user NAME] [--demo]
+// Makes a ready working folder for a first run. The master admin's password comes from
+// TOVEL_ADMIN_PASSWORD or is generated and printed here once; it is written nowhere else.
+
+#include "support/demo_data.h"
+#include "support/working_folder.h"
+
+#include "core/database.h"
+#include "core/passwords.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: tovel-init-store DIR [--admin-user NAME] [--demo]\n", stderr);
+    return 2;
+}
+
+// The password from the environment, or a new one that the terminal shows once.
+QString password_from(const char* variable, bool& generated)
+{
+    const QString given = qEnvironmentVariable(variable);
+    generated = given.isEmpty();
+    return generated ? tovel::random_password() : given;
+}
+
+// The repository's pictures, found beside the source tree this tool was built from.
+QString assets_source()
+{
+    const QString from_env = qEnvironmentVariable("TOVEL_ASSETS_DIR");
+    return from_env.isEmpty() ? QStringLiteral(TOVEL_SOURCE_ASSETS) : from_env;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QString dir;
+    tovel::WorkingFolderOptions options;
+    bool demo = false;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == "--demo")
+            demo = true;
+        else if (args[i] == "--admin-user" && i + 1 < args.size() && !args[i + 1].isEmpty())
+            options.admin_user = args[++i];
+        else if (dir.isEmpty() && !args[i].startsWith("--"))
+            dir = args[i];
+        else
+            return usage();
+    }
+    if (dir.isEmpty())
+        return usage();
+
+    try {
+        bool admin_generated = false;
+        options.admin_password = password_from("TOVEL_ADMIN_PASSWORD", admin_generated);
+        options.assets_source = assets_source();
+        tovel::Database db(tovel::make_working_folder(dir, options));
+        std::printf("Made the working folder %s\n", qPrintable(QDir::toNativeSeparators(QFileInfo(dir).absoluteFilePath())));
+        if (admin_generated)
+            std::printf("Master admin \"%s\", password: %s\n  (shown only now; change it under Employees after signing in)\n",
+                        qPrintable(options.admin_user), qPrintable(options.admin_password));
+        else
+            std::printf("Master admin \"%s\", password from TOVEL_ADMIN_PASSWORD\n", qPrintable(options.admin_user));
+        if (demo) {
+            tovel::add_demo_products(db);
+            bool cashier_generated = false;
+            const QString cashier = password_from("TOVEL_CASHIER_PASSWORD", cashier_generated);
+            tovel::add_demo_cashier(db, cashier);
+            std::printf("Added 30 demo products and the cashier \"cashier\", password: %s\n",
+                        cashier_generated ? qPrintable(cashier) : "from TOVEL_CASHIER_PASSWORD");
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tovel-init-store: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,84 @@
+#include "support/working_folder.h"
+
+#include "core/atomic_file.h"
+#include "core/database.h"
+#include "core/employee_store.h"
+#include "core/passwords.h"
+#include "core/schema.h"
+#include "core/settings.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tovel {
+
+namespace {
+
+[[noreturn]] void fail(const QString& sentence)
+{
+    throw WorkingFolderError(sentence.toStdString());
+}
+
+void make_dir(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        fail("Cannot create the folder " + path + ".");
+}
+
+void write_file(const QString& path, const QByteArray& bytes)
+{
+    QString error;
+    if (!write_file_atomically(path, bytes, &error))
+        fail("Cannot write " + path + ": " + error + ".");
+}
+
+// Files already in the target stay: a picture replaced by hand is not overwritten.
+void copy_tree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        make_dir(QFileInfo(target).absolutePath());
+        if (!QFileInfo::exists(target) && !QFile::copy(source, target))
+            fail("Cannot copy " + source + " to " + target + ".");
+    }
+}
+
+} // namespace
+
+QByteArray first_config_json()
+{
+    Json config = default_generator_settings();
+    config["store"]["store_email"] = "";
+    config["store"]["store_website"] = "";
+    return QByteArray::fromStdString(dump_config(config));
+}
+
+QString make_working_folder(const QString& dir, const WorkingFolderOptions& options)
+{
+    if (options.admin_password.isEmpty())
+        fail(QStringLiteral("The master admin needs a password."));
+    const QDir root(dir);
+    const QString store = root.filePath("Database/store.db");
+    if (QFileInfo::exists(store))
+        fail("The folder " + dir + " already holds a store (" + store + "); it is left as it is.");
+    make_dir(root.filePath("Database"));
+    make_dir(root.filePath("logs"));
+    make_dir(root.filePath("assets"));
+    if (!options.assets_source.isEmpty() && QFileInfo(options.assets_source).isDir())
+        copy_tree(options.assets_source, root.filePath("assets"));
+    if (!QFileInfo::exists(root.filePath("config.json")))
+        write_file(root.filePath("config.json"), first_config_json());
+
+    Database db(store);
+    create_schema(db);
+    insert_employee(db, {qint64(1), options.admin_user, QStringLiteral("Store Admin"), QString(),
+                         QStringLiteral("9000000001"), QStringLiteral("Address Line 1\nAddress Line 2"),
+                         hash_password(options.admin_password), QStringLiteral("Admin")});
+    return store;
+}
+
+} // namespace tovel
