@@ -1,0 +1,136 @@
+#pragma once
+
+// The shared context every screen is built with: screen metrics, the three shared fonts, the
+// decoded screen images, the settings, and the services (store, log, clock, prompter, printer,
+// viewer). Made once at start-up (main.cpp) or by the test fixture; there are no globals.
+
+#include "core/settings.h"
+
+#include <QDir>
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QSize>
+#include <QString>
+#include <map>
+#include <stdexcept>
+
+namespace tovel {
+
+class Database;
+class ErrorLog;
+class Clock;
+class Prompter;
+
+namespace platform {
+class RawPrinter;
+class SheetViewer;
+} // namespace platform
+
+// The screen every position and size was designed on.
+inline constexpr QSize designed_screen_size{1536, 864};
+
+struct ScreenRatio {
+    double rx = 1.0;
+    double ry = 1.0;
+};
+
+// Sizes and positions derived from the work area of the primary monitor.
+struct ScreenMetrics {
+    QSize screen_size;      // full windows: W x H at (0, 0)
+    QSize sub_screen_size;  // forms: (int(0.8 W), int(0.8 H))
+    int sub_screen_x = 0;   // (W - SW) div 2
+    int sub_screen_y = 0;   // (H - SH) div 2
+    ScreenRatio screen_ratio;
+};
+
+// `work_area` is (right edge, bottom edge) of the usable area of the primary monitor.
+ScreenMetrics screen_metrics(QSize work_area);
+
+// The point size of a font of design size `design_size`: int(0.5 (rx + ry) S).
+int font_size(ScreenRatio ratio, int design_size);
+
+enum class FontFamily {
+    SegoeUI,          // "Segoe UI", else Noto Sans, else DejaVu Sans (both carry the rupee sign)
+    SegoeUISemibold,  // "Segoe UI Semibold", else the same fall-backs at semibold weight
+};
+
+// Font of design size `design_size` by the one scaling rule.
+QFont scaled_font(ScreenRatio ratio, int design_size, bool bold = false,
+                  FontFamily family = FontFamily::SegoeUI);
+
+// The screen images, by the names the screens use ("main_img", "login_img", ...).
+struct ImageFile {
+    const char* name;
+    const char* file;  // under assets/
+};
+extern const ImageFile screen_image_files[22];
+
+class StartupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+using ImageSet = std::map<QString, QImage>;
+
+// Decodes every image of `screen_image_files` from `assets_dir`; throws StartupError naming the
+// first file that is missing or cannot be decoded.
+ImageSet load_screen_images(const QString& assets_dir);
+
+// `img` scaled to exactly `size` (the aspect ratio is not kept) with smooth resampling.
+QPixmap resize_image(const QImage& img, QSize size);
+
+struct AppContext {
+    AppContext(const ScreenMetrics& metrics, Database& db, ErrorLog& log, const Clock& clock,
+               Prompter& prompter, QString working_dir);
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    // Screen metrics.
+    QSize screen_size;
+    QSize sub_screen_size;
+    int sub_screen_x;
+    int sub_screen_y;
+    ScreenRatio screen_ratio;
+
+    // The shared fonts: design sizes 20 bold, 16 and 11.
+    QFont large_font;
+    QFont medium_font;
+    QFont small_font;
+    QFont font(int design_size, bool bold = false, FontFamily family = FontFamily::SegoeUI) const
+    {
+        return scaled_font(screen_ratio, design_size, bold, family);
+    }
+
+    // Decoded once; each screen scales its own copy with resize_image.
+    ImageSet images;
+    // The image of that name; throws std::out_of_range naming it when there is none.
+    const QImage& image(const QString& name) const;
+
+    // ./config.json as read at start-up (the settings screen updates its store part).
+    Json config_data;
+    int barcode_max_len = 0;
+    QRegularExpression barcode_patteren;  // "^\d{<barcode_max_len>}$"
+    // Sets config_data, barcode_max_len and barcode_patteren from a tree read_config accepted.
+    void set_config(Json config);
+
+    // The document generators' copy of the settings.
+    GeneratorSettings generator_settings;
+
+    // Services shared by all screens.
+    Database& db;
+    ErrorLog& log;
+    const Clock& clock;
+    Prompter& prompter;
+
+    // Platform services, plugged in by whoever owns them; null until then.
+    platform::RawPrinter* printer = nullptr;   // receipts (billing window, reprint)
+    platform::SheetViewer* viewer = nullptr;   // sticker sheets (inventory browser)
+
+    // The folder that holds assets, Database, config.json; every relative path is under it.
+    QString working_dir;
+    QString path(const QString& relative) const { return QDir(working_dir).filePath(relative); }
+};
+
+} // namespace tovel

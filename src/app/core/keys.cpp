@@ -1,0 +1,71 @@
+#include "app/core/keys.h"
+
+#include "app/core/window.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <map>
+
+namespace tovel {
+
+namespace {
+
+class KeyBinder : public QObject {
+public:
+    explicit KeyBinder(QWidget* field) : QObject(field) { field->installEventFilter(this); }
+    std::map<int, std::function<void()>> actions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key_event = static_cast<QKeyEvent*>(event);
+        if (key_event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const int key = bound_key(key_event);
+        auto it = actions.find(key);
+        if (it == actions.end())
+            return false;
+        QPointer<Window> window = window_of(static_cast<QWidget*>(watched));
+        auto action = it->second;  // the action may rebind this key
+        action();
+        if (window)
+            window->run_key_binding(key);
+        return true;
+    }
+};
+
+} // namespace
+
+int bound_key(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Enter ? Qt::Key_Return : event->key();
+}
+
+void bind_key(QWidget* field, int key, std::function<void()> action)
+{
+    KeyBinder* binder = nullptr;
+    for (QObject* child : field->children())
+        if ((binder = dynamic_cast<KeyBinder*>(child)))
+            break;
+    if (!binder)
+        binder = new KeyBinder(field);
+    binder->actions[key == Qt::Key_Enter ? Qt::Key_Return : key] = std::move(action);
+}
+
+void focus_chain(const std::vector<QWidget*>& fields)
+{
+    for (size_t i = 0; i + 1 < fields.size(); ++i) {
+        QWidget* next = fields[i + 1];
+        auto to_next = [next] { next->setFocus(Qt::TabFocusReason); };
+        bind_key(fields[i], Qt::Key_Return, to_next);
+        bind_key(fields[i], Qt::Key_Down, to_next);
+    }
+    for (size_t i = 1; i < fields.size(); ++i) {
+        QWidget* previous = fields[i - 1];
+        bind_key(fields[i], Qt::Key_Up, [previous] { previous->setFocus(Qt::BacktabFocusReason); });
+    }
+}
+
+} // namespace tovel

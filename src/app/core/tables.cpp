@@ -1,0 +1,216 @@
+#include "app/core/tables.h"
+
+#include "app/core/widgets.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <cmath>
+
+namespace tovel {
+
+TextRowsModel::TextRowsModel(QStringList headings, QObject* parent)
+    : QAbstractTableModel(parent), headings_(std::move(headings))
+{
+}
+
+void TextRowsModel::set_rows(std::vector<QStringList> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+void TextRowsModel::append_row(QStringList row)
+{
+    const int n = rowCount();
+    beginInsertRows({}, n, n);
+    rows_.push_back(std::move(row));
+    endInsertRows();
+}
+
+void TextRowsModel::set_row(int row, QStringList cells)
+{
+    rows_.at(static_cast<size_t>(row)) = std::move(cells);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void TextRowsModel::remove_row(int row)
+{
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+int TextRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TextRowsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(headings_.size());
+}
+
+QVariant TextRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole) {
+        const QStringList& cells = rows_[static_cast<size_t>(index.row())];
+        return index.column() < cells.size() ? cells[index.column()] : QString();
+    }
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant TextRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= headings_.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return headings_[section];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+namespace {
+
+// Every row the same height: with uniform heights a view of 100,000 rows opens at once.
+class RowHeightDelegate : public QStyledItemDelegate {
+public:
+    RowHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), height_);
+    }
+
+private:
+    int height_;
+};
+
+class TableKeys : public QObject {
+public:
+    TableKeys(QTreeView* view, TableHooks hooks) : QObject(view), hooks_(std::move(hooks))
+    {
+        view->installEventFilter(this);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](QPoint pos) {
+            if (hooks_.on_menu)
+                hooks_.on_menu(view->indexAt(pos), view->viewport()->mapToGlobal(pos));
+        });
+        connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+            if (hooks_.on_double_click)
+                hooks_.on_double_click(index);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && hooks_.on_delete) {
+            hooks_.on_delete();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TableHooks hooks_;
+};
+
+void link(QScrollBar* inner, QScrollBar* outer)
+{
+    outer->setRange(inner->minimum(), inner->maximum());
+    outer->setPageStep(inner->pageStep());
+    outer->setSingleStep(inner->singleStep());
+    outer->setValue(inner->value());
+    QObject::connect(inner, &QScrollBar::rangeChanged, outer, [inner, outer](int min, int max) {
+        outer->setRange(min, max);
+        outer->setPageStep(inner->pageStep());
+        outer->setSingleStep(inner->singleStep());
+    });
+    QObject::connect(inner, &QScrollBar::valueChanged, outer, &QScrollBar::setValue);
+    QObject::connect(outer, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+}
+
+QScrollBar* scroll_bar(Window& window, Qt::Orientation orientation, QScrollBar* inner,
+                       double relx, double rely, int w, int h)
+{
+    auto* bar = new QScrollBar(orientation, &window);
+    link(inner, bar);
+    return window.place(bar, relx, rely, w, h);
+}
+
+} // namespace
+
+QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, int row_height,
+                 double relx, double rely, int w, int h)
+{
+    const AppContext& ctx = window.ctx();
+    auto* view = new QTreeView(&window);
+    view->setModel(model);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setFont(ctx.small_font);
+    view->setItemDelegate(
+        new RowHeightDelegate(static_cast<int>(row_height * ctx.screen_ratio.rx), view));
+
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setFont(ctx.font(style == TableStyle::Browser ? 14 : 16, false,
+                             FontFamily::SegoeUISemibold));
+    header->setStyleSheet(QString("QHeaderView::section { background-color: %1; color: black;"
+                                  " border: 0px; padding-left: 4px; }")
+                              .arg(colours::heading_yellow.name()));
+    return window.place(view, relx, rely, w, h);
+}
+
+void set_column_widths(QTreeView* table, const std::vector<int>& design_widths)
+{
+    const double rx = window_of(table)->ctx().screen_ratio.rx;
+    for (size_t i = 0; i < design_widths.size(); ++i)
+        table->setColumnWidth(static_cast<int>(i), static_cast<int>(design_widths[i] * rx));
+}
+
+std::vector<int> selected_rows(const QTreeView* table)
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : table->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void set_hooks(QTreeView* table, TableHooks hooks)
+{
+    new TableKeys(table, std::move(hooks));
+}
+
+QScrollBar* vertical_scroll_bar(Window& window, QAbstractScrollArea* table, double relx,
+                                double rely, int w, int h)
+{
+    return scroll_bar(window, Qt::Vertical, table->verticalScrollBar(), relx, rely, w, h);
+}
+
+QScrollBar* horizontal_scroll_bar(Window& window, QAbstractScrollArea* table, double relx,
+                                  double rely, int w, int h)
+{
+    return scroll_bar(window, Qt::Horizontal, table->horizontalScrollBar(), relx, rely, w, h);
+}
+
+} // namespace tovel

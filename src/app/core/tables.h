@@ -1,0 +1,72 @@
+#pragma once
+
+// The two table styles (browser and bill) on QTreeView, a plain model of text rows, and the
+// plain scroll bars that sit beside a table.
+
+#include "app/core/window.h"
+
+#include <QAbstractTableModel>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTreeView>
+#include <functional>
+#include <vector>
+
+namespace tovel {
+
+// Rows of display texts under fixed headings; cells left-aligned.
+class TextRowsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TextRowsModel(QStringList headings, QObject* parent = nullptr);
+
+    void set_rows(std::vector<QStringList> rows);
+    void append_row(QStringList row);
+    void set_row(int row, QStringList cells);
+    void remove_row(int row);
+    const QStringList& row(int row) const { return rows_.at(static_cast<size_t>(row)); }
+    const std::vector<QStringList>& rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QStringList headings_;
+    std::vector<QStringList> rows_;
+};
+
+enum class TableStyle {
+    Browser,  // the three browsers: heading "Segoe UI Semibold" 14
+    Bill,     // the billing window's bill: heading "Segoe UI Semibold" 16
+};
+
+// A table in `style` over `model`: headings only, everything left-aligned, cells in small_font,
+// headings on "#FFDF7F", no frame, rows of int(row_height x rx) pixels, several rows
+// selectable (click, Ctrl-click, Shift-click). Its own scroll bars are hidden: place plain
+// ones beside it with vertical_scroll_bar / horizontal_scroll_bar.
+QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, int row_height,
+                 double relx, double rely, int w, int h);
+
+// Column widths from design widths: int(w x rx) each, in column order.
+void set_column_widths(QTreeView* table, const std::vector<int>& design_widths);
+
+// The rows selected, in ascending order.
+std::vector<int> selected_rows(const QTreeView* table);
+
+// What a browser does on its table. Unset hooks do nothing.
+struct TableHooks {
+    std::function<void()> on_delete;                               // Delete key
+    std::function<void(const QModelIndex&, QPoint)> on_menu;       // right click: row, global pos
+    std::function<void(const QModelIndex&)> on_double_click;
+};
+void set_hooks(QTreeView* table, TableHooks hooks);
+
+// Plain scroll bars placed on the window and connected both ways to the table.
+QScrollBar* vertical_scroll_bar(Window& window, QAbstractScrollArea* table, double relx,
+                                double rely, int w, int h);
+QScrollBar* horizontal_scroll_bar(Window& window, QAbstractScrollArea* table, double relx,
+                                  double rely, int w, int h);
+
+} // namespace tovel

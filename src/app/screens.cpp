@@ -1,0 +1,16 @@
+// The screens that the admin hub and the employee sign-in open, one line each, in the form
+//     r.inventory = build_screen<Inventory, &Navigator::inv_pg>;
+//     r.invoices = build_screen<Invoice>;          (a screen without a slot)
+// A screen that is not listed here has its hub button disabled.
+
+#include "app/core/navigation.h"
+
+namespace tovel {
+
+ScreenRegistry register_screens()
+{
+    ScreenRegistry r;
+    return r;
+}
+
+} // namespace tovel

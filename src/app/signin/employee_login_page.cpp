@@ -1,0 +1,40 @@
+#include "app/signin/employee_login_page.h"
+
+#include "app/core/navigation.h"
+#include "app/core/prompter.h"
+#include "app/core/unguarded.h"
+#include "app/layouts/employee_login_layout.h"
+#include "core/sign_in.h"
+
+#include <QLineEdit>
+
+namespace tovel {
+
+EmployeeLoginPage::EmployeeLoginPage(Window& window, AppContext& ctx, Navigator& nav)
+    : QObject(&window),
+      ctx_(ctx),
+      nav_(nav),
+      form_(build_sign_in_form(window, layout::employee_login_layout, [this] { login(); }))
+{
+    emp_username_entry = form_.username;
+    emp_password_entry = form_.password;
+    login_btn = form_.login_btn;
+}
+
+void EmployeeLoginPage::login()
+{
+    unguarded("EmployeeLoginPage.login", [this] {
+        nav_.username = emp_username_entry->text();
+        if (!sign_in(ctx_.db, nav_.username, emp_password_entry->text())) {
+            // No owner of its own: the start window, hidden at this moment.
+            ctx_.prompter.error(nav_.root, "Error", "Incorrect username or password.");
+            emp_password_entry->clear();
+            emp_password_entry->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        clear_entries();
+        nav_.open_billing();
+    });
+}
+
+} // namespace tovel

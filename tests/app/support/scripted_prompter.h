@@ -1,0 +1,64 @@
+#pragma once
+
+// A Prompter for tests: records every box and chooser (kind, owner, title, text) and answers
+// from queues. A question with no queued answer and no default fails the test loudly (and is
+// answered No), so an unexpected question never passes unnoticed.
+
+#include "app/core/prompter.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace tovel::testing {
+
+class ScriptedPrompter : public Prompter {
+public:
+    enum class Kind { Info, Error, Ask, OpenFile, ChooseFolder };
+
+    struct Shown {
+        Kind kind;
+        const QWidget* owner;   // compare with a window; may be gone by now
+        QString owner_title;    // the owner's title when the box was shown
+        QString title;
+        QString text;           // the text, or the chooser's filter
+    };
+
+    void info(QWidget* owner, const QString& title, const QString& text) override;
+    void error(QWidget* owner, const QString& title, const QString& text) override;
+    bool ask(QWidget* owner, const QString& title, const QString& text) override;
+    QString open_file(QWidget* owner, const QString& title, const QString& filter) override;
+    QString choose_folder(QWidget* owner, const QString& title) override;
+
+    // Answers, used in order; then the default (if any).
+    void answer(bool yes) { asks_.push_back(yes); }
+    void answer_file(QString path) { files_.push_back(std::move(path)); }
+    void answer_folder(QString path) { folders_.push_back(std::move(path)); }
+    void set_default_answer(std::optional<bool> yes) { default_ask_ = yes; }
+    void set_default_file(std::optional<QString> path) { default_file_ = std::move(path); }
+    void set_default_folder(std::optional<QString> path) { default_folder_ = std::move(path); }
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    // The last box shown; fails the test when none was.
+    Shown last() const;
+    // Boxes of that kind, in order.
+    std::vector<Shown> of_kind(Kind kind) const;
+    void clear() { shown_.clear(); }
+    // Queued answers not used yet.
+    size_t unused_answers() const { return asks_.size() + files_.size() + folders_.size(); }
+
+private:
+    void record(Kind kind, QWidget* owner, const QString& title, const QString& text);
+
+    std::vector<Shown> shown_;
+    std::deque<bool> asks_;
+    std::deque<QString> files_, folders_;
+    std::optional<bool> default_ask_;
+    std::optional<QString> default_file_, default_folder_;
+};
+
+const char* kind_name(ScriptedPrompter::Kind kind);
+
+} // namespace tovel::testing
