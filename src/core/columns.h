@@ -18,13 +18,20 @@ inline constexpr std::array<std::string_view, 7> employee_columns{
 inline constexpr std::array<std::string_view, 9> invoice_columns{
     "bill_no", "date", "e_id", "c_num", "c_name", "total", "net_total", "payment_method", "payment_status"};
 
+// Position of `name` in a column order; -1 for a name that is not one of its columns.
+template <size_t N>
+constexpr int column_position(const std::array<std::string_view, N>& columns, std::string_view name)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (columns[i] == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
 // Position of an inventory column, as `inv_col_d[name]`; -1 for a name that is not a column.
 constexpr int inv_col_d(std::string_view name)
 {
-    for (size_t i = 0; i < inventory_columns.size(); ++i)
-        if (inventory_columns[i] == name)
-            return static_cast<int>(i);
-    return -1;
+    return column_position(inventory_columns, name);
 }
 
 // Positions in the inventory table, for readable code.
