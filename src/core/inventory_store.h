@@ -4,11 +4,14 @@
 
 #include "core/database.h"
 #include "core/row_writer.h"
+#include "core/columns.h"
 
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tovel {
@@ -52,5 +55,29 @@ RowWriter product_writer(Database& db);
 
 // One row, as the add form writes it.
 void insert_product(Database& db, const ProductRow& row);
+
+// The display text of one stored product, in `inventory_columns` order.
+using ProductCells = std::array<QString, inventory_columns.size()>;
+
+// Every product id, in the order "SELECT * FROM inventory" returns the rows (ascending id).
+std::vector<std::int64_t> all_product_ids(Database& db);
+
+// The ids of the products whose id, name, brand or size contains `key` (LIKE with the one
+// bound pattern %key%, so "%" and "_" in the key are wildcards), in store order.
+std::vector<std::int64_t> search_product_ids(Database& db, const QString& key);
+
+// The rows of `ids`, in the order given. An id that is no longer stored gives a row that
+// holds only its id.
+std::vector<ProductCells> product_cells(Database& db, std::span<const std::int64_t> ids);
+
+// The products with no stock left (stock zero or below).
+std::vector<std::int64_t> out_of_stock_product_ids(Database& db);
+
+// Deletes the products in one transaction: on a failure nothing is deleted.
+void delete_products(Database& db, std::span<const std::int64_t> ids);
+
+// Sets the 14 columns other than the id of the product whose id is row[product_id], and
+// commits. How many rows changed is not looked at.
+void update_product(Database& db, const ProductRow& row);
 
 } // namespace tovel

@@ -27,6 +27,9 @@ void RowWriter::insert(const std::vector<QVariant>& row)
     if (static_cast<int>(row.size()) != columns_)
         throw std::invalid_argument("a row needs " + std::to_string(columns_) + " values, "
                                     + std::to_string(row.size()) + " were given");
+    // Reset first: a row the store refused leaves the statement unusable until it is reset,
+    // and the rows after it must still go in.
+    insert_.reset();
     for (int i = 0; i < columns_; ++i)
         insert_.bind(i + 1, row[static_cast<size_t>(i)]);
     insert_.run();

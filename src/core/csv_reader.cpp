@@ -1,0 +1,89 @@
+#include "core/csv_reader.h"
+
+namespace tovel::csv {
+
+namespace {
+
+bool line_end(QChar c) { return c == u'\n' || c == u'\r'; }
+
+} // namespace
+
+bool Reader::next(QStringList& cells)
+{
+    cells.clear();
+    const qsizetype n = text_.size();
+    if (pos_ >= n)
+        return false;
+
+    auto end_record = [&] {
+        if (pos_ < n && text_[pos_] == u'\r')
+            ++pos_;
+        if (pos_ < n && text_[pos_] == u'\n')
+            ++pos_;
+    };
+    if (line_end(text_[pos_])) {
+        end_record();
+        return true;
+    }
+
+    QString cell;
+    for (;;) {
+        if (pos_ < n && text_[pos_] == u'"') {
+            ++pos_;
+            for (;;) {
+                if (pos_ >= n)
+                    break;
+                const QChar c = text_[pos_++];
+                if (c != u'"') {
+                    cell += c;
+                } else if (pos_ < n && text_[pos_] == u'"') {
+                    cell += u'"';
+                    ++pos_;
+                } else {
+                    break;
+                }
+            }
+        }
+        // Unquoted text, or what follows a closing quote, runs to the next comma or line end.
+        const qsizetype start = pos_;
+        while (pos_ < n && text_[pos_] != u',' && !line_end(text_[pos_]))
+            ++pos_;
+        cell += text_.mid(start, pos_ - start);
+        cells << cell;
+        cell.clear();
+        if (pos_ < n && text_[pos_] == u',') {
+            ++pos_;
+            continue;
+        }
+        end_record();
+        return true;
+    }
+}
+
+QString write_record(const QStringList& cells)
+{
+    QString line;
+    if (cells.size() == 1 && cells.front().isEmpty())
+        return QStringLiteral("\"\"\r\n");
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            line += u',';
+        const QString& cell = cells[i];
+        const bool quote = cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r');
+        if (!quote) {
+            line += cell;
+            continue;
+        }
+        line += u'"';
+        for (QChar c : cell) {
+            if (c == u'"')
+                line += u'"';
+            line += c;
+        }
+        line += u'"';
+    }
+    line += QStringLiteral("\r\n");
+    return line;
+}
+
+} // namespace tovel::csv
