@@ -1,0 +1,77 @@
+#include "core/csv_reader.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace tovel::csv {
+namespace {
+
+std::vector<QStringList> read_all(const QString& text)
+{
+    Reader reader(text);
+    std::vector<QStringList> records;
+    for (QStringList cells; reader.next(cells);)
+        records.push_back(cells);
+    return records;
+}
+
+struct ReadCase {
+    const char* name;
+    const char* text;
+    std::vector<QStringList> records;
+};
+
+const ReadCase read_cases[] = {
+    {"nothing", "", {}},
+    {"LF", "a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}},
+    {"CR LF", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+    {"lone CR", "a\rb", {{"a"}, {"b"}}},
+    {"no line end at the end", "a,b", {{"a", "b"}}},
+    {"blank lines are records without cells", "a\n\n\r\nb\n", {{"a"}, {}, {}, {"b"}}},
+    {"a lone line end", "\n", {{}}},
+    {"empty cells", ",,\n", {{"", "", ""}}},
+    {"quoted comma", "\"a,b\",c\n", {{"a,b", "c"}}},
+    {"doubled quotes", "\"say \"\"hi\"\"\"\n", {{"say \"hi\""}}},
+    {"line breaks inside quotes", "\"one\ntwo\r\nthree\",x\r\ny\n", {{"one\ntwo\r\nthree", "x"}, {"y"}}},
+    {"quoted empty cell", "\"\"\n", {{""}}},
+    {"a quote inside an unquoted cell is kept", "a\"b,c\n", {{"a\"b", "c"}}},
+    {"text after a closing quote is kept", "\"ab\"cd,e\n", {{"abcd", "e"}}},
+    {"an unclosed quote runs to the end", "\"ab,\ncd", {{"ab,\ncd"}}},
+    {"blanks are kept", " a , b \n", {{" a ", " b "}}},
+    {"trailing comma", "a,\n", {{"a", ""}}},
+};
+
+TEST(CsvReader, Records)
+{
+    for (const ReadCase& c : read_cases)
+        EXPECT_EQ(read_all(QString::fromUtf8(c.text)), c.records) << c.name;
+}
+
+struct WriteCase {
+    const char* name;
+    QStringList cells;
+    const char* line;
+};
+
+const WriteCase write_cases[] = {
+    {"plain", {"a", "b c"}, "a,b c\r\n"},
+    {"no cells", {}, "\r\n"},
+    {"one empty cell is quoted", {""}, "\"\"\r\n"},
+    {"empty cells among others are not", {"", "x", ""}, ",x,\r\n"},
+    {"comma", {"a,b"}, "\"a,b\"\r\n"},
+    {"quote doubled", {"5\" tall"}, "\"5\"\" tall\"\r\n"},
+    {"line breaks", {"a\nb", "c\rd"}, "\"a\nb\",\"c\rd\"\r\n"},
+    {"non-ASCII untouched", {"₹ 499"}, "₹ 499\r\n"},
+};
+
+TEST(CsvReader, WrittenRecords)
+{
+    for (const WriteCase& c : write_cases) {
+        const QString line = write_record(c.cells);
+        EXPECT_EQ(line, QString::fromUtf8(c.line)) << c.name;
+        EXPECT_EQ(read_all(line), std::vector<QStringList>{c.cells}) << c.name << ": reads back";
+    }
+}
+
+} // namespace
+} // namespace tovel::csv
