@@ -18,4 +18,9 @@ inline constexpr std::int64_t default_hsn = 610510;
 inline constexpr std::int64_t default_stock = 1;
 inline const QString default_gender = QStringLiteral("Unisex");
 
+// A browser cell read back from its display text: a whole number (optional sign and digits)
+// becomes that number, so zeros on its left are lost ("0610" gives 610); anything else stays
+// text ("199.0", "L", "BlueShirt").
+QVariant read_back_cell(const QString& text);
+
 } // namespace tovel
