@@ -39,13 +39,14 @@ void XdgSheetViewer::show_and_print(const QString& sheet_path, Done done)
     auto over = std::make_shared<bool>(false);
     auto* limit = new QTimer;
     limit->setSingleShot(true);
+    limit->setTimerType(Qt::PreciseTimer);
     const ViewerOptions options = options_;
     auto after_wait = [over, limit, options, done] {
         if (*over)
             return;
         *over = true;
         limit->deleteLater();
-        QTimer::singleShot(options.pause, [options, done] {
+        QTimer::singleShot(options.pause, Qt::PreciseTimer, [options, done] {
             done(send_ctrl_p(options.display) ? Outcome::PrintRequested : Outcome::NoKeyboardSynthesis);
         });
     };

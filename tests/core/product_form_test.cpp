@@ -2,10 +2,14 @@
 
 #include "core/numbers.h"
 
+#include "product_text.h"
+
 #include <gtest/gtest.h>
 
 namespace tovel {
 namespace {
+
+using tovel::testing::values_text;
 
 // id, name, hsn, brand, size, colour, stock, mrp, discounted price, gst, gender, cost,
 // supplier phone, supplier name, supplier mail
@@ -25,14 +29,6 @@ ProductFields with(ProductFields f, int column, const char* text)
 {
     f[column] = QString::fromUtf8(text);
     return f;
-}
-
-QString values_text(const ProductRow& p)
-{
-    QStringList cells;
-    for (const QVariant& v : p)
-        cells << value_text(v);
-    return cells.join(u'|');
 }
 
 using Outcome = FormCheck::Outcome;

@@ -4,6 +4,7 @@
 #include "core/database.h"
 #include "core/numbers.h"
 #include "core/schema.h"
+#include "product_text.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 
 namespace tovel {
 namespace {
+
+using tovel::testing::values_text;
 
 using tovel::testing::TempDir;
 
@@ -38,14 +41,6 @@ std::int64_t product_count(Database& db)
     Statement st = db.prepare("SELECT COUNT(*) FROM inventory");
     st.step();
     return st.integer(0);
-}
-
-QString values_text(const ProductRow& p)
-{
-    QStringList cells;
-    for (const QVariant& v : p)
-        cells << value_text(v);
-    return cells.join(u'|');
 }
 
 struct RecordCase {

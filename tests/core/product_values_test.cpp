@@ -5,7 +5,7 @@
 namespace tovel {
 namespace {
 
-TEST(ProductValues, CellsReadBackAsWholeNumbersOrText)
+TEST(ProductRow, CellsReadBackAsWholeNumbersOrText)
 {
     struct Case {
         const char* cell;
@@ -31,7 +31,7 @@ TEST(ProductValues, CellsReadBackAsWholeNumbersOrText)
     }
 }
 
-TEST(ProductValues, AmountsAreFiniteDecimals)
+TEST(ProductRow, AmountsAreFiniteDecimals)
 {
     EXPECT_EQ(read_amount(" 12.5 "), 12.5);
     EXPECT_EQ(read_amount("5."), 5.0);

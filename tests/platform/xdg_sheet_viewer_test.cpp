@@ -94,11 +94,13 @@ private:
     Window w_ = 0;
 };
 
-// A stand-in viewer: records how many arguments it got and each of them, then sleeps.
+// A stand-in viewer: records how many arguments it got and each of them (the record appears
+// whole, by a rename), then sleeps.
 QString stand_in(const TempDir& dir, const QString& sleep_seconds = "0")
 {
     const QString log = dir.path("viewer.args");
-    const QString script = dir.write("viewer.sh", QStringLiteral("#!/bin/sh\nexec >/dev/null 2>&1\nprintf '%s\\n' \"$#\" \"$@\" > '%1'\nsleep %2\n")
+    const QString script = dir.write("viewer.sh", QStringLiteral("#!/bin/sh\nexec >/dev/null 2>&1\nprintf '%s\\n' \"$#\" \"$@\" > '%1.part'\n"
+                                                                   "mv '%1.part' '%1'\nsleep %2\n")
                                                       .arg(log, sleep_seconds)
                                                       .toUtf8());
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -144,36 +146,35 @@ TEST(XdgSheetViewer, StartsTheProgramWithThePathThenSendsOneCtrlP)
     EXPECT_EQ(window.ctrl_p_presses(), 1);
 }
 
-TEST(XdgSheetViewer, ChordComesAfterTheProgramEndedAndThePause)
+// The chord comes after the program has ended and the pause has passed; a program still
+// running at the time limit (xdg-open without a desktop) gets it once the limit is reached.
+TEST(XdgSheetViewer, ChordComesAfterTheWaitAndThePause)
 {
     Xvfb x;
     if (x.name().isEmpty())
         GTEST_SKIP() << "Xvfb is not available";
-    KeyWindow window(x.name());
-    TempDir dir;
-    XdgSheetViewer viewer({stand_in(dir, "0.6"), 5000ms, 300ms, x.name()});
-    QElapsedTimer t;
-    t.start();
-    EXPECT_EQ(run(viewer, dir.path("s.svg")), SheetViewer::Outcome::PrintRequested);
-    EXPECT_GE(t.elapsed(), 900);
-    EXPECT_LT(t.elapsed(), 4000);
-    EXPECT_EQ(window.ctrl_p_presses(), 1);
-}
-
-TEST(XdgSheetViewer, ProgramStillRunningAtTheTimeLimitGetsTheChordAnyway)
-{
-    Xvfb x;
-    if (x.name().isEmpty())
-        GTEST_SKIP() << "Xvfb is not available";
-    KeyWindow window(x.name());
-    TempDir dir;
-    XdgSheetViewer viewer({stand_in(dir, "20"), 700ms, 100ms, x.name()});
-    QElapsedTimer t;
-    t.start();
-    EXPECT_EQ(run(viewer, dir.path("s.svg")), SheetViewer::Outcome::PrintRequested);
-    EXPECT_GE(t.elapsed(), 800);
-    EXPECT_LT(t.elapsed(), 10000);
-    EXPECT_EQ(window.ctrl_p_presses(), 1);
+    struct Case {
+        const char* name;
+        const char* program_seconds;
+        std::chrono::milliseconds limit, pause;
+        qint64 at_least_ms, below_ms;
+    };
+    const Case cases[] = {
+        {"program ends first", "0.6", 5000ms, 300ms, 900, 4000},
+        {"time limit first", "20", 700ms, 100ms, 800, 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyWindow window(x.name());
+        TempDir dir;
+        XdgSheetViewer viewer({stand_in(dir, c.program_seconds), c.limit, c.pause, x.name()});
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(run(viewer, dir.path("s.svg")), SheetViewer::Outcome::PrintRequested);
+        EXPECT_GE(t.elapsed(), c.at_least_ms);
+        EXPECT_LT(t.elapsed(), c.below_ms);
+        EXPECT_EQ(window.ctrl_p_presses(), 1);
+    }
 }
 
 TEST(XdgSheetViewer, WithoutXtestOrWithoutDisplayTheViewerStartsAndNoChordIsSent)
