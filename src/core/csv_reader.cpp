@@ -60,30 +60,4 @@ bool Reader::next(QStringList& cells)
     }
 }
 
-QString write_record(const QStringList& cells)
-{
-    QString line;
-    if (cells.size() == 1 && cells.front().isEmpty())
-        return QStringLiteral("\"\"\r\n");
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        if (i > 0)
-            line += u',';
-        const QString& cell = cells[i];
-        const bool quote = cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r');
-        if (!quote) {
-            line += cell;
-            continue;
-        }
-        line += u'"';
-        for (QChar c : cell) {
-            if (c == u'"')
-                line += u'"';
-            line += c;
-        }
-        line += u'"';
-    }
-    line += QStringLiteral("\r\n");
-    return line;
-}
-
 } // namespace tovel::csv

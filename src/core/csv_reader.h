@@ -24,9 +24,4 @@ private:
     qsizetype pos_ = 0;
 };
 
-// One record as a line of the failed-rows file: cells quoted only where they hold a comma, a
-// quote or a line break (quotes doubled), a lone empty cell quoted so that it is not read as
-// a blank line, and CR LF at the end.
-QString write_record(const QStringList& cells);
-
 } // namespace tovel::csv

@@ -1,6 +1,7 @@
 #include "core/product_import.h"
 
 #include "core/clock.h"
+#include "core/csv_file.h"
 #include "core/csv_reader.h"
 #include "core/database.h"
 #include "core/inventory_store.h"
@@ -94,7 +95,8 @@ public:
                 || (file_->size() == 0 && file_->write("\xEF\xBB\xBF") != 3))
                 fail();
         }
-        const QByteArray line = csv::write_record(cells).toUtf8();
+        QByteArray line;
+        append_csv_row(line, std::span<const QString>(cells.constData(), static_cast<std::size_t>(cells.size())));
         if (file_->write(line) != line.size())
             fail();
     }

@@ -47,31 +47,5 @@ TEST(CsvReader, Records)
         EXPECT_EQ(read_all(QString::fromUtf8(c.text)), c.records) << c.name;
 }
 
-struct WriteCase {
-    const char* name;
-    QStringList cells;
-    const char* line;
-};
-
-const WriteCase write_cases[] = {
-    {"plain", {"a", "b c"}, "a,b c\r\n"},
-    {"no cells", {}, "\r\n"},
-    {"one empty cell is quoted", {""}, "\"\"\r\n"},
-    {"empty cells among others are not", {"", "x", ""}, ",x,\r\n"},
-    {"comma", {"a,b"}, "\"a,b\"\r\n"},
-    {"quote doubled", {"5\" tall"}, "\"5\"\" tall\"\r\n"},
-    {"line breaks", {"a\nb", "c\rd"}, "\"a\nb\",\"c\rd\"\r\n"},
-    {"non-ASCII untouched", {"₹ 499"}, "₹ 499\r\n"},
-};
-
-TEST(CsvReader, WrittenRecords)
-{
-    for (const WriteCase& c : write_cases) {
-        const QString line = write_record(c.cells);
-        EXPECT_EQ(line, QString::fromUtf8(c.line)) << c.name;
-        EXPECT_EQ(read_all(line), std::vector<QStringList>{c.cells}) << c.name << ": reads back";
-    }
-}
-
 } // namespace
 } // namespace tovel::csv

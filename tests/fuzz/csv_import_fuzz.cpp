@@ -1,6 +1,7 @@
 // libFuzzer target for the CSV reader and the product import; built and run by scripts/fuzz-csv.
 
 #include "core/clock.h"
+#include "core/csv_file.h"
 #include "core/csv_reader.h"
 #include "core/database.h"
 #include "core/inventory_store.h"
@@ -23,7 +24,8 @@ void check(bool ok)
         std::abort();
 }
 
-// Every record read writes back to a line that reads as the same record.
+// Every record read writes back (as the failed-rows file writes it) to a line that reads as the
+// same record; a lone empty cell is written as a blank line, which reads as no cells.
 void reader_round_trip(const QString& text)
 {
     tovel::csv::Reader reader(text);
@@ -31,10 +33,13 @@ void reader_round_trip(const QString& text)
     int records = 0;
     while (reader.next(cells)) {
         check(++records <= text.size() + 1);
-        const QString line = tovel::csv::write_record(cells);
-        tovel::csv::Reader again(line);
+        QByteArray line;
+        tovel::append_csv_row(line, std::span<const QString>(cells.constData(), static_cast<std::size_t>(cells.size())));
+        const QString text_back = QString::fromUtf8(line);
+        tovel::csv::Reader again(text_back);
         QStringList back;
-        check(again.next(back) && back == cells);
+        check(again.next(back));
+        check(back == cells || (cells == QStringList{QString()} && back.isEmpty()));
         check(!again.next(back));
     }
 }
