@@ -11,6 +11,7 @@ inline constexpr auto add_product_widgets = joined(product_form_fields, std::arr
 }});
 
 inline constexpr Screen add_product_layout{
-    "AddProductDetails", "Add Product", "add_product.png", true, "Add Product", add_product_widgets};
+    "AddProductDetails", "Add Product", "add_product.png", true, "Add Product",
+    add_product_widgets};
 
 } // namespace tovel::layout

@@ -10,7 +10,7 @@ inline constexpr std::array<Widget, 11> employee_form_fields{{
     {"employee_id_entry", Kind::Entry, 0.3375, 0.155, 400, 40, "Employee ID", CaptionAt::Left},
     {"employee_username_entry", Kind::Entry, 0.215, 0.3335, 325, 33, "Username", CaptionAt::Above},
     {"employee_pswd_entry", Kind::Entry, 0.215, 0.465, 325, 33, "Password", CaptionAt::Above},
-    {"pswd_dont_match", Kind::Label, 0.215, 0.52, 325, 16},
+    {"pswd_dont_match", Kind::Caption, 0.215, 0.52, 325, 16, {}, CaptionAt::None, {}, true},
     {"employee_pswd_re_entry", Kind::Entry, 0.215, 0.5965, 325, 33, "Confirm Password",
         CaptionAt::Above},
     {"employee_name_entry", Kind::Entry, 0.215, 0.728, 325, 33, "Full Name", CaptionAt::Above},

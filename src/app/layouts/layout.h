@@ -24,6 +24,7 @@ enum class Kind {
     ImageButton,    // picture, no text
     TextButton,     // text in "Segoe UI" bold 16
     Label,          // a value shown by the program (bill number, totals...)
+    Caption,        // a caption or notice the program writes itself ("Amount Paid", "%")
     Table,          // browser or bill table
     Combo,          // read-only combo box
     Check,          // check button: shown at its natural size, w x h is the room kept for it
@@ -44,6 +45,9 @@ struct Widget {
     // A widget placed inside another one (the "%" and rupee marks inside the discount
     // entries): relx and rely are then fractions of that widget's size. Empty: the window.
     std::string_view parent = {};
+    // Shown only when the program needs it (split payment, status strip, notices): the
+    // picture keeps no field box for it.
+    bool hidden = false;
 };
 
 // A rectangle in design pixels of the widget's window.

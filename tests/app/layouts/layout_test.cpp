@@ -1,5 +1,7 @@
 #include "app/layouts/all_layouts.h"
 
+#include <QImageReader>
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -102,6 +104,18 @@ TEST(Layouts, ScreensHaveTheirOwnPicturesAndTitles)
     for (const Screen* s : all_screens) {
         EXPECT_TRUE(images.insert(s->image).second) << s->image;
         EXPECT_TRUE(titles.insert(s->title).second) << s->title;
+    }
+}
+
+// The screens stretch each background to their window; drawn at the design size, a caption
+// lands beside its field at every scale.
+TEST(Layouts, EveryBackgroundIsCommittedAtItsDesignSize)
+{
+    const QString assets = qEnvironmentVariable("TOVEL_SOURCE_DIR") + "/assets/";
+    for (const Screen* s : all_screens) {
+        const QString file =
+            assets + QString::fromUtf8(s->image.data(), qsizetype(s->image.size()));
+        EXPECT_EQ(QImageReader(file).size(), QSize(s->width(), s->height())) << s->image;
     }
 }
 

@@ -1,0 +1,111 @@
+#include "picture_buttons.h"
+
+#include "picture_kit.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace tovel::pictures {
+namespace {
+
+QImage canvas(QSize design, const QColor& fill, QPainter& p)
+{
+    QImage img(design * button_oversampling, QImage::Format_ARGB32_Premultiplied);
+    img.fill(fill);
+    p.begin(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(button_oversampling, button_oversampling);
+    return img;
+}
+
+} // namespace
+
+QImage tile_button(QSize design, Icon icon, const QString& word, const QString& line,
+                   const QColor& corner)
+{
+    QPainter p;
+    QImage img = canvas(design, corner, p);
+    const QRectF r = QRectF(QPointF(0, 0), QSizeF(design)).adjusted(3, 3, -3, -3);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, QColor(0xFF, 0xFD, 0xF4));
+    g.setColorAt(1, QColor(0xFF, 0xEF, 0xBE));
+    p.setPen(QPen(QColor(0xF5, 0xCB, 0x4A), 2));
+    p.setBrush(g);
+    p.drawRoundedRect(r, 18, 18);
+
+    const double h = design.height();
+    const double icon_side = std::min(design.width(), design.height()) * 0.44;
+    const QPointF centre(r.center().x(), r.top() + h * 0.1 + icon_side / 2 + 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(palette::white);
+    p.drawEllipse(centre, icon_side * 0.68, icon_side * 0.68);
+    draw_icon(p, icon, QRectF(centre - QPointF(icon_side / 2, icon_side / 2),
+                              QSizeF(icon_side, icon_side)),
+              palette::ink, palette::accent);
+
+    const double word_top = centre.y() + icon_side * 0.68 + h * 0.03;
+    text(p, QRectF(r.left(), word_top, r.width(), h * 0.15), word, font(h * 0.12, true),
+         palette::ink, Qt::AlignCenter);
+    text(p, QRectF(r.left(), word_top + h * 0.14, r.width(), h * 0.1), line, font(h * 0.07),
+         palette::ink_soft, Qt::AlignCenter);
+    p.end();
+    return img;
+}
+
+QImage pill_button(QSize design, Icon icon, const QString& word, const QColor& fill,
+                   const QColor& corner)
+{
+    QPainter p;
+    QImage img = canvas(design, corner, p);
+    const QRectF r = QRectF(QPointF(0, 0), QSizeF(design)).adjusted(1, 1, -1, -1);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, fill.lighter(106));
+    g.setColorAt(1, fill);
+    p.setPen(QPen(fill.darker(112), 1.2));
+    p.setBrush(g);
+    const double radius = r.height() * 0.3;
+    p.drawRoundedRect(r, radius, radius);
+
+    const double icon_side = r.height() * 0.52;
+    const QFont f = font(r.height() * 0.36, true);
+    const double word_width = QFontMetricsF(f).horizontalAdvance(word);
+    const double gap = r.height() * 0.16;
+    const double left = r.center().x() - (icon_side + gap + word_width) / 2;
+    draw_icon(p, icon, QRectF(left, r.center().y() - icon_side / 2, icon_side, icon_side),
+              palette::ink, palette::white);
+    text(p, QRectF(left + icon_side + gap, r.top(), word_width + 2, r.height()), word, f,
+         palette::ink, Qt::AlignLeft | Qt::AlignVCenter);
+    p.end();
+    return img;
+}
+
+QImage program_icon(int pixels)
+{
+    QImage img(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    const double s = pixels / 100.0;
+    p.scale(s, s);
+    brand(p, QPointF(4, 4), 92, false);
+    return img;
+}
+
+QImage sticker_logo()
+{
+    // 6:5, the shape of the logo's place on a sticker.
+    QImage img(360, 300, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 10));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(8, 8, 344, 284), 36, 36);
+    draw_icon(p, Icon::Hanger, QRectF(120, 22, 120, 120), Qt::black, Qt::black);
+    text(p, QRectF(8, 128, 344, 110), "GQP", font(104, true), Qt::black, Qt::AlignCenter);
+    text(p, QRectF(8, 228, 344, 48), "CLOTHING STORE", font(30, true), Qt::black,
+         Qt::AlignCenter);
+    return img;
+}
+
+} // namespace tovel::pictures

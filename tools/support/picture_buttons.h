@@ -1,0 +1,32 @@
+#pragma once
+
+// The pictures that are not backgrounds: the image buttons, the program icon and the sticker
+// logo. Buttons are drawn at twice their design size so that they stay sharp when a larger
+// screen scales them up.
+
+#include "picture_icons.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace tovel::pictures {
+
+inline constexpr int button_oversampling = 2;
+
+// A square-ish tile with a big icon, a word and a line under it (start window, admin hub).
+// corner: the colour of the picture behind the button, so that the rounded corners melt in.
+QImage tile_button(QSize design, Icon icon, const QString& word, const QString& line,
+                   const QColor& corner);
+
+// A rounded pill with an icon and a word (sign-in, logout, print).
+QImage pill_button(QSize design, Icon icon, const QString& word, const QColor& fill,
+                   const QColor& corner);
+
+// The program's icon: the brand mark on its own.
+QImage program_icon(int pixels);
+
+// The store's logo on the price stickers: black on transparent, for thermal printing.
+QImage sticker_logo();
+
+} // namespace tovel::pictures

@@ -1,0 +1,14 @@
+#pragma once
+
+// What each screen's picture shows besides its fields: cards, heading, brand, hints and
+// illustrations. Drawn in design pixels, before the fields and captions.
+
+#include "app/layouts/layout.h"
+
+class QPainter;
+
+namespace tovel::pictures {
+
+void decorate(QPainter& p, const layout::Screen& s);
+
+} // namespace tovel::pictures

@@ -1,0 +1,107 @@
+#include "screen_pictures.h"
+
+#include "picture_kit.h"
+#include "screen_decor.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace tovel::pictures {
+
+using layout::CaptionAt;
+
+namespace {
+
+QString name_of(std::string_view n)
+{
+    return QString::fromUtf8(n.data(), qsizetype(n.size()));
+}
+
+} // namespace
+
+QImage draw_background(const layout::Screen& s, QSize pixels)
+{
+    QImage img(pixels, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(double(pixels.width()) / s.width(), double(pixels.height()) / s.height());
+    decorate(p, s);
+    draw_fields(p, s);
+    return img;
+}
+
+QImage debug_composite(const layout::Screen& s, const QImage& background, QSize work_area,
+                       const QMap<QString, QImage>& button_pictures)
+{
+    // The window and widget geometry of the screens themselves: positions are fractions of the
+    // window, sizes design pixels times the screen ratio, forms 80 % of the work area.
+    const double rx = work_area.width() / double(layout::design_width);
+    const double ry = work_area.height() / double(layout::design_height);
+    const QSize win = s.sub_screen ? QSize(work_area.width() * 8 / 10, work_area.height() * 8 / 10)
+                                   : work_area;
+    QImage img = background.scaled(win, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_RGB32);
+    const double wx = win.width() / double(s.width());
+    const double wy = win.height() / double(s.height());
+    QPainter p(&img);
+    p.setFont(font(11));
+    for (const layout::Widget& w : s.widgets) {
+        const layout::DesignRect d = s.rect(w);
+        const QRectF r(std::round(d.x * wx), std::round(d.y * wy), std::round(w.w * rx),
+                       std::round(w.h * ry));
+        const bool pictured =
+            w.kind == layout::Kind::ImageButton && button_pictures.contains(name_of(w.name));
+        // Each widget roughly as the screen shows it, so that the composite previews the look.
+        if (pictured)
+            p.drawImage(r, button_pictures[name_of(w.name)].scaled(r.size().toSize(),
+                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        else if (w.kind == layout::Kind::TextButton)
+            p.fillRect(r, palette::button);
+        else if (w.kind == layout::Kind::Table && !w.hidden) {
+            p.fillRect(r, palette::white);
+            p.fillRect(QRectF(r.left(), r.top(), r.width(), 28 * ry), palette::heading);
+        } else if (!w.hidden && w.kind != layout::Kind::Check)
+            p.fillRect(r, palette::white);
+        QPen outline(QColor(0x00, 0x70, 0xE0), 1, w.hidden ? Qt::DashLine : Qt::SolidLine);
+        p.setPen(outline);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+        p.setPen(QColor(0x00, 0x40, 0x90, 150));
+        p.drawText(r.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, name_of(w.name));
+        if (w.caption_at == CaptionAt::None)
+            continue;
+        const QRectF c = caption_box(s, w);
+        p.setPen(QPen(QColor(0xD0, 0x20, 0x20), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(c.x() * wx, c.y() * wy, c.width() * wx, c.height() * wy));
+    }
+    return img;
+}
+
+QStringList caption_clashes(const layout::Screen& s)
+{
+    QStringList out;
+    const QRectF win(0, 0, s.width(), s.height());
+    for (const layout::Widget& w : s.widgets) {
+        if (w.caption_at == CaptionAt::None)
+            continue;
+        const QRectF c = caption_box(s, w);
+        const QString who = name_of(s.class_name) + "." + name_of(w.name);
+        if (!win.contains(c))
+            out << who + ": caption leaves the window";
+        for (const layout::Widget& other : s.widgets) {
+            if (&other == &w)
+                continue;
+            if (c.intersects(to_qrect(s.rect(other))))
+                out << who + ": caption lies under " + name_of(other.name);
+            if (other.caption_at != CaptionAt::None && &other > &w
+                && c.intersects(caption_box(s, other)))
+                out << who + ": caption touches the caption of " + name_of(other.name);
+        }
+    }
+    return out;
+}
+
+} // namespace tovel::pictures
