@@ -56,15 +56,17 @@ void bind_key(QWidget* field, int key, std::function<void()> action)
 
 void focus_chain(const std::vector<QWidget*>& fields)
 {
+    // Not a Tab focus reason: a QLineEdit would select all its text on it by itself, and only
+    // the screens that ask for select-all on focus do that.
     for (size_t i = 0; i + 1 < fields.size(); ++i) {
         QWidget* next = fields[i + 1];
-        auto to_next = [next] { next->setFocus(Qt::TabFocusReason); };
+        auto to_next = [next] { next->setFocus(Qt::OtherFocusReason); };
         bind_key(fields[i], Qt::Key_Return, to_next);
         bind_key(fields[i], Qt::Key_Down, to_next);
     }
     for (size_t i = 1; i < fields.size(); ++i) {
         QWidget* previous = fields[i - 1];
-        bind_key(fields[i], Qt::Key_Up, [previous] { previous->setFocus(Qt::BacktabFocusReason); });
+        bind_key(fields[i], Qt::Key_Up, [previous] { previous->setFocus(Qt::OtherFocusReason); });
     }
 }
 

@@ -50,7 +50,6 @@ void Navigator::show(Window* window)
     if (!window)
         return;
     window->show();
-    window->raise();
     window->activateWindow();
 }
 

@@ -7,6 +7,7 @@
 #include "app/signin/employee_login_page.h"
 #include "app/support/app_fixture.h"
 #include "core/passwords.h"
+#include "core/sign_in.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -67,6 +68,131 @@ TEST_F(AdminSignIn, AdminOfAnySpellingOpensAFreshHubAndEmptiesTheEntries)
         EXPECT_TRUE(app.nav->admin_lgn->isVisible());
         app.prompter.clear();
     }
+}
+
+TEST_F(AdminSignIn, WrongOrEmptyCredentialsEmptyOnlyThePassword)
+{
+    app.add_employee("boss", "s3cret", "Admin");
+    struct Case {
+        const char* user;
+        const char* password;
+    };
+    for (const Case c : {Case{"boss ", "s3cret"}, Case{"boss", "s3cret "}, Case{"Boss", "s3cret"},
+                         Case{"boss", ""}, Case{"", ""}, Case{"nobody", "s3cret"}}) {
+        app.prompter.clear();
+        sign_in(c.user, c.password);
+        const auto box = app.prompter.last();
+        EXPECT_EQ(box.kind, Kind::Error) << c.user << "/" << c.password;
+        EXPECT_EQ(box.title, "Error");
+        EXPECT_EQ(box.text, "Incorrect username or password.");
+        EXPECT_EQ(box.owner, app.nav->admin_lgn.data());
+        EXPECT_EQ(page->adm_username_entry->text(), c.user);
+        EXPECT_TRUE(page->adm_password_entry->text().isEmpty());
+        EXPECT_FALSE(app.nav->adm);
+        EXPECT_TRUE(app.nav->admin_lgn->isVisible());
+    }
+}
+
+TEST_F(AdminSignIn, NonAdminIsToldSoAndKeepsBothEntries)
+{
+    app.add_employee("ravi", "pw", "Employee");
+    sign_in("ravi", "pw");
+    const auto box = app.prompter.last();
+    EXPECT_EQ(box.kind, Kind::Error);
+    EXPECT_EQ(box.title, "Oops!!");
+    EXPECT_EQ(box.text, "You are not an admin.");
+    EXPECT_EQ(box.owner, app.nav->admin_lgn.data());
+    EXPECT_EQ(page->adm_username_entry->text(), "ravi");
+    EXPECT_EQ(page->adm_password_entry->text(), "pw");
+    EXPECT_FALSE(app.nav->adm);
+}
+
+TEST_F(AdminSignIn, ReturnInThePasswordSignsInAndTheEntriesMoveByKeys)
+{
+    app.add_employee("boss", "s3cret", "Admin");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->admin_lgn));
+    QTest::keyClicks(page->adm_username_entry, "boss");
+    QTest::keyClick(page->adm_username_entry, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), page->adm_password_entry);
+    QTest::keyClick(page->adm_password_entry, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), page->adm_username_entry);
+    QTest::keyClick(page->adm_username_entry, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), page->adm_password_entry);
+    QTest::keyClicks(page->adm_password_entry, "s3cret");
+    EXPECT_EQ(page->adm_password_entry->displayText(), "******");
+    QTest::keyClick(page->adm_password_entry, Qt::Key_Return);
+    EXPECT_TRUE(app.nav->adm);
+}
+
+TEST_F(AdminSignIn, StoreWithoutTheEmployeeTableShowsNothingAndStays)
+{
+    app.db->exec("DROP TABLE employee");
+    sign_in("boss", "s3cret");
+    EXPECT_TRUE(app.prompter.shown().empty());
+    EXPECT_TRUE(app.nav->admin_lgn->isVisible());
+    EXPECT_EQ(page->adm_password_entry->text(), "s3cret");
+}
+
+TEST(SignInDigests, LegacyDigestIsUpgradedAndTheFirstVerifyingRowWins)
+{
+    AppFixture app;
+    const auto legacy = app.add_employee("asha", "old", "Admin", legacy_sha256_hex("old"));
+    ASSERT_EQ(app.stored_password(legacy).size(), 64);
+    EXPECT_FALSE(sign_in(*app.db, "asha", "wrong"));
+    EXPECT_EQ(app.stored_password(legacy), legacy_sha256_hex("old")) << "a failed attempt changes nothing";
+    const auto match = sign_in(*app.db, "asha", "old");
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->emp_id, QString::number(legacy));
+    EXPECT_TRUE(app.stored_password(legacy).startsWith("$argon2id$"));
+    EXPECT_TRUE(sign_in(*app.db, "asha", "old")) << "the new digest verifies";
+
+    // Two employees share a user name: the one whose password verifies is the match.
+    app.add_employee("sam", "first", "Employee");
+    const auto second = app.add_employee("sam", "second", "Admin");
+    const auto m = sign_in(*app.db, "sam", "second");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->emp_id, QString::number(second));
+    EXPECT_EQ(m->emp_designation, "Admin");
+}
+
+class EmployeeSignInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.nav->start();
+        app.nav->main_pg->emp();
+        page = app.nav->emp_login_pg;
+    }
+    AppFixture app{testing::design_screen, with_billing()};
+    EmployeeLoginPage* page = nullptr;
+};
+
+TEST_F(EmployeeSignInTest, FailedAttemptEmptiesThePasswordAndFocusesIt)
+{
+    app.add_employee("ravi", "pw", "Employee");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->emp_lgn));
+    QTest::keyClicks(page->emp_username_entry, "ravi ");
+    QTest::keyClick(page->emp_username_entry, Qt::Key_Return);
+    QTest::keyClicks(page->emp_password_entry, "pw");
+    QTest::keyClick(page->emp_password_entry, Qt::Key_Return);
+    const auto box = app.prompter.last();
+    EXPECT_EQ(box.title, "Error");
+    EXPECT_EQ(box.text, "Incorrect username or password.");
+    EXPECT_EQ(box.owner, app.nav->root.data()) << "owned by the hidden start window";
+    EXPECT_EQ(page->emp_username_entry->text(), "ravi ");
+    EXPECT_TRUE(page->emp_password_entry->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), page->emp_password_entry);
+    EXPECT_FALSE(app.nav->biller);
+}
+
+TEST_F(EmployeeSignInTest, AnAdministratorMayBillToo)
+{
+    app.add_employee("boss", "s3cret", "Admin");
+    page->emp_username_entry->setText("boss");
+    page->emp_password_entry->setText("s3cret");
+    page->login();
+    EXPECT_TRUE(app.nav->biller);
+    EXPECT_EQ(app.nav->username, "boss");
 }
 
 TEST(EmployeeSignIn, ValidPasswordOpensTheBillingWindowWithTheUserName)
