@@ -4,12 +4,14 @@
 // A screen that is not listed here has its hub button disabled.
 
 #include "app/core/navigation.h"
+#include "app/employees/employee.h"
 
 namespace tovel {
 
 ScreenRegistry register_screens()
 {
     ScreenRegistry r;
+    r.employee = build_screen<Employee, &Navigator::emp_mngmnt_pg>;
     return r;
 }
 
