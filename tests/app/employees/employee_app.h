@@ -121,6 +121,21 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
     }
 
+    // Exactly one box was shown since the prompter was last cleared: an error of this title and
+    // text owned by `owner`.
+    ::testing::AssertionResult only_error(const QWidget* owner, const QString& title, const QString& text) const
+    {
+        const auto& shown = app.prompter.shown();
+        if (shown.size() != 1)
+            return ::testing::AssertionFailure() << shown.size() << " boxes shown";
+        const auto& s = shown.front();
+        if (s.kind != Kind::Error || s.owner != owner || s.title != title || s.text != text)
+            return ::testing::AssertionFailure() << kind_name(s.kind) << " \"" << s.title.toStdString() << "\" / \""
+                                                 << s.text.toStdString() << "\" owned by \""
+                                                 << s.owner_title.toStdString() << "\"";
+        return ::testing::AssertionSuccess();
+    }
+
     std::vector<std::pair<QString, QString>> messages(Kind kind) const
     {
         std::vector<std::pair<QString, QString>> out;

@@ -80,11 +80,7 @@ TEST_F(EmployeeBrowser, SearchesIdNameAndDesignation)
         QTest::keyClick(browser->employee_key_entry, Qt::Key_Return);
         EXPECT_EQ(shown_ids(), c.shown) << c.key;
         if (c.no_match) {
-            ASSERT_EQ(app.prompter.shown().size(), 1u) << c.key;
-            EXPECT_EQ(app.prompter.last().kind, Kind::Error);
-            EXPECT_EQ(app.prompter.last().owner, app.nav->emp.data());
-            EXPECT_EQ(app.prompter.last().title, "Error!!");
-            EXPECT_EQ(app.prompter.last().text, "No employee found.");
+            EXPECT_TRUE(only_error(app.nav->emp, "Error!!", "No employee found.")) << c.key;
         } else {
             EXPECT_TRUE(app.prompter.shown().empty()) << c.key;
         }
@@ -207,10 +203,7 @@ TEST_F(EmployeeBrowser, UpdateNeedsExactlyOneRowAndARowClick)
             browser->update_emp(row_point("2"));
         EXPECT_FALSE(update_form()) << c.what;
         if (*c.error) {
-            ASSERT_EQ(app.prompter.shown().size(), 1u) << c.what;
-            EXPECT_EQ(app.prompter.last().title, "Error");
-            EXPECT_EQ(app.prompter.last().text, c.error);
-            EXPECT_EQ(app.prompter.last().owner, app.nav->emp.data());
+            EXPECT_TRUE(only_error(app.nav->emp, "Error", c.error)) << c.what;
         } else {
             EXPECT_TRUE(app.prompter.shown().empty()) << c.what;
         }

@@ -87,11 +87,7 @@ TEST_F(EmployeeForms, AddRefusesInTheOrderOfItsChecks)
         app.prompter.clear();
         type_into(*form, c.typed);
         QTest::mouseClick(form->add_btn, Qt::LeftButton);
-        ASSERT_EQ(app.prompter.shown().size(), 1u) << c.message;
-        EXPECT_EQ(app.prompter.last().kind, Kind::Error);
-        EXPECT_EQ(app.prompter.last().owner, app.nav->e_add.data());
-        EXPECT_EQ(app.prompter.last().title, "Error!!");
-        EXPECT_EQ(app.prompter.last().text, c.message);
+        EXPECT_TRUE(only_error(app.nav->e_add, "Error!!", c.message)) << c.message;
         EXPECT_EQ(form->employee_username_entry->text(), c.typed.username); // kept as typed
         EXPECT_EQ(stored_ids(), (Ids{"1", "2", "3"}));
     }
@@ -323,10 +319,7 @@ TEST_F(EmployeeForms, UpdateRefusals)
         app.prompter.clear();
         type_into(*form, c.typed);
         QTest::mouseClick(form->update_btn, Qt::LeftButton);
-        ASSERT_EQ(app.prompter.shown().size(), 1u) << c.message;
-        EXPECT_EQ(app.prompter.last().title, "Error!!");
-        EXPECT_EQ(app.prompter.last().text, c.message);
-        EXPECT_EQ(app.prompter.last().owner, app.nav->e_update.data());
+        EXPECT_TRUE(only_error(app.nav->e_update, "Error!!", c.message)) << c.message;
         EXPECT_EQ(stored(*app.db, 3, "emp_password"), "digest");
     }
     ASSERT_TRUE(app.nav->e_update);
@@ -340,13 +333,11 @@ TEST_F(EmployeeForms, ReturnInTheUpdateFormMovesTheFocusAndTriesToSave)
     ASSERT_EQ(QApplication::focusWidget(), form->employee_username_entry);
     QTest::keyClick(form->employee_username_entry, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), form->employee_pswd_entry);
-    ASSERT_EQ(app.prompter.shown().size(), 1u);
-    EXPECT_EQ(app.prompter.last().text, "Please fill all the required fields.");
+    EXPECT_TRUE(only_error(app.nav->e_update, "Error!!", "Please fill all the required fields."));
 
     app.prompter.clear();
     QTest::keyClick(form->employee_address2_entry, Qt::Key_Return); // no move of its own
-    ASSERT_EQ(app.prompter.shown().size(), 1u);
-    EXPECT_EQ(app.prompter.last().text, "Please fill all the required fields.");
+    EXPECT_TRUE(only_error(app.nav->e_update, "Error!!", "Please fill all the required fields."));
 }
 
 TEST_F(EmployeeForms, CancelAsksAndStoresNothing)
