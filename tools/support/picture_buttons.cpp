@@ -19,6 +19,18 @@ QImage canvas(QSize design, const QColor& fill, QPainter& p)
     return img;
 }
 
+// The button's face: a rounded shape shading from top to bottom, with a thin edge.
+void face(QPainter& p, const QRectF& r, double radius, const QColor& top, const QColor& bottom,
+          const QPen& edge)
+{
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.setPen(edge);
+    p.setBrush(g);
+    p.drawRoundedRect(r, radius, radius);
+}
+
 } // namespace
 
 QImage tile_button(QSize design, Icon icon, const QString& word, const QString& line,
@@ -27,12 +39,8 @@ QImage tile_button(QSize design, Icon icon, const QString& word, const QString& 
     QPainter p;
     QImage img = canvas(design, corner, p);
     const QRectF r = QRectF(QPointF(0, 0), QSizeF(design)).adjusted(3, 3, -3, -3);
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, QColor(0xFF, 0xFD, 0xF4));
-    g.setColorAt(1, QColor(0xFF, 0xEF, 0xBE));
-    p.setPen(QPen(QColor(0xF5, 0xCB, 0x4A), 2));
-    p.setBrush(g);
-    p.drawRoundedRect(r, 18, 18);
+    face(p, r, 18, QColor(0xFF, 0xFD, 0xF4), QColor(0xFF, 0xEF, 0xBE),
+         QPen(QColor(0xF5, 0xCB, 0x4A), 2));
 
     const double h = design.height();
     const double icon_side = std::min(design.width(), design.height()) * 0.44;
@@ -59,13 +67,7 @@ QImage pill_button(QSize design, Icon icon, const QString& word, const QColor& f
     QPainter p;
     QImage img = canvas(design, corner, p);
     const QRectF r = QRectF(QPointF(0, 0), QSizeF(design)).adjusted(1, 1, -1, -1);
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, fill.lighter(106));
-    g.setColorAt(1, fill);
-    p.setPen(QPen(fill.darker(112), 1.2));
-    p.setBrush(g);
-    const double radius = r.height() * 0.3;
-    p.drawRoundedRect(r, radius, radius);
+    face(p, r, r.height() * 0.3, fill.lighter(106), fill, QPen(fill.darker(112), 1.2));
 
     const double icon_side = r.height() * 0.52;
     const QFont f = font(r.height() * 0.36, true);

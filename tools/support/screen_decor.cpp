@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 
+#include <cmath>
 #include <initializer_list>
 #include <string_view>
 
@@ -128,6 +129,23 @@ void start_window(QPainter& p, const Screen& s)
          "Billing, stock, staff and invoices\nfor your clothing store, in one place.", font(19),
          palette::ink_soft, Qt::AlignLeft | Qt::AlignTop);
 
+    // What the program does, as four small chips under the tagline.
+    const struct {
+        Icon icon;
+        const char* word;
+    } features[] = {{Icon::Cart, "Billing"}, {Icon::Inventory, "Stock"},
+                    {Icon::Employees, "Staff"}, {Icon::Invoices, "Invoices"}};
+    double x = 110;
+    for (const auto& f : features) {
+        const QFont chip_font = font(15, true);
+        const double wide = 56 + QFontMetricsF(chip_font).horizontalAdvance(f.word);
+        panel(p, QRectF(x, 640, wide, 44), QColor(0xFF, 0xF6, 0xD8), 22);
+        draw_icon(p, f.icon, QRectF(x + 12, 650, 24, 24), palette::ink, palette::accent);
+        text(p, QRectF(x + 42, 640, wide - 46, 44), f.word, chip_font, palette::ink,
+             Qt::AlignLeft | Qt::AlignVCenter);
+        x += wide + 12;
+    }
+
     const QRectF buttons = span(s, {"admin_login_btn", "emp_login_btn"});
     const QRectF c = buttons.adjusted(-46, -130, 46, 46);
     card(p, c, 24);
@@ -145,7 +163,6 @@ void sign_in(QPainter& p, const Screen& s, Icon icon, const QString& line)
     const QRectF fields = span(s, {s.widgets[0].name, s.widgets[1].name, s.widgets[2].name});
     const QRectF c = fields.adjusted(-62, -210, 62, 40);
     card(p, c, 24);
-    panel(p, QRectF(c.left() + 30, c.top() - 3, c.width() - 60, 6), palette::accent, 3);
     badge(p, QPointF(c.center().x(), c.top() + 68), 42, icon);
     text(p, QRectF(c.left(), c.top() + 116, c.width(), 44), heading_of(s), font(30, true),
          palette::ink, Qt::AlignCenter);
@@ -179,11 +196,14 @@ void admin_hub(QPainter& p, const Screen& s)
 void billing(QPainter& p, const Screen& s)
 {
     const double w = s.width();
-    QLinearGradient band(0, 0, 0, 86);
+    // The band ends just above the first row of fields, the cards start between them.
+    const double band_h = std::floor(to_qrect(s.rect(s["c_num"])).top()) - 13;
+    QLinearGradient band(0, 0, 0, band_h);
     band.setColorAt(0, palette::heading);
     band.setColorAt(1, QColor(0xFF, 0xE7, 0xA0));
-    p.fillRect(QRectF(0, 0, w, 86), band);
-    p.fillRect(QRectF(0, 86, w, 2), palette::accent);
+    p.fillRect(QRectF(0, 0, w, band_h), band);
+    p.fillRect(QRectF(0, band_h, w, 2), palette::accent);
+    const double card_top = band_h + 4;
     brand(p, QPointF(22, 17), 50, false);
     text(p, QRectF(88, 10, 420, 42), heading_of(s), font(28, true), palette::ink,
          Qt::AlignLeft | Qt::AlignVCenter);
@@ -192,7 +212,8 @@ void billing(QPainter& p, const Screen& s)
 
     // Left: customer and bill, then the product entry and the bill.
     const QRectF table = to_qrect(s.rect(s["bill_table"]));
-    const QRectF left(table.left() - 6, 94, table.width() + 12, table.bottom() + 8 - 94);
+    const QRectF left(table.left() - 6, card_top, table.width() + 12,
+                      table.bottom() + 8 - card_top);
     card(p, left, 14);
     const QRectF head = span(s, {"c_num", "c_mail", "e_id"});
     divider(p, left.left() + 16, left.right() - 16, head.bottom() + 10);
@@ -210,7 +231,7 @@ void billing(QPainter& p, const Screen& s)
     p.restore();
 
     // Right: the totals, the payment and the printing.
-    const QRectF right(left.right() + 10, 94, w - left.right() - 18, left.height());
+    const QRectF right(left.right() + 10, card_top, w - left.right() - 18, left.height());
     card(p, right, 14);
     const double x1 = right.left() + 20, x2 = right.right() - 20;
     const QRectF totals = span(s, {"total_qty_label", "total_label", "net_total_label"});
