@@ -1,5 +1,6 @@
 // The employee browser driven through its widgets over a real store.
 
+#include "app/signin/admin_page.h"
 #include "employee_app.h"
 
 #include <QLabel>
@@ -302,6 +303,17 @@ TEST_F(EmployeeBrowser, ExitGoesBackToTheHubAndLogoutToTheSignIn)
     EXPECT_EQ(app.prompter.last().text, "Are you sure you want to logout?");
     EXPECT_FALSE(app.nav->emp);
     EXPECT_FALSE(app.nav->adm);
+}
+
+TEST(EmployeeBrowserLaunch, TheHubsEmployeeButtonOpensTheBrowser)
+{
+    testing::AppFixture app(testing::design_screen, register_screens());
+    app.nav->open_admin_hub();
+    ASSERT_TRUE(app.nav->adm_pg->employee_btn->isEnabled());
+    QTest::mouseClick(app.nav->adm_pg->employee_btn, Qt::LeftButton);
+    ASSERT_TRUE(app.nav->emp_mngmnt_pg);
+    EXPECT_TRUE(app.nav->emp->isVisible());
+    EXPECT_FALSE(app.nav->adm->isVisible());
 }
 
 } // namespace

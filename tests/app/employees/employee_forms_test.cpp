@@ -2,6 +2,7 @@
 
 #include "employee_app.h"
 #include "core/passwords.h"
+#include "core/sign_in.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -123,9 +124,11 @@ TEST_F(EmployeeForms, AddStoresTheTrimmedFieldsAndEmptiesTheFormForTheNext)
     EXPECT_EQ(row[emp::emp_mail], "a@shop.in");
     EXPECT_EQ(row[emp::emp_address], "12 Main Road\nPune");
     EXPECT_EQ(row[emp::emp_designation], "Admin");
-    const QString digest = stored(*app.db, 4, "emp_password");
-    EXPECT_TRUE(verify_password("pass word", digest));
-    EXPECT_FALSE(verify_password(" pass word ", digest));
+    // The sign-ins admit the new user with the password as stored, without its blanks.
+    const auto match = sign_in(*app.db, "asha", "pass word");
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->emp_id, "4");
+    EXPECT_FALSE(verify_password(" pass word ", stored(*app.db, 4, "emp_password")));
 
     // Ready for the next employee: emptied, the next id, the designation kept, the form open.
     for (QLineEdit* e : {form->employee_username_entry, form->employee_pswd_entry, form->employee_pswd_re_entry,
@@ -262,9 +265,8 @@ TEST_F(EmployeeForms, UpdateStoresThePasswordAsTypedAndReselectsTheRow)
     EXPECT_EQ(app.prompter.last().text, "Employee updated successfully.");
     EXPECT_EQ(app.prompter.last().owner_title, "Update Employee");
 
-    const QString digest = stored(*app.db, 2, "emp_password");
-    EXPECT_TRUE(verify_password(" new pw ", digest));
-    EXPECT_FALSE(verify_password("new pw", digest));
+    EXPECT_TRUE(sign_in(*app.db, "ravi", " new pw ")); // exactly as typed
+    EXPECT_FALSE(verify_password("new pw", stored(*app.db, 2, "emp_password")));
     EXPECT_EQ(stored(*app.db, 2, "emp_name"), " Ravi K ");
     EXPECT_EQ(stored(*app.db, 2, "emp_designation"), "Admin");
     EXPECT_EQ(stored(*app.db, 2, "emp_username"), "ravi"); // one's own name is fine
