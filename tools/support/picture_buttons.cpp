@@ -55,8 +55,8 @@ QImage tile_button(QSize design, Icon icon, const QString& word, const QString& 
     const double word_top = centre.y() + icon_side * 0.68 + h * 0.03;
     text(p, QRectF(r.left(), word_top, r.width(), h * 0.15), word, font(h * 0.12, true),
          palette::ink, Qt::AlignCenter);
-    text(p, QRectF(r.left(), word_top + h * 0.14, r.width(), h * 0.1), line, font(h * 0.07),
-         palette::ink_soft, Qt::AlignCenter);
+    text(p, QRectF(r.left(), word_top + h * 0.14, r.width(), h * 0.1), line,
+         font(std::max(12.0, h * 0.07)), palette::ink_soft, Qt::AlignCenter);
     p.end();
     return img;
 }

@@ -119,6 +119,37 @@ TEST(Layouts, EveryBackgroundIsCommittedAtItsDesignSize)
     }
 }
 
+// A button stretches its picture to its own size, so a picture of another shape would be drawn
+// distorted.
+TEST(Layouts, EveryButtonPictureHasTheShapeOfItsButton)
+{
+    const struct {
+        const char* file;
+        const Screen& screen;
+        std::string_view widget;
+    } cases[] = {
+        {"admin_login_icon.png", main_layout, "admin_login_btn"},
+        {"emp_login_icon.png", main_layout, "emp_login_btn"},
+        {"login.png", admin_login_layout, "login_btn"},
+        {"login.png", employee_login_layout, "login_btn"},
+        {"inventory_icon.png", admin_hub_layout, "inventory_btn"},
+        {"emp_icon.png", admin_hub_layout, "employee_btn"},
+        {"invoice_icon.png", admin_hub_layout, "invoice_btn"},
+        {"settings_icon.png", admin_hub_layout, "settings_btn"},
+        {"logout.png", admin_hub_layout, "logout_btn"},
+        {"logout.png", inventory_layout, "logout_btn"},
+        {"print.png", billing_layout, "print_btn"},
+    };
+    const QString assets = qEnvironmentVariable("TOVEL_SOURCE_DIR") + "/assets/";
+    for (const auto& c : cases) {
+        const QSize size = QImageReader(assets + c.file).size();
+        const Widget& w = c.screen[c.widget];
+        ASSERT_TRUE(size.isValid()) << c.file;
+        EXPECT_EQ(size.width() * w.h, size.height() * w.w) << c.file;
+        EXPECT_GE(size.width(), w.w) << c.file;
+    }
+}
+
 TEST(Layouts, UnknownWidgetNameIsRefused)
 {
     EXPECT_THROW((void)main_layout["no_such_widget"], std::out_of_range);
