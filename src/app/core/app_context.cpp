@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <QStringList>
+#include <future>
+#include <vector>
 
 namespace tovel {
 
@@ -66,20 +68,33 @@ const ImageFile screen_image_files[22] = {
     {"print_img", "print.png"},
 };
 
+namespace {
+
+QImage decode_screen_image(const QString& path)
+{
+    if (!QFile::exists(path))
+        throw StartupError("Screen image not found: " + path.toStdString());
+    QImageReader reader(path);
+    QImage img = reader.read();
+    if (img.isNull())
+        throw StartupError("Screen image cannot be read: " + path.toStdString() + " ("
+                           + reader.errorString().toStdString() + ")");
+    return img;
+}
+
+} // namespace
+
 ImageSet load_screen_images(const QString& assets_dir)
 {
+    // Decoding the full-screen pictures is most of the start-up time: one task per picture. A
+    // failure is reported for the first file of the table that fails, as a sequential load would.
+    std::vector<std::future<QImage>> decoded;
+    for (const ImageFile& f : screen_image_files)
+        decoded.push_back(std::async(std::launch::async, decode_screen_image,
+                                     QDir(assets_dir).filePath(QString::fromUtf8(f.file))));
     ImageSet images;
-    for (const ImageFile& f : screen_image_files) {
-        const QString path = QDir(assets_dir).filePath(QString::fromUtf8(f.file));
-        if (!QFile::exists(path))
-            throw StartupError("Screen image not found: " + path.toStdString());
-        QImageReader reader(path);
-        QImage img = reader.read();
-        if (img.isNull())
-            throw StartupError("Screen image cannot be read: " + path.toStdString() + " ("
-                               + reader.errorString().toStdString() + ")");
-        images.emplace(QString::fromUtf8(f.name), std::move(img));
-    }
+    for (size_t i = 0; i < decoded.size(); ++i)
+        images.emplace(QString::fromUtf8(screen_image_files[i].name), decoded[i].get());
     return images;
 }
 
