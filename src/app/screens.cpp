@@ -3,6 +3,7 @@
 //     r.invoices = build_screen<Invoice>;          (a screen without a slot)
 // A screen that is not listed here has its hub button disabled.
 
+#include "app/billing/bill_window.h"
 #include "app/core/navigation.h"
 #include "app/employees/employee.h"
 
@@ -11,6 +12,7 @@ namespace tovel {
 ScreenRegistry register_screens()
 {
     ScreenRegistry r;
+    r.billing = build_screen<BillWindow, &Navigator::biller_pg>;
     r.employee = build_screen<Employee, &Navigator::emp_mngmnt_pg>;
     return r;
 }

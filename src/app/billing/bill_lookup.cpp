@@ -1,0 +1,175 @@
+// The product entry, the multi-match list and the rows of the bill table.
+
+#include "app/billing/bill_window.h"
+
+#include "app/core/kit.h"
+#include "core/inventory_store.h"
+#include "core/numbers.h"
+
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+namespace tovel {
+
+namespace {
+
+QStringList row_texts(const BillLine& line)
+{
+    return {product_id_text(line.product_id), line.description, int_text(line.qty), round_trip_text(line.price),
+            value_text(line.gst), round_trip_text(line.amount)};
+}
+
+// Focus into a list with its first line the focused and the only selected one.
+void focus_first_line(QTreeView* view)
+{
+    view->setFocus(Qt::OtherFocusReason);
+    const QModelIndex first = view->model()->index(0, 0);
+    view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+} // namespace
+
+void BillWindow::get_product_details(const QString& product_key)
+{
+    unguarded("BillWindow.get_product_details", [&] {
+        if (!multi_match_table->isHidden())
+            hide_multi_match();
+        if (product_key.isEmpty())
+            return;
+        const auto not_found = [this] {
+            ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::product_not_found);
+            product_key_entry->clear();
+            product_key_entry->setFocus(Qt::OtherFocusReason);
+        };
+        if (ctx_.barcode_patteren.match(product_key).hasMatch()) {
+            // Leading zeros drop out; barcode_max_len digits beyond 18 would not fit a number.
+            const auto id = parse_int(product_key);
+            const auto product = id ? find_product_by_id(ctx_.db, *id) : std::nullopt;
+            if (!product)
+                return not_found();
+            update_bill_table(product_details(*product));
+            product_key_entry->clear();
+            product_key_entry->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        const std::vector<ProductRow> matches = find_products_by_prefix(ctx_.db, product_key);
+        if (matches.empty())
+            return not_found();
+        if (matches.size() == 1)
+            return get_product_details(value_text(matches.front()[inv::product_id]).rightJustified(ctx_.barcode_max_len, u'0'));
+        std::vector<QStringList> lines;
+        lines.reserve(matches.size());
+        for (const ProductRow& p : matches)
+            lines.push_back({value_text(p[inv::product_id]), value_text(p[inv::product_name]), value_text(p[inv::product_brand]),
+                             value_text(p[inv::product_color]), value_text(p[inv::product_size]),
+                             round_trip_text(selling_price(p))});
+        match_model_->set_rows(std::move(lines));
+        multi_match_table->show();
+        // Made before the bill table, it would lie under it.
+        multi_match_table->raise();
+    });
+}
+
+void BillWindow::on_multi_match_select()
+{
+    const QModelIndex current = multi_match_table->currentIndex();
+    if (!current.isValid())
+        return;
+    get_product_details(match_model_->row(current.row()).front().rightJustified(ctx_.barcode_max_len, u'0'));
+}
+
+void BillWindow::hide_multi_match()
+{
+    match_model_->set_rows({});
+    multi_match_table->hide();
+}
+
+void BillWindow::update_bill_table(const BillLine& details, From from)
+{
+    const BillTable::Added added = bill_.add(details);
+    const int row = static_cast<int>(added.row);
+    if (added.appended) {
+        bill_model_->append_row(row_texts(bill_.rows()[added.row]));
+        bill_table->scrollTo(bill_model_->index(row, 0));
+    } else {
+        show_row(row);
+    }
+    net_total_ = bill_.total();
+    show_totals();
+    update_paid(from);
+}
+
+void BillWindow::show_row(int row)
+{
+    bill_model_->set_row(row, row_texts(bill_.rows()[static_cast<size_t>(row)]));
+}
+
+void BillWindow::show_totals()
+{
+    total_label->setText(round_trip_text(bill_.total()));
+    total_qty_label->setText(int_text(bill_.total_qty()));
+    net_total_label->setText(amount_text(net_total_));
+}
+
+void BillWindow::delete_product_details(From from)
+{
+    const std::vector<int> rows = selected_rows(bill_table);
+    if (!ctx_.prompter.ask(&window_, QStringLiteral("Confirm"), QStringLiteral("Are you sure you want to delete the selected item(s)?")))
+        return;
+    int removed = 0;
+    for (const int taken : rows) {
+        const int row = taken - removed++;
+        bill_.remove(static_cast<size_t>(row));
+        total_label->setText(round_trip_text(bill_.total()));
+        total_qty_label->setText(int_text(bill_.total_qty()));
+        update_paid(from);
+        bill_model_->remove_row(row);
+        focus_bill_table();
+    }
+}
+
+void BillWindow::focus_bill_table()
+{
+    if (!multi_match_table->isHidden())
+        focus_first_line(multi_match_table);
+    else if (bill_model_->rowCount() > 0)
+        focus_first_line(bill_table);
+    else
+        product_key_entry->setFocus(Qt::OtherFocusReason);
+}
+
+void BillWindow::clear_selection()
+{
+    bill_table->clearSelection();
+}
+
+void BillWindow::edit_product_details(int row)
+{
+    const QModelIndex cell = bill_model_->index(row, 2);
+    auto* editor = new QLineEdit(int_text(bill_.rows().at(static_cast<size_t>(row)).qty), bill_table->viewport());
+    editor->setFont(ctx_.small_font);
+    editor->setGeometry(bill_table->visualRect(cell));
+    validate_with(editor, validate_int);
+    quantity_editor = editor;
+    const auto close = [editor] { editor->deleteLater(); };
+    bind_key(editor, Qt::Key_Return, [this, editor, row, close] {
+        const auto qty = parse_int(editor->text());
+        // A whole number of at least one; anything else keeps the editor open.
+        if (!qty || *qty < 1)
+            return;
+        bill_.set_quantity(static_cast<size_t>(row), *qty);
+        show_row(row);
+        net_total_ = bill_.total();
+        show_totals();
+        close();
+        bill_table->setFocus(Qt::OtherFocusReason);
+        update_paid();
+    });
+    bind_key(editor, Qt::Key_Escape, close);
+    connect(editor, &QLineEdit::editingFinished, editor, close);
+    editor->show();
+    editor->selectAll();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace tovel

@@ -1,0 +1,145 @@
+// Print: the checks, the save, the receipt with its archive and the raw job, and the clearing
+// for the next bill.
+
+#include "app/billing/bill_window.h"
+
+#include "app/core/kit.h"
+#include "core/bill_saving.h"
+#include "core/error_log.h"
+#include "core/store_ids.h"
+#include "custom_generators/esc_pos_cmd_generator.h"
+#include "platform/raw_printer.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QSaveFile>
+#include <QTreeView>
+
+namespace tovel {
+
+namespace {
+
+std::vector<BillRow> receipt_rows(const BillTable& bill)
+{
+    std::vector<BillRow> rows;
+    rows.reserve(bill.rows().size());
+    for (const BillLine& line : bill.rows()) {
+        QString description = line.description;
+        rows.push_back({line.product_id, description.replace(u'\n', u'-'), qint64(line.qty), line.price, line.amount, line.gst});
+    }
+    return rows;
+}
+
+void write_archive(const QString& path, const std::vector<QByteArray>& commands)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("Cannot write the receipt archive " + path.toStdString() + ": " + file.errorString().toStdString());
+    for (const QByteArray& command : commands)
+        file.write(command);
+    if (!file.commit())
+        throw std::runtime_error("Cannot write the receipt archive " + path.toStdString() + ": " + file.errorString().toStdString());
+}
+
+} // namespace
+
+bool BillWindow::print_bill()
+{
+    if (const auto refusal = print_refusal(!bill_.rows().empty(), bill_.total(), c_num->text(), payment(), net_total_)) {
+        ctx_.prompter.info(&window_, QStringLiteral("Info"), refusal_message(*refusal));
+        QLineEdit* focus = *refusal == PrintRefusal::NoItems        ? product_key_entry
+                           : *refusal == PrintRefusal::InvalidPhone ? c_num
+                                                                    : temp_amt_entry1;
+        focus->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    const bool saved = update_database();
+    bool printed = false;
+    if (thermal_printer_check->isChecked()) {
+        printed = generate_thermal_bill();
+    } else if (a5_printer_check->isChecked()) {
+        generate_pdf_a5();
+    } else {
+        ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::select_printer);
+        return false;
+    }
+    if (!saved || !printed)
+        return false;
+    clear_bill();
+    product_key_entry->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool BillWindow::update_database()
+{
+    place_updates_label(bill_messages::updating_database);
+    try {
+        BillToSave b{bill_no->text(), e_id->text(), c_num->text(), c_name->text(), c_mail->text(),
+                     bill_.items(), bill_.total(), net_total_, payment_method_text(payment(), net_total_)};
+        save_bill(ctx_.path(QStringLiteral("Database/store.db")), b, ctx_.clock.now());
+    } catch (const std::exception& e) {
+        ctx_.log.error(e);
+        ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::database_failed);
+        hide_updates_label();
+        return false;
+    }
+    hide_updates_label();
+    return true;
+}
+
+bool BillWindow::generate_thermal_bill()
+{
+    place_updates_label(bill_messages::updating_database);
+    try {
+        const EscPosCmdGenerator generator(bill_no->text(), e_id->text(), receipt_rows(bill_), bill_.total() - net_total_,
+                                           receipt_payment_details(payment(), net_total_), ctx_.generator_settings, ctx_.clock);
+        const std::vector<QByteArray> commands = generator.generate_esc_pos_cmds();
+        write_archive(ctx_.path(QStringLiteral("docs/") + bill_no->text() + QStringLiteral(".txt")), commands);
+        if (!ctx_.printer)
+            throw platform::PrintError("No receipt printer is set up.");
+        ctx_.printer->print(QStringLiteral("test of raw data"), commands);
+    } catch (const std::exception& e) {
+        ctx_.log.error(e);
+        ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::bill_failed);
+        hide_updates_label();
+        return false;
+    }
+    hide_updates_label();
+    return true;
+}
+
+void BillWindow::generate_pdf_a5() {}
+
+void BillWindow::set_thermal_printer()
+{
+    a5_printer_check->setChecked(false);
+}
+
+void BillWindow::set_a5_printer()
+{
+    thermal_printer_check->setChecked(false);
+}
+
+void BillWindow::clear_bill()
+{
+    c_num->clear();
+    c_name->clear();
+    c_mail->clear();
+    bill_.clear();
+    bill_model_->set_rows({});
+    net_total_ = 0.0;
+    show_totals();
+    discount_perc->clear();
+    discount_amt->clear();
+    amt_paid->clear();
+    show_change(QStringLiteral("0.0"));
+    payment_options->setCurrentText(QStringLiteral("Cash"));
+    set_payment_mode();
+    thermal_printer_check->setChecked(true);
+    set_thermal_printer();
+    bill_no->setText(get_bill_number(ctx_.db));
+    c_num->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace tovel

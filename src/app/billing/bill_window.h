@@ -1,0 +1,122 @@
+#pragma once
+
+// The till: one bill at a time is scanned, discounted, paid, saved and printed here.
+
+#include "core/bill.h"
+#include "core/bill_payment.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTreeView;
+class QModelIndex;
+class QPoint;
+
+namespace tovel {
+
+class AppContext;
+class ClockLabel;
+class Navigator;
+class TextRowsModel;
+class Window;
+
+class BillWindow : public QObject {
+    Q_OBJECT
+public:
+    BillWindow(Window& window, AppContext& ctx, Navigator& nav);
+
+    // Which widget a handler was triggered from: only the discount entries move the focus on.
+    enum class From { Other, DiscountPerc, DiscountAmt };
+
+    // Header and lookup.
+    void get_customer_details();
+    void get_product_details(const QString& product_key);
+    void on_multi_match_select();
+    void update_bill_table(const BillLine& details, From from = From::Other);
+    void delete_product_details(From from = From::Other);
+    void edit_product_details(int row);
+    void focus_bill_table();
+    void clear_selection();
+    void handle_escape();
+    void show_context_menu(const QModelIndex& index, QPoint global_pos);
+    void logout();
+
+    // Totals and payment.
+    void update_paid(From from = From::Other);
+    void calculate_return();
+    void set_payment_mode();
+    void set_mode2_amt();
+
+    // Saving and printing.
+    bool print_bill();
+    bool update_database();
+    void clear_bill();
+    bool generate_thermal_bill();
+    void generate_pdf_a5();
+    void set_thermal_printer();
+    void set_a5_printer();
+    void place_updates_label(const QString& text);
+
+    const BillTable& bill() const { return bill_; }
+    double net_total() const { return net_total_; }
+    QString payment_mode() const { return payment_mode_; }
+    Payment payment() const;
+
+    // The widgets, by the names the screen gives them.
+    QPushButton* logout_btn;
+    QLineEdit *c_num, *c_name, *c_mail;
+    QLabel *bill_no, *e_name, *e_id;
+    ClockLabel* clock;
+    QLineEdit* product_key_entry;
+    QTreeView* multi_match_table;
+    QTreeView* bill_table;
+    QLabel *total_qty_label, *total_label;
+    QLineEdit* discount_perc;
+    QLabel* perc_label;
+    QLineEdit* discount_amt;
+    QLabel* amt_label;
+    QLabel* net_total_label;
+    QComboBox* payment_options;
+    QLabel *payment_bx_lbl1, *payment_bx_lbl2;
+    QLineEdit* amt_paid;
+    QLabel* amt_return;
+    QComboBox* temp_payment_options1;
+    QLineEdit* temp_amt_entry1;
+    QComboBox* temp_payment_options2;
+    QLineEdit* temp_amt_entry2;
+    QCheckBox *thermal_printer_check, *a5_printer_check;
+    QPushButton* print_btn;
+    QLabel* updates_label;
+    QPointer<QMenu> context_menu;         // the bill table's pop-up, while it is up
+    QPointer<QLineEdit> quantity_editor;  // the "Edit" field over a quantity, while it is open
+
+private:
+    void build_header();
+    void build_tables();
+    void build_payment();
+    void bind_keys();
+    void show_totals();
+    void show_change(const QString& text);
+    void show_row(int row);
+    void hide_multi_match();
+    void fail_discount(const QString& message, QLineEdit* emptied, QLineEdit* also_emptied = nullptr);
+    void hide_updates_label();
+
+    Window& window_;
+    AppContext& ctx_;
+    Navigator& nav_;
+    TextRowsModel* bill_model_;
+    TextRowsModel* match_model_;
+    BillTable bill_;
+    double net_total_ = 0.0;
+    QString payment_mode_ = QStringLiteral("Cash");
+};
+
+} // namespace tovel
