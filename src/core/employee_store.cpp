@@ -140,4 +140,13 @@ void update_employee(Database& db, const EmployeeRecord& r)
         throw DbError("no employee with id " + r.emp_id.toStdString() + " to update");
 }
 
+std::optional<BillerName> find_biller(Database& db, const QString& username)
+{
+    Statement st = db.prepare("SELECT * FROM employee WHERE emp_username = ?");
+    st.bind(1, username);
+    if (!st.step())
+        return std::nullopt;
+    return BillerName{value_text(st.value(0)), value_text(st.value(2))};
+}
+
 } // namespace tovel

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace tovel {
@@ -89,5 +90,13 @@ EmployeeRow employee_row(const EmployeeRecord& record);
 // no such row is stored (deleted in the browser while its update form was open), so that the
 // form does not report a save that did not happen.
 void update_employee(Database& db, const EmployeeRecord& record);
+
+// The name and id shown on the billing window: those of the first employee whose user name
+// is exactly `username`, as "SELECT * FROM employee WHERE emp_username = ?" returns them.
+struct BillerName {
+    QString emp_id;
+    QString emp_name;
+};
+std::optional<BillerName> find_biller(Database& db, const QString& username);
 
 } // namespace tovel

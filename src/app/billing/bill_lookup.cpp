@@ -3,6 +3,7 @@
 #include "app/billing/bill_window.h"
 
 #include "app/core/kit.h"
+#include "core/columns.h"
 #include "core/inventory_store.h"
 #include "core/numbers.h"
 

@@ -4,6 +4,7 @@
 
 #include "app/core/kit.h"
 #include "core/customer_store.h"
+#include "core/numbers.h"
 
 namespace tovel {
 

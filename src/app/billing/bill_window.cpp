@@ -99,8 +99,7 @@ void BillWindow::build_header()
     bill_no = label(w, "bill_no", ctx_.medium_font, boxed_label_style, get_bill_number(ctx_.db));
     // The sign-in found this user a moment ago; should the row have gone since, the header
     // stays empty rather than the till refusing to open.
-    const std::vector<EmployeeRecord> employees = employees_with_username(ctx_.db, nav_.username);
-    const EmployeeRecord employee = employees.empty() ? EmployeeRecord{} : employees.front();
+    const BillerName employee = find_biller(ctx_.db, nav_.username).value_or(BillerName{});
     e_name = label(w, "e_name", ctx_.medium_font, boxed_label_style, employee.emp_name);
     e_id = label(w, "e_id", ctx_.medium_font, boxed_label_style, employee.emp_id);
     const layout::Widget& at = L["clock"];

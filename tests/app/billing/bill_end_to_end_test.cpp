@@ -1,0 +1,147 @@
+// A sale from sign-in to the receipt in a real CUPS queue, and the printer failures that keep
+// the bill in the window until a later Print succeeds.
+
+#include "app/support/billing_fixture.h"
+#include "platform/cups_printer.h"
+#include "support/cups_test_server.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTreeView>
+
+namespace tovel::testing {
+namespace {
+
+using Kind = ScriptedPrompter::Kind;
+
+class CupsBilling : public BillingTest {
+protected:
+    void SetUp() override
+    {
+        if (!cups.available())
+            GTEST_SKIP() << cups.skip_reason();
+        BillingTest::SetUp();
+        app.ctx->printer = &queue;
+    }
+
+    // Phone, two products (the jeans twice), 10 % off, cash.
+    void ring_up()
+    {
+        type(bill->c_num, QStringLiteral("9123456789"));
+        type(bill->c_name, QStringLiteral("Meera"));
+        type(bill->c_mail, QStringLiteral("meera@example.com"));
+        scan(42);
+        scan(7);
+        scan(42);
+        type(bill->discount_perc, QStringLiteral("10"));
+        type(bill->amt_paid, QStringLiteral("4000"));
+    }
+    QByteArray archive() const { return app.dir.read(QStringLiteral("docs/GQP0000001.txt")); }
+
+    CupsTestServer cups;
+    platform::CupsPrinter queue{cups.server(), std::chrono::seconds(10)};
+};
+
+TEST_F(CupsBilling, SaleIsStoredPrintedAndTheWindowCleared)
+{
+    ring_up();
+    EXPECT_EQ(bill->amt_return->text(), QStringLiteral("492.25"));
+    QTest::mouseClick(bill->print_btn, Qt::LeftButton);
+
+    EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last().text.toStdString();
+    EXPECT_EQ(stored("SELECT date FROM bill WHERE bill_no = 'GQP0000001'"), QStringLiteral("20-12-2026 14:15:30"));
+    EXPECT_EQ(stored("SELECT e_id FROM bill"), QStringLiteral("1"));
+    EXPECT_EQ(stored("SELECT c_num || '|' || c_name || '|' || c_mail FROM bill"), QStringLiteral("9123456789|Meera|meera@example.com"));
+    EXPECT_EQ(stored("SELECT bill_details FROM bill"), QStringLiteral("ID-42: 2, ID-7: 1"));
+    EXPECT_EQ(stored("SELECT total FROM bill"), QStringLiteral("3897.5"));
+    EXPECT_EQ(stored("SELECT net_total FROM bill"), QStringLiteral("3507.75"));
+    EXPECT_EQ(stored("SELECT payment_method FROM bill"), QStringLiteral("Cash: 3507.75"));
+    EXPECT_EQ(stored("SELECT payment_status FROM bill"), QStringLiteral("Success"));
+    EXPECT_EQ(stored("SELECT name || '|' || mail FROM customer WHERE phone = '9123456789'"), QStringLiteral("Meera|meera@example.com"));
+    EXPECT_EQ(stock(42), 8);
+    EXPECT_EQ(stock(7), 9);
+
+    const QByteArray receipt = archive();
+    ASSERT_FALSE(receipt.isEmpty());
+    EXPECT_TRUE(receipt.contains("GQP0000001"));
+    EXPECT_TRUE(receipt.contains("Cash                               3507.75\n"));
+    EXPECT_EQ(cups.job_containing(QByteArrayLiteral(" Bill No: GQP0000001 Date: 20/12/2026-14:15:30")), receipt);
+
+    EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000002"));
+    EXPECT_EQ(bill->bill_table->model()->rowCount(), 0);
+    EXPECT_EQ(bill->total_label->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(bill->total_qty_label->text(), QStringLiteral("0"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("0.0"));
+    EXPECT_TRUE(bill->c_num->text().isEmpty());
+    EXPECT_TRUE(bill->discount_perc->text().isEmpty());
+    EXPECT_TRUE(bill->amt_paid->text().isEmpty());
+    EXPECT_EQ(bill->amt_return->text(), QStringLiteral("0.0"));
+    EXPECT_FALSE(bill->updates_label->isVisible());
+    EXPECT_EQ(focused(), QStringLiteral("product_key_entry"));
+}
+
+// Each printer failure keeps the bill; the bill saved by that Print stays saved, and the next
+// successful Print rewrites it (day-only date), leaves the stock reduced once and prints.
+TEST_F(CupsBilling, PrinterFailuresKeepTheBillUntilAPrintSucceeds)
+{
+    struct Case {
+        const char* name;
+        std::function<QString()> server;   // the server the failing printer talks to
+    };
+    TempDir nowhere;
+    std::unique_ptr<QueuelessCupsServer> queueless;
+    const Case cases[] = {
+        {"no default printer",
+         [&] {
+             queueless = std::make_unique<QueuelessCupsServer>();
+             return queueless->started() ? queueless->socket() : QString();
+         }},
+        {"print server down", [&] { return nowhere.path(QStringLiteral("cups.sock")); }},
+        {"queue rejects jobs",
+         [&] {
+             const QString q = cups.add_queue(QStringLiteral("capture://") + nowhere.path());
+             cups.run(QStringLiteral("cupsreject"), {q});
+             return cups.server();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString server = c.server();
+        ASSERT_FALSE(server.isEmpty());
+        platform::CupsPrinter failing(server, std::chrono::seconds(10));
+        app.ctx->printer = &failing;
+        app.prompter.clear();
+        bill->clear_bill();
+        const QString number = bill->bill_no->text();
+        ring_up();
+        const qint64 jeans = stock(42);
+
+        EXPECT_FALSE(bill->print_bill());
+        ASSERT_EQ(app.prompter.of_kind(Kind::Info).size(), 1u);
+        EXPECT_EQ(app.prompter.last().title, QStringLiteral("Info"));
+        EXPECT_EQ(app.prompter.last().text, QStringLiteral("Something went wrong while generating bill!"));
+        EXPECT_EQ(bill->bill_no->text(), number);
+        EXPECT_EQ(bill->bill_table->model()->rowCount(), 2);
+        EXPECT_EQ(bill->c_num->text(), QStringLiteral("9123456789"));
+        EXPECT_EQ(stored("SELECT COUNT(*) FROM bill WHERE bill_no = '" + number + "'"), QStringLiteral("1"));
+        EXPECT_EQ(stock(42), jeans - 2);
+        EXPECT_FALSE(bill->updates_label->isVisible());
+
+        qunsetenv("PRINTER");
+        app.ctx->printer = &queue;
+        type(bill->c_name, QStringLiteral("Meera K"));
+        EXPECT_TRUE(bill->print_bill());
+        EXPECT_EQ(stored("SELECT date FROM bill WHERE bill_no = '" + number + "'"), QStringLiteral("20-12-2026"));
+        EXPECT_EQ(stored("SELECT COUNT(*) FROM bill WHERE bill_no = '" + number + "'"), QStringLiteral("1"));
+        EXPECT_EQ(stored("SELECT name FROM customer WHERE phone = '9123456789'"), QStringLiteral("Meera K"));
+        EXPECT_EQ(stock(42), jeans - 2);
+        const QByteArray receipt = app.dir.read(QStringLiteral("docs/") + number + QStringLiteral(".txt"));
+        EXPECT_EQ(cups.job_containing(" Bill No: " + number.toUtf8() + " Date:"), receipt);
+        EXPECT_NE(bill->bill_no->text(), number);
+        queueless.reset();
+    }
+}
+
+} // namespace
+} // namespace tovel::testing

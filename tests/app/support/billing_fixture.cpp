@@ -1,0 +1,132 @@
+#include "app/support/billing_fixture.h"
+
+#include "app/core/main_screen.h"
+#include "app/signin/employee_login_page.h"
+#include "core/numbers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QTreeView>
+
+namespace tovel::testing {
+
+void RecordingPrinter::print(const QString& title, const std::vector<QByteArray>& pieces)
+{
+    if (strip && strip->isVisible())
+        strip_texts << strip->text();
+    if (fail)
+        throw platform::PrintError(*fail);
+    titles << title;
+    QByteArray job;
+    for (const QByteArray& piece : pieces)
+        job += piece;
+    jobs.push_back(job);
+}
+
+void BillingTest::SetUp()
+{
+    app.ctx->printer = &printer;
+    app.add_employee(QStringLiteral("ravi"), QStringLiteral("pw1"));
+    TestProduct jeans;
+    jeans.product_id = 42;
+    jeans.product_name = QStringLiteral("Jeans");
+    jeans.product_brand = QStringLiteral("Levis");
+    jeans.product_color = QStringLiteral("Blue");
+    jeans.product_size = QStringLiteral("32");
+    jeans.product_mrp = 1999.0;
+    jeans.product_discounted_price = 1499.0;
+    jeans.product_gst = 12.0;
+    app.add_product(jeans);
+    TestProduct shirt;
+    shirt.product_id = 7;
+    shirt.product_name = QStringLiteral("FormalShirt");
+    shirt.product_brand = QStringLiteral("PeterEngland");
+    shirt.product_color = QStringLiteral("White");
+    shirt.product_size = QStringLiteral("L");
+    shirt.product_mrp = 899.5;
+    shirt.product_gst = 5.0;
+    app.add_product(shirt);
+    sign_in();
+}
+
+void BillingTest::TearDown()
+{
+    printer.strip = nullptr;
+}
+
+void BillingTest::sign_in()
+{
+    if (!app.nav->root)
+        app.nav->start();
+    app.nav->main_pg->emp();
+    EmployeeLoginPage* page = app.nav->emp_login_pg;
+    ASSERT_TRUE(page);
+    page->emp_username_entry->setText(QStringLiteral("ravi"));
+    page->emp_password_entry->setText(QStringLiteral("pw1"));
+    QTest::mouseClick(page->login_btn, Qt::LeftButton);
+    bill = app.nav->biller_pg;
+    window = app.nav->biller;
+    ASSERT_TRUE(bill) << "the till did not open";
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    printer.strip = bill->updates_label;
+}
+
+void BillingTest::type(QWidget* entry, const QString& text)
+{
+    entry->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(entry, text);
+    QTest::keyClick(entry, Qt::Key_Return);
+}
+
+void BillingTest::scan(qint64 product_id)
+{
+    type(bill->product_key_entry, QString::number(product_id).rightJustified(13, u'0'));
+}
+
+QStringList BillingTest::cells(int row) const
+{
+    QStringList texts;
+    const QAbstractItemModel* model = bill->bill_table->model();
+    for (int c = 0; c < model->columnCount(); ++c)
+        texts << model->index(row, c).data().toString();
+    return texts;
+}
+
+QString BillingTest::stored(const QString& sql) const
+{
+    Statement st = app.db->prepare(sql.toStdString());
+    return st.step() ? value_text(st.value(0)) : QStringLiteral("<no row>");
+}
+
+qint64 BillingTest::stock(qint64 product_id) const
+{
+    return stored(QStringLiteral("SELECT product_stock FROM inventory WHERE product_id = %1").arg(product_id)).toLongLong();
+}
+
+QString BillingTest::focused() const
+{
+    const QWidget* f = QApplication::focusWidget();
+    const std::pair<const QWidget*, const char*> names[] = {
+        {bill->c_num, "c_num"}, {bill->c_name, "c_name"}, {bill->c_mail, "c_mail"},
+        {bill->product_key_entry, "product_key_entry"}, {bill->bill_table, "bill_table"},
+        {bill->multi_match_table, "multi_match_table"}, {bill->discount_perc, "discount_perc"},
+        {bill->discount_amt, "discount_amt"}, {bill->amt_paid, "amt_paid"}, {bill->temp_amt_entry1, "temp_amt_entry1"},
+    };
+    for (const auto& [widget, name] : names)
+        if (f == widget)
+            return QString::fromUtf8(name);
+    return f ? QStringLiteral("another widget") : QStringLiteral("nothing");
+}
+
+void BillingTest::select_rows(std::initializer_list<int> rows)
+{
+    QItemSelectionModel* selection = bill->bill_table->selectionModel();
+    selection->clearSelection();
+    for (int row : rows)
+        selection->select(bill->bill_table->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+} // namespace tovel::testing

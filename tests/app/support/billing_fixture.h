@@ -1,0 +1,54 @@
+#pragma once
+
+// A signed-in till over a fresh store: the employee "ravi" signs in through the start window
+// and the employee sign-in, and the billing window is shown and active. Receipts go to a
+// recording printer unless a test plugs in another.
+
+#include "app/billing/bill_window.h"
+#include "app/core/kit.h"
+#include "app/support/app_fixture.h"
+#include "platform/raw_printer.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tovel::testing {
+
+// Keeps every job, and whether the status strip was on screen when the job came.
+class RecordingPrinter : public platform::RawPrinter {
+public:
+    void print(const QString& title, const std::vector<QByteArray>& pieces) override;
+    QByteArray last_job() const { return jobs.empty() ? QByteArray() : jobs.back(); }
+
+    std::vector<QByteArray> jobs;
+    QStringList titles;
+    QStringList strip_texts;          // the status strip's text, when it was showing
+    QLabel* strip = nullptr;
+    std::optional<std::string> fail;  // throw PrintError with this reason
+};
+
+// Two products: 42, Levis Jeans Blue/32 at 1499.0 (12 %), and 7, PeterEngland FormalShirt
+// White/L at 899.5 (5 %), each with a stock of 10.
+class BillingTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the start window, signs "ravi" in, shows the till.
+    void sign_in();
+    // Types `text` into `entry` the way a scanner or a biller does, then Return.
+    static void type(QWidget* entry, const QString& text);
+    void scan(qint64 product_id);   // the 13-digit barcode and Return
+    QStringList cells(int row) const;
+    QString stored(const QString& sql) const;  // the first value of a query, as text
+    qint64 stock(qint64 product_id) const;
+    QString focused() const;       // objectName-free: the member name of the focused widget
+    void select_rows(std::initializer_list<int> rows);
+
+    AppFixture app{design_screen, register_screens()};
+    RecordingPrinter printer;
+    BillWindow* bill = nullptr;
+    Window* window = nullptr;
+};
+
+} // namespace tovel::testing
