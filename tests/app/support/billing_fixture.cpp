@@ -41,8 +41,8 @@ void BillingTest::SetUp()
     app.add_product(jeans);
     TestProduct shirt;
     shirt.product_id = 7;
-    shirt.product_name = QStringLiteral("FormalShirt");
-    shirt.product_brand = QStringLiteral("PeterEngland");
+    shirt.product_name = QStringLiteral("formal shirt");
+    shirt.product_brand = QStringLiteral("peter england");
     shirt.product_color = QStringLiteral("White");
     shirt.product_size = QStringLiteral("L");
     shirt.product_mrp = 899.5;

@@ -27,8 +27,8 @@ public:
     std::optional<std::string> fail;  // throw PrintError with this reason
 };
 
-// Two products: 42, Levis Jeans Blue/32 at 1499.0 (12 %), and 7, PeterEngland FormalShirt
-// White/L at 899.5 (5 %), each with a stock of 10.
+// Two products: 42, Levis Jeans Blue/32 at 1499.0 (12 %), and 7, the brand "peter england",
+// named "formal shirt", White/L at its MRP of 899.5 (5 %); each with a stock of 10.
 class BillingTest : public ::testing::Test {
 protected:
     void SetUp() override;

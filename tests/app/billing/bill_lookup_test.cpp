@@ -1,0 +1,204 @@
+// Scanning and typing into the product entry, the multi-match list, and removing rows.
+
+#include "app/support/billing_fixture.h"
+
+#include <QMenu>
+#include <QTreeView>
+
+namespace tovel::testing {
+namespace {
+
+using Kind = ScriptedPrompter::Kind;
+
+class BillLookup : public BillingTest {
+protected:
+    QStringList match_ids() const
+    {
+        QStringList ids;
+        const QAbstractItemModel* m = bill->multi_match_table->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            ids << m->index(r, 0).data().toString();
+        return ids;
+    }
+    void add(qint64 id, const QString& brand, const QString& name, QVariant discounted, double mrp = 999.0)
+    {
+        TestProduct p;
+        p.product_id = id;
+        p.product_brand = brand;
+        p.product_name = name;
+        p.product_discounted_price = std::move(discounted);
+        p.product_mrp = mrp;
+        app.add_product(p);
+    }
+};
+
+TEST_F(BillLookup, ScannedBarcodeAddsOneUnitAndRaisesItsRow)
+{
+    scan(42);
+    EXPECT_EQ(cells(0), (QStringList{"42", "Levis Jeans\nBlue/32", "1", "1499.0", "12.0", "1499.0"}));
+    EXPECT_TRUE(bill->product_key_entry->text().isEmpty());
+    EXPECT_EQ(focused(), QStringLiteral("product_key_entry"));
+    scan(7);
+    scan(42);
+    scan(42);
+    ASSERT_EQ(bill->bill_table->model()->rowCount(), 2);
+    EXPECT_EQ(cells(0)[2], QStringLiteral("3"));
+    EXPECT_EQ(cells(0)[5], QStringLiteral("4497.0"));
+    EXPECT_EQ(cells(1), (QStringList{"7", "PeterEngland FormalShirt\nWhite/L", "1", "899.5", "5.0", "899.5"}));
+    EXPECT_EQ(bill->total_label->text(), QStringLiteral("5396.5"));
+    EXPECT_EQ(bill->total_qty_label->text(), QStringLiteral("4"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("5396.5"));
+}
+
+TEST_F(BillLookup, SumsKeepTheirBinaryResidue)
+{
+    add(5, "Acme", "Tee", 599.1);
+    for (int i = 0; i < 3; ++i)
+        scan(5);
+    EXPECT_EQ(bill->total_label->text(), QStringLiteral("1797.3000000000002"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("1797.3"));
+}
+
+TEST_F(BillLookup, KeysThatFindNothing)
+{
+    struct Case {
+        const char* key;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"0000000000099", "no product has that id"},
+        {"42", "an id without its leading zeros searches names and brands"},
+        {"Zebra", "no name or brand begins so"},
+        {"00000000000420", "fourteen digits are not a barcode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        app.prompter.clear();
+        type(bill->product_key_entry, QString::fromUtf8(c.key));
+        ASSERT_EQ(app.prompter.shown().size(), 1u);
+        EXPECT_EQ(app.prompter.last().kind, Kind::Info);
+        EXPECT_EQ(app.prompter.last().title, QStringLiteral("Info"));
+        EXPECT_EQ(app.prompter.last().text, QStringLiteral("Product not found!"));
+        EXPECT_EQ(app.prompter.last().owner, window);
+        EXPECT_TRUE(bill->product_key_entry->text().isEmpty());
+        EXPECT_EQ(focused(), QStringLiteral("product_key_entry"));
+        EXPECT_EQ(bill->bill_table->model()->rowCount(), 0);
+    }
+    type(bill->product_key_entry, QString());
+    EXPECT_EQ(app.prompter.shown().size(), 1u) << "an empty key looks nothing up";
+}
+
+TEST_F(BillLookup, NamePrefixWithSeveralMatchesOpensTheList)
+{
+    add(11, "Levant", "Kurta", QVariant(), 1299.0);
+    type(bill->product_key_entry, QStringLiteral("lev"));
+    ASSERT_TRUE(bill->multi_match_table->isVisible());
+    QStringList ids = match_ids();
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (QStringList{"11", "42"}));
+    const QAbstractItemModel* m = bill->multi_match_table->model();
+    const int kurta = static_cast<int>(match_ids().indexOf("11"));
+    QStringList line;
+    for (int c = 0; c < m->columnCount(); ++c)
+        line << m->index(kurta, c).data().toString();
+    EXPECT_EQ(line, (QStringList{"11", "Kurta", "Levant", "Blue", "M", "1299.0"})) << "MRP shows the selling price";
+    EXPECT_EQ(bill->product_key_entry->text(), QStringLiteral("lev"));
+    EXPECT_EQ(focused(), QStringLiteral("product_key_entry"));
+    EXPECT_EQ(bill->bill_table->model()->rowCount(), 0);
+
+    QTest::keyClick(bill->product_key_entry, Qt::Key_Down);
+    EXPECT_EQ(focused(), QStringLiteral("multi_match_table"));
+    const QString second = match_ids().at(1);
+    QTest::keyClick(bill->multi_match_table, Qt::Key_Down);
+    QTest::keyClick(bill->multi_match_table, Qt::Key_Return);
+    EXPECT_FALSE(bill->multi_match_table->isVisible());
+    ASSERT_EQ(bill->bill_table->model()->rowCount(), 1);
+    EXPECT_EQ(cells(0)[0], second);
+}
+
+TEST_F(BillLookup, AMousePressPicksThePressedLine)
+{
+    add(11, "Levant", "Kurta", 1000.0);
+    type(bill->product_key_entry, QStringLiteral("LEV"));
+    ASSERT_EQ(match_ids().size(), 2);
+    QTreeView* list = bill->multi_match_table;
+    list->setCurrentIndex(list->model()->index(0, 0));
+    const QString pressed = match_ids().at(1);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
+    ASSERT_EQ(bill->bill_table->model()->rowCount(), 1);
+    EXPECT_EQ(cells(0)[0], pressed);
+}
+
+TEST_F(BillLookup, SingleMatchIsAddedAtOnce)
+{
+    type(bill->product_key_entry, QStringLiteral("peter"));
+    EXPECT_FALSE(bill->multi_match_table->isVisible());
+    ASSERT_EQ(bill->bill_table->model()->rowCount(), 1);
+    EXPECT_EQ(cells(0)[0], QStringLiteral("7"));
+    EXPECT_EQ(cells(0)[3], QStringLiteral("899.5")) << "no discounted price: billed at the MRP";
+    EXPECT_TRUE(bill->product_key_entry->text().isEmpty());
+}
+
+TEST_F(BillLookup, ANewLookupClosesTheList)
+{
+    add(11, "Levant", "Kurta", 1000.0);
+    type(bill->product_key_entry, QStringLiteral("lev"));
+    ASSERT_TRUE(bill->multi_match_table->isVisible());
+    bill->product_key_entry->clear();
+    scan(7);
+    EXPECT_FALSE(bill->multi_match_table->isVisible());
+    EXPECT_EQ(bill->bill_table->model()->rowCount(), 1);
+}
+
+TEST_F(BillLookup, DeleteAsksThenRemovesTheSelectedRows)
+{
+    scan(42);
+    scan(7);
+    scan(42);
+    bill->bill_table->setFocus(Qt::OtherFocusReason);
+    bill->bill_table->clearSelection();
+    app.prompter.answer(true);
+    QTest::keyClick(bill->bill_table, Qt::Key_Delete);
+    ASSERT_EQ(app.prompter.shown().size(), 1u) << "asked even with nothing selected";
+    EXPECT_EQ(app.prompter.last().title, QStringLiteral("Confirm"));
+    EXPECT_EQ(app.prompter.last().text, QStringLiteral("Are you sure you want to delete the selected item(s)?"));
+    EXPECT_EQ(bill->bill_table->model()->rowCount(), 2);
+
+    select_rows({0});
+    app.prompter.answer(false);
+    QTest::keyClick(bill->bill_table, Qt::Key_Delete);
+    EXPECT_EQ(bill->bill_table->model()->rowCount(), 2);
+
+    select_rows({0});
+    app.prompter.answer(true);
+    QTest::keyClick(bill->bill_table, Qt::Key_Delete);
+    ASSERT_EQ(bill->bill_table->model()->rowCount(), 1);
+    EXPECT_EQ(cells(0)[0], QStringLiteral("7"));
+    EXPECT_EQ(bill->total_label->text(), QStringLiteral("899.5"));
+    EXPECT_EQ(bill->total_qty_label->text(), QStringLiteral("1"));
+    EXPECT_EQ(focused(), QStringLiteral("bill_table"));
+    EXPECT_EQ(selected_rows(bill->bill_table), std::vector<int>{0});
+
+    app.prompter.answer(true);
+    QTest::keyClick(bill->bill_table, Qt::Key_Delete);
+    EXPECT_EQ(bill->bill_table->model()->rowCount(), 0);
+    EXPECT_EQ(bill->total_qty_label->text(), QStringLiteral("0"));
+    EXPECT_EQ(bill->total_label->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(focused(), QStringLiteral("product_key_entry"));
+}
+
+TEST_F(BillLookup, DeletingSeveralRowsAtOnceViaTheMenu)
+{
+    scan(42);
+    scan(7);
+    select_rows({0, 1});
+    bill->show_context_menu(bill->bill_table->model()->index(1, 0), QPoint(5, 5));
+    ASSERT_TRUE(bill->context_menu);
+    app.prompter.answer(true);
+    bill->context_menu->actions().at(1)->trigger();  // "Delete"
+    EXPECT_EQ(bill->bill_table->model()->rowCount(), 0);
+    EXPECT_EQ(bill->total_qty_label->text(), QStringLiteral("0"));
+}
+
+} // namespace
+} // namespace tovel::testing
