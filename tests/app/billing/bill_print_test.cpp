@@ -1,0 +1,208 @@
+// Print: its checks before anything is saved, the printer choice, the receipt it sends and
+// archives, and what a failed save or print leaves.
+
+#include "app/support/billing_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QTreeView>
+
+namespace tovel::testing {
+namespace {
+
+using Kind = ScriptedPrompter::Kind;
+
+class BillPrint : public BillingTest {
+protected:
+    QString bills() const { return stored(QStringLiteral("SELECT COUNT(*) FROM bill")); }
+    QString message() const { return app.prompter.shown().empty() ? QString() : app.prompter.last().text; }
+    void phone() { bill->c_num->setText(QStringLiteral("9123456789")); }
+    void split(const char* first, const char* second)
+    {
+        bill->payment_options->setCurrentText(QStringLiteral("Split"));
+        bill->set_payment_mode();
+        bill->temp_amt_entry1->setText(QString::fromUtf8(first));
+        bill->temp_amt_entry2->setText(QString::fromUtf8(second));
+    }
+};
+
+TEST_F(BillPrint, RefusedBeforeAnythingIsSaved)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* message;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"no rows", [&] { phone(); }, "No items in the bill!", "product_key_entry"},
+        {"rows added and all deleted", [&] {
+             phone();
+             scan(7);
+             select_rows({0});
+             app.prompter.answer(true);
+             bill->delete_product_details();
+         }, "No items in the bill!", "product_key_entry"},
+        {"empty phone", [&] { scan(7); }, "Invalid phone number!", "c_num"},
+        {"nine digits", [&] { scan(7); bill->c_num->setText(QStringLiteral("912345678")); }, "Invalid phone number!", "c_num"},
+        {"split, first amount empty", [&] { phone(); scan(7); split("", "899.5"); }, "Invalid amount!", "temp_amt_entry1"},
+        {"split, first not a number", [&] { phone(); scan(7); split("five", ""); }, "Invalid amount!", "temp_amt_entry1"},
+        {"split, first negative", [&] { phone(); scan(7); split("-1", "900.5"); }, "Invalid amount!", "temp_amt_entry1"},
+        {"split, first above the net total", [&] { phone(); scan(7); split("900", "-0.5"); }, "Invalid amount!", "temp_amt_entry1"},
+        {"split, second not computed", [&] { phone(); scan(7); split("500", ""); }, "Invalid amount!", "temp_amt_entry1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bill->clear_bill();
+        c.arrange();
+        app.prompter.clear();
+        EXPECT_FALSE(bill->print_bill());
+        ASSERT_EQ(app.prompter.shown().size(), 1u);
+        EXPECT_EQ(app.prompter.last().kind, Kind::Info);
+        EXPECT_EQ(app.prompter.last().title, QStringLiteral("Info"));
+        EXPECT_EQ(message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(focused(), QString::fromUtf8(c.focus));
+        EXPECT_EQ(bills(), QStringLiteral("0"));
+        EXPECT_EQ(stock(7), 10);
+        EXPECT_TRUE(printer.jobs.empty());
+    }
+}
+
+TEST_F(BillPrint, ReceiptIsArchivedAndSentAsOneJob)
+{
+    TestProduct tee;
+    tee.product_id = 5;
+    tee.product_discounted_price = 599.1;
+    app.add_product(tee);
+    phone();
+    for (int i = 0; i < 3; ++i)
+        scan(5);
+    EXPECT_TRUE(bill->print_bill());
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.titles, QStringList{QStringLiteral("test of raw data")});
+    EXPECT_EQ(app.dir.read(QStringLiteral("docs/GQP0000001.txt")), printer.last_job());
+    // The unrounded net total (1797.3000000000002) reaches the receipt, which prints it rounded.
+    EXPECT_TRUE(printer.last_job().contains("  Cash                                1797.3\n"));
+    EXPECT_TRUE(printer.last_job().contains("  Acme Cottonshirt-Blue/M\n"));
+    EXPECT_EQ(stored("SELECT total FROM bill"), QStringLiteral("1797.3000000000002"));
+    EXPECT_EQ(stored("SELECT payment_method FROM bill"), QStringLiteral("Cash: 1797.3"));
+}
+
+TEST_F(BillPrint, SplitIsStoredAndPrintedAsTyped)
+{
+    phone();
+    scan(42);
+    split("500", "");
+    QTest::keyClick(bill->temp_amt_entry1, Qt::Key_Return);
+    bill->temp_payment_options2->setCurrentText(QStringLiteral("Card"));
+    EXPECT_TRUE(bill->print_bill());
+    EXPECT_EQ(stored("SELECT payment_method FROM bill"), QStringLiteral("Cash: 500\nCard: 999.0"));
+    EXPECT_TRUE(printer.last_job().contains("  Cash                                 500.0\n  Card                                 999.0\n"));
+    EXPECT_EQ(bill->payment_options->currentText(), QStringLiteral("Cash")) << "the next bill starts in cash";
+    EXPECT_TRUE(bill->amt_paid->isVisible());
+}
+
+TEST_F(BillPrint, NoPrinterTickedSavesAndAsksForOne)
+{
+    phone();
+    scan(42);
+    QTest::mouseClick(bill->thermal_printer_check, Qt::LeftButton);
+    EXPECT_FALSE(bill->thermal_printer_check->isChecked());
+    EXPECT_FALSE(bill->a5_printer_check->isChecked());
+    EXPECT_FALSE(bill->print_bill());
+    EXPECT_EQ(message(), QStringLiteral("Please select a printer!"));
+    EXPECT_EQ(bills(), QStringLiteral("1"));
+    EXPECT_EQ(stored("SELECT date FROM bill"), QStringLiteral("20-12-2026 14:15:30"));
+    EXPECT_EQ(bill->bill_table->model()->rowCount(), 1);
+
+    QTest::mouseClick(bill->thermal_printer_check, Qt::LeftButton);
+    scan(42);
+    EXPECT_TRUE(bill->print_bill());
+    EXPECT_EQ(bills(), QStringLiteral("1"));
+    EXPECT_EQ(stored("SELECT date FROM bill"), QStringLiteral("20-12-2026"));
+    EXPECT_EQ(stored("SELECT bill_details FROM bill"), QStringLiteral("ID-42: 2"));
+    EXPECT_EQ(stock(42), 8) << "reduced once, by the bill as last saved";
+    EXPECT_EQ(printer.jobs.size(), 1u);
+}
+
+TEST_F(BillPrint, APrinterTickedUnticksTheOther)
+{
+    QTest::mouseClick(bill->a5_printer_check, Qt::LeftButton);
+    EXPECT_TRUE(bill->a5_printer_check->isChecked());
+    EXPECT_FALSE(bill->thermal_printer_check->isChecked());
+    QTest::mouseClick(bill->thermal_printer_check, Qt::LeftButton);
+    EXPECT_TRUE(bill->thermal_printer_check->isChecked());
+    EXPECT_FALSE(bill->a5_printer_check->isChecked());
+}
+
+TEST_F(BillPrint, A5SavesAndKeepsTheBillWithoutAWord)
+{
+    phone();
+    scan(7);
+    QTest::mouseClick(bill->a5_printer_check, Qt::LeftButton);
+    EXPECT_FALSE(bill->print_bill());
+    EXPECT_TRUE(app.prompter.shown().empty());
+    EXPECT_EQ(bills(), QStringLiteral("1"));
+    EXPECT_TRUE(printer.jobs.empty());
+    EXPECT_EQ(bill->bill_table->model()->rowCount(), 1);
+    EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000001"));
+}
+
+TEST_F(BillPrint, FailedSaveStillPrintsAndKeepsTheBill)
+{
+    app.db->exec("CREATE TRIGGER refuse BEFORE INSERT ON bill BEGIN SELECT RAISE(ABORT, 'disk on fire'); END");
+    phone();
+    scan(7);
+    EXPECT_FALSE(bill->print_bill());
+    EXPECT_EQ(message(), QStringLiteral("Something went wrong while updating database!"));
+    EXPECT_EQ(bills(), QStringLiteral("0"));
+    EXPECT_EQ(stock(7), 10);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM customer"), QStringLiteral("0"));
+    EXPECT_EQ(printer.jobs.size(), 1u) << "the receipt is printed whatever the save did";
+    EXPECT_EQ(bill->bill_table->model()->rowCount(), 1);
+    EXPECT_FALSE(bill->updates_label->isVisible());
+    QFile log(app.dir.path(QStringLiteral("logs/app.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains(":ERROR:"));
+
+    app.db->exec("DROP TRIGGER refuse");
+    EXPECT_TRUE(bill->print_bill());
+    EXPECT_EQ(printer.jobs.size(), 2u);
+    EXPECT_EQ(stock(7), 9);
+}
+
+TEST_F(BillPrint, FailedPrintKeepsEverythingForTheNextTry)
+{
+    printer.fail = "printer on fire";
+    phone();
+    bill->c_name->setText(QStringLiteral("Meera"));
+    scan(7);
+    type(bill->discount_amt, QStringLiteral("99.5"));
+    EXPECT_FALSE(bill->print_bill());
+    EXPECT_EQ(message(), QStringLiteral("Something went wrong while generating bill!"));
+    EXPECT_EQ(bills(), QStringLiteral("1"));
+    EXPECT_EQ(bill->c_name->text(), QStringLiteral("Meera"));
+    EXPECT_EQ(bill->discount_amt->text(), QStringLiteral("99.5"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("800.0"));
+    EXPECT_TRUE(app.dir.read(QStringLiteral("docs/GQP0000001.txt")).contains("GQP0000001"))
+        << "the archive is written before the job is sent";
+    QFile log(app.dir.path(QStringLiteral("logs/app.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("printer on fire"));
+}
+
+TEST_F(BillPrint, NextBillNumberFollowsTheSavedOne)
+{
+    for (int i = 1; i <= 2; ++i) {
+        phone();
+        scan(7);
+        EXPECT_TRUE(bill->print_bill());
+        EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP000000%1").arg(i + 1));
+    }
+    EXPECT_EQ(bills(), QStringLiteral("2"));
+}
+
+} // namespace
+} // namespace tovel::testing
