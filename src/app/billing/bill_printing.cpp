@@ -73,25 +73,16 @@ bool BillWindow::print_bill()
 
 bool BillWindow::update_database()
 {
-    place_updates_label(bill_messages::updating_database);
-    try {
+    return run_blocking(bill_messages::database_failed, [this] {
         BillToSave b{bill_no->text(), e_id->text(), c_num->text(), c_name->text(), c_mail->text(),
                      bill_.items(), bill_.total(), net_total_, payment_method_text(payment(), net_total_)};
         save_bill(ctx_.path(QStringLiteral("Database/store.db")), b, ctx_.clock.now());
-    } catch (const std::exception& e) {
-        ctx_.log.error(e);
-        ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::database_failed);
-        hide_updates_label();
-        return false;
-    }
-    hide_updates_label();
-    return true;
+    });
 }
 
 bool BillWindow::generate_thermal_bill()
 {
-    place_updates_label(bill_messages::updating_database);
-    try {
+    return run_blocking(bill_messages::bill_failed, [this] {
         const EscPosCmdGenerator generator(bill_no->text(), e_id->text(), receipt_rows(bill_), bill_.total() - net_total_,
                                            receipt_payment_details(payment(), net_total_), ctx_.generator_settings, ctx_.clock);
         const std::vector<QByteArray> commands = generator.generate_esc_pos_cmds();
@@ -99,14 +90,22 @@ bool BillWindow::generate_thermal_bill()
         if (!ctx_.printer)
             throw platform::PrintError("No receipt printer is set up.");
         ctx_.printer->print(QStringLiteral("test of raw data"), commands);
+    });
+}
+
+bool BillWindow::run_blocking(const QString& failure_message, const std::function<void()>& work)
+{
+    place_updates_label(bill_messages::updating_database);
+    bool done = true;
+    try {
+        work();
     } catch (const std::exception& e) {
         ctx_.log.error(e);
-        ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::bill_failed);
-        hide_updates_label();
-        return false;
+        ctx_.prompter.info(&window_, QStringLiteral("Info"), failure_message);
+        done = false;
     }
-    hide_updates_label();
-    return true;
+    updates_label->hide();
+    return done;
 }
 
 void BillWindow::generate_pdf_a5() {}

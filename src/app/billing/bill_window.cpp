@@ -238,9 +238,4 @@ void BillWindow::place_updates_label(const QString& text)
     window_.repaint();
 }
 
-void BillWindow::hide_updates_label()
-{
-    updates_label->hide();
-}
-
 } // namespace tovel

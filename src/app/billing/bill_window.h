@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -107,7 +108,9 @@ private:
     void show_row(int row);
     void hide_multi_match();
     void fail_discount(const QString& message, QLineEdit* emptied, QLineEdit* also_emptied = nullptr);
-    void hide_updates_label();
+    // The save and the print: the status strip while `work` runs; a failure is logged and
+    // reported with `failure_message`. True when `work` finished.
+    bool run_blocking(const QString& failure_message, const std::function<void()>& work);
 
     Window& window_;
     AppContext& ctx_;

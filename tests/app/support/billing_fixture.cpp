@@ -29,25 +29,21 @@ void BillingTest::SetUp()
 {
     app.ctx->printer = &printer;
     app.add_employee(QStringLiteral("ravi"), QStringLiteral("pw1"));
-    TestProduct jeans;
-    jeans.product_id = 42;
-    jeans.product_name = QStringLiteral("Jeans");
-    jeans.product_brand = QStringLiteral("Levis");
-    jeans.product_color = QStringLiteral("Blue");
-    jeans.product_size = QStringLiteral("32");
-    jeans.product_mrp = 1999.0;
-    jeans.product_discounted_price = 1499.0;
-    jeans.product_gst = 12.0;
-    app.add_product(jeans);
-    TestProduct shirt;
-    shirt.product_id = 7;
-    shirt.product_name = QStringLiteral("formal shirt");
-    shirt.product_brand = QStringLiteral("peter england");
-    shirt.product_color = QStringLiteral("White");
-    shirt.product_size = QStringLiteral("L");
-    shirt.product_mrp = 899.5;
-    shirt.product_gst = 5.0;
-    app.add_product(shirt);
+    const auto add = [this](qint64 id, const char* brand, const char* name, const char* color, const char* size,
+                            double mrp, QVariant discounted, double gst) {
+        TestProduct p;
+        p.product_id = id;
+        p.product_brand = QString::fromUtf8(brand);
+        p.product_name = QString::fromUtf8(name);
+        p.product_color = QString::fromUtf8(color);
+        p.product_size = QString::fromUtf8(size);
+        p.product_mrp = mrp;
+        p.product_discounted_price = std::move(discounted);
+        p.product_gst = gst;
+        app.add_product(p);
+    };
+    add(42, "Levis", "Jeans", "Blue", "32", 1999.0, 1499.0, 12.0);
+    add(7, "peter england", "formal shirt", "White", "L", 899.5, QVariant(), 5.0);
     sign_in();
 }
 
