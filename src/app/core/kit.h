@@ -49,6 +49,13 @@
 //    screen, nav.biller_logout() for the billing window's "Logout", nav.destroy(window) and
 //    nav.show(window) for forms over a browser. Slots: nav.inv, nav.inv_pg, nav.p_add, ...
 //    Register the screen with one line in register_screens() (src/app/screens.cpp).
+//    A form over its browser (it dies with the browser's window, which stays shown):
+//        auto* form = new Window(ctx, Window::Kind::SubScreen, {}, &window);
+//        nav.p_add = form;
+//        nav.add_product_pg = new AddProductDetails(*form, ctx, nav);
+//        form->set_close_handler([&nav, form] { if (ask_exit(nav.ctx.prompter, form)) { nav.destroy(form); ... } });
+//        nav.show(form);
+//    A screen constructor that throws is caught by the launcher: the hub shows again.
 //
 // 5. Handlers that the screen's Part does not guard (listing, searching, deleting) run inside
 //    unguarded("Inventory.search_products", [&] { ... }); so a store failure goes to standard

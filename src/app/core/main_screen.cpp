@@ -14,8 +14,8 @@ MainScreen::MainScreen(Window& root, AppContext& ctx, Navigator& nav)
 {
     const layout::Screen& L = layout::main_layout;
     begin_screen(root, L);
-    admin_btn = image_button(root, "admin_login_icon_img", L["admin_login_btn"], [this] { adm(); });
-    emp_btn = image_button(root, "emp_login_icon_img", L["emp_login_btn"], [this] { emp(); });
+    admin_login_btn = image_button(root, "admin_login_icon_img", L["admin_login_btn"], [this] { adm(); });
+    emp_login_btn = image_button(root, "emp_login_icon_img", L["emp_login_btn"], [this] { emp(); });
 }
 
 namespace {

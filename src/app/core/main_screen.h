@@ -26,8 +26,8 @@ public:
     // Close button of the start window: ask; Yes: the start window destroyed (the program ends).
     void root_exit();
 
-    QPushButton* admin_btn = nullptr;
-    QPushButton* emp_btn = nullptr;
+    QPushButton* admin_login_btn = nullptr;
+    QPushButton* emp_login_btn = nullptr;
 
 private:
     AppContext& ctx_;

@@ -6,6 +6,8 @@
 #include "app/signin/admin_page.h"
 #include "app/signin/employee_login_page.h"
 
+#include <iostream>
+
 namespace tovel {
 
 Navigator::Navigator(AppContext& ctx_, ScreenRegistry screens_)
@@ -63,9 +65,26 @@ void Navigator::launch(const ScreenFactory& factory, QPointer<Window>& slot,
     destroy(slot);
     auto* window = new Window(ctx, Window::Kind::Full);
     slot = window;
-    factory(*window, ctx, *this);
+    if (!build(factory, window, window_to_withdraw))
+        return;
     window->set_close_handler([this, window] { adm_sub_pg_exit(window); });
     show(window);
+}
+
+bool Navigator::build(const ScreenFactory& factory, Window* window, Window* came_from)
+{
+    try {
+        factory(*window, ctx, *this);
+        return true;
+    } catch (const std::exception& e) {
+        // The screen reports its own failures; one that escapes its constructor must not leave
+        // a half-built window in place of the one the user came from.
+        std::cerr << "Exception while opening " << window->windowTitle().toStdString() << ": "
+                  << e.what() << std::endl;
+        destroy(window);
+        show(came_from);
+        return false;
+    }
 }
 
 void Navigator::launch_inventory(Window* window_to_withdraw)
@@ -142,7 +161,8 @@ void Navigator::open_billing()
         emp_lgn->hide();
     destroy(biller);
     biller = new Window(ctx, Window::Kind::Full);
-    screens.billing(*biller, ctx, *this);
+    if (!build(screens.billing, biller, emp_lgn))
+        return;
     biller->set_close_handler([this] { biller_pg_exit(); });
     show(biller);
 }

@@ -122,6 +122,8 @@ public:
 
 private:
     void launch(const ScreenFactory& factory, QPointer<Window>& slot, Window* window_to_withdraw);
+    // Builds the screen into `window`; on a failure, destroys it and shows `came_from` again.
+    bool build(const ScreenFactory& factory, Window* window, Window* came_from);
     std::array<QPointer<Window>*, 13> window_slots();
 };
 

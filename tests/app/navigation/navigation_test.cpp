@@ -111,7 +111,7 @@ TEST_F(Navigation, AtStartOnlyTheStartWindowShowsWithNoFocusedField)
 
 TEST_F(Navigation, StartButtonsOpenTheirSignInWithTheFocusInTheUserName)
 {
-    QTest::mouseClick(nav.main_pg->admin_btn, Qt::LeftButton);
+    QTest::mouseClick(nav.main_pg->admin_login_btn, Qt::LeftButton);
     expect_windows({{"root", "hidden"}, {"admin_lgn", "shown"}});
     EXPECT_EQ(nav.admin_lgn->windowTitle(), "Admin Login");
     ASSERT_TRUE(QTest::qWaitForWindowActive(nav.admin_lgn));
@@ -124,7 +124,7 @@ TEST_F(Navigation, StartButtonsOpenTheirSignInWithTheFocusInTheUserName)
     testing::settle();
     expect_windows({{"root", "shown"}});
 
-    QTest::mouseClick(nav.main_pg->emp_btn, Qt::LeftButton);
+    QTest::mouseClick(nav.main_pg->emp_login_btn, Qt::LeftButton);
     expect_windows({{"root", "hidden"}, {"emp_lgn", "shown"}});
     EXPECT_EQ(nav.emp_lgn->windowTitle(), "Employee login");
     ASSERT_TRUE(QTest::qWaitForWindowActive(nav.emp_lgn));
@@ -322,6 +322,17 @@ TEST_F(Navigation, NoLeavesEveryWindowAsItWas)
         nav.show(nav.root);
         testing::settle();
     }
+}
+
+TEST_F(Navigation, AScreenThatFailsToBuildLeavesTheHubShown)
+{
+    admin_signs_in();
+    nav.screens.inventory = [](Window&, AppContext&, Navigator&) { throw DbError("no such table: inventory"); };
+    QPointer<Window> hub = nav.adm;
+    nav.launch_inventory(nav.adm);
+    testing::settle();
+    expect_windows({{"root", "hidden"}, {"admin_lgn", "hidden"}, {"adm", "shown"}});
+    EXPECT_EQ(nav.adm, hub);
 }
 
 TEST(NavigationWithoutScreens, HubButtonsOfMissingScreensAreInactive)
