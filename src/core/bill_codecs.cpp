@@ -28,16 +28,23 @@ QStringList bill_detail_pieces(const QString& bill_details)
 
 BillItem read_bill_item(const QString& piece)
 {
-    const QStringList colon_parts = piece.split(u':');
-    const QStringList hyphen_parts = colon_parts.front().split(u'-');
-    if (hyphen_parts.size() < 2)
+    // Views instead of split lists: the sales report reads every item of every bill.
+    const QStringView text(piece);
+    const qsizetype colon = text.indexOf(u':');
+    const QStringView before_colon = colon < 0 ? text : text.left(colon);
+    const qsizetype hyphen = before_colon.indexOf(u'-');
+    if (hyphen < 0)
         not_an_item(piece, "has no \"-\" before the product id");
-    if (colon_parts.size() < 2)
+    if (colon < 0)
         not_an_item(piece, "has no \":\" before the quantity");
-    const std::optional<std::int64_t> quantity = parse_int(colon_parts[1].trimmed());
+    QStringView id = before_colon.mid(hyphen + 1);
+    id = id.left(id.indexOf(u'-') < 0 ? id.size() : id.indexOf(u'-'));
+    QStringView quantity_text = text.mid(colon + 1);
+    quantity_text = quantity_text.left(quantity_text.indexOf(u':') < 0 ? quantity_text.size() : quantity_text.indexOf(u':'));
+    const std::optional<std::int64_t> quantity = parse_int(quantity_text);
     if (!quantity)
         not_an_item(piece, "has a quantity that is not a whole number");
-    return {hyphen_parts[1], *quantity};
+    return {id.toString(), *quantity};
 }
 
 std::vector<BillItem> read_bill_details(const QString& bill_details)

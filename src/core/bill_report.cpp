@@ -3,6 +3,7 @@
 #include "core/bill_codecs.h"
 #include "core/bill_store.h"
 #include "core/csv_file.h"
+#include "core/database.h"
 #include "core/inventory_store.h"
 #include "core/numbers.h"
 
@@ -59,7 +60,9 @@ ItemisedBill itemise_bill(const BillFigures& bill, const PriceLookup& find_price
     }
     result.payment_modes = payment_modes(bill.payment_method.toString());
     const double discount = *total - *net_total;
-    for (const QString& piece : bill_detail_pieces(bill.bill_details.toString())) {
+    const QStringList pieces = bill_detail_pieces(bill.bill_details.toString());
+    result.lines.reserve(static_cast<size_t>(pieces.size()));
+    for (const QString& piece : pieces) {
         const auto item = item_of(piece);
         const auto price = item ? find_price(item->product_id) : std::nullopt;
         const auto line = price ? sale_line(*item, *total, discount, *price) : std::nullopt;
@@ -67,7 +70,7 @@ ItemisedBill itemise_bill(const BillFigures& bill, const PriceLookup& find_price
             result.complete = false;
             return result;
         }
-        result.lines.push_back(*line);
+        result.lines.push_back(std::move(*line));
     }
     return result;
 }
@@ -114,6 +117,7 @@ std::vector<const std::vector<QVariant>*> write_sales_report(Database& db, const
                                           "payment_method"};
     report.row(heading);
     std::vector<const std::vector<QVariant>*> failed;
+    std::array<QString, 11> fields;
     std::int64_t position = 0;
     for (const auto& bill : bills.rows) {
         ++position; // a failed bill keeps its position, so the IDs may skip numbers
@@ -121,11 +125,10 @@ std::vector<const std::vector<QVariant>*> write_sales_report(Database& db, const
             itemise_bill({bill[total], bill[net_total], bill[bill_details], bill[payment_method]}, find_price);
         const QString id = int_text(position), number = value_text(bill[bill_no]), when = value_text(bill[date]);
         for (const SaleLine& line : items.lines) {
-            const std::array<QString, 11> fields{
-                id, number, when, line.product_id, int_text(line.quantity),
-                round_trip_text(line.discounted_price), round_trip_text(line.double_discounted_price),
-                value_text(line.gst), round_trip_text(line.taxable_amount), round_trip_text(line.gst_amount),
-                items.payment_modes};
+            fields = {id, number, when, line.product_id, int_text(line.quantity),
+                      round_trip_text(line.discounted_price), round_trip_text(line.double_discounted_price),
+                      value_text(line.gst), round_trip_text(line.taxable_amount), round_trip_text(line.gst_amount),
+                      items.payment_modes};
             report.row(fields);
         }
         if (!items.complete)
@@ -157,7 +160,11 @@ ReportFiles write_reports(Database& db, const BillRecords& bills, const QString&
     ReportFiles files{file_in(folder, QStringLiteral("bill_report_"), stamp),
                       file_in(folder, QStringLiteral("sales_report_"), stamp), {}};
     write_bill_report(bills, files.bill_report);
+    // One read transaction for all the look-ups: a consistent inventory, and the store is
+    // locked once instead of once per item.
+    Transaction reading(db);
     const auto failed = write_sales_report(db, bills, files.sales_report);
+    reading.commit();
     if (!failed.empty()) {
         files.failed_bills = file_in(folder, QStringLiteral("failed_bills_"), stamp);
         write_failed_bills(bills, failed, files.failed_bills);

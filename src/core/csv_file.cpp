@@ -1,17 +1,40 @@
 #include "core/csv_file.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace tovel {
 
 namespace {
 
-bool needs_quotes(const QString& field)
+// Writes the field at `to` and returns the end. Most fields are short ASCII texts that need no
+// quotes: they are copied in one pass; the others go through UTF-8 and quoting.
+char* put_field(char* to, const QString& field)
 {
-    for (QChar c : field)
-        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
-            return true;
-    return false;
+    const auto* units = reinterpret_cast<const char16_t*>(field.constData());
+    const qsizetype n = field.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t u = units[i];
+        if (u >= 0x80 || u == u',' || u == u'"' || u == u'\r' || u == u'\n')
+            break;
+        to[i] = static_cast<char>(u);
+    }
+    if (i == n)
+        return to + n;
+    const QByteArray utf8 = field.toUtf8();
+    const bool quoted = std::any_of(utf8.begin(), utf8.end(),
+                                    [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+    if (quoted)
+        *to++ = '"';
+    for (char byte : utf8) {
+        if (byte == '"')
+            *to++ = '"';
+        *to++ = byte;
+    }
+    if (quoted)
+        *to++ = '"';
+    return to;
 }
 
 // Writes go out in pieces of about this size, so that a large report is not held twice.
@@ -21,24 +44,23 @@ constexpr qsizetype flush_size = 1 << 20;
 
 void append_csv_row(QByteArray& out, std::span<const QString> fields)
 {
-    bool first = true;
-    for (const QString& field : fields) {
-        if (!first)
-            out += ',';
-        first = false;
-        if (!needs_quotes(field)) {
-            out += field.toUtf8();
-            continue;
-        }
-        out += '"';
-        for (char byte : field.toUtf8()) {
-            if (byte == '"')
-                out += '"';
-            out += byte;
-        }
-        out += '"';
+    // Room for the worst case (three UTF-8 bytes per UTF-16 unit, quotes, separators), cut
+    // back to what was written.
+    qsizetype room = 2;
+    for (const QString& field : fields)
+        room += 3 * field.size() + 3;
+    const qsizetype start = out.size();
+    out.resize(start + room);
+    char* const begin = out.data();
+    char* to = begin + start;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i)
+            *to++ = ',';
+        to = put_field(to, fields[i]);
     }
-    out += "\r\n";
+    *to++ = '\r';
+    *to++ = '\n';
+    out.resize(to - begin);
 }
 
 CsvFile::CsvFile(const QString& path) : file_(path)

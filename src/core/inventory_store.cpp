@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <unordered_map>
 
 namespace tovel {
@@ -16,11 +17,20 @@ ProductPriceLookup::ProductPriceLookup(Database& db)
 
 std::optional<ProductPrice> ProductPriceLookup::find(const QString& product_id)
 {
-    statement_.reset();
-    statement_.bind(1, product_id);
-    if (!statement_.step())
-        return std::nullopt;
-    ProductPrice price{statement_.value(0), statement_.value(1)};
+    // An id in canonical digits (no sign, blank or leading zero) compares with the INTEGER
+    // column exactly as its text does, and is bound as the number to spare the conversion;
+    // any other text is bound as it is.
+    const bool canonical = !product_id.isEmpty() && product_id.size() <= 18
+                           && (product_id.size() == 1 || product_id[0] != u'0')
+                           && std::all_of(product_id.begin(), product_id.end(),
+                                          [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (canonical)
+        statement_.bind(1, *parse_int(product_id));
+    else
+        statement_.bind(1, product_id);
+    std::optional<ProductPrice> price;
+    if (statement_.step())
+        price = ProductPrice{statement_.value(0), statement_.value(1)};
     statement_.reset();
     return price;
 }

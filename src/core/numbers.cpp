@@ -1,10 +1,12 @@
 #include "core/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace tovel {
@@ -15,6 +17,19 @@ QString round_trip_text(double value)
         return QStringLiteral("nan");
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+
+    // Between the two switches to scientific form, the shortest fixed text is the answer once
+    // it has a point; this covers every amount and is what the reports write by the million.
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e16)) {
+        std::array<char, 64> fixed{};
+        char* end = std::to_chars(fixed.data(), fixed.data() + fixed.size() - 2, value, std::chars_format::fixed).ptr;
+        if (std::find(fixed.data(), end, '.') == end) {
+            *end++ = '.';
+            *end++ = '0';
+        }
+        return QString::fromLatin1(fixed.data(), end - fixed.data());
+    }
 
     // Shortest digits and their exponent, from the scientific form "d.ddde+XX".
     std::array<char, 64> buf{};
@@ -55,6 +70,19 @@ double round2(double value)
 {
     if (!std::isfinite(value))
         return value;
+    // value * 100 is exactly p + e. Below 2^52 the hundredths p lie on a grid that holds the
+    // integers and the halves, so e can only decide an exact half of p: the nearest integer k
+    // of p is the answer otherwise, and k / 100 is the double nearest to the decimal result.
+    if (std::fabs(value) < 1e13) {
+        const double p = value * 100.0;
+        const double e = std::fma(value, 100.0, -p);
+        double k = std::nearbyint(p);
+        if (p - k == 0.5 && e > 0)
+            k += 1;
+        else if (p - k == -0.5 && e < 0)
+            k -= 1;
+        return k == 0 ? std::copysign(0.0, value) : k / 100.0;
+    }
     // glibc prints the exact binary value rounded half to even; reading it back gives the double.
     char buf[512];
     std::snprintf(buf, sizeof buf, "%.2f", value);
@@ -131,22 +159,25 @@ std::optional<double> parse_real(const QString& text)
     return std::strtod(s.c_str(), nullptr);
 }
 
-std::optional<std::int64_t> parse_int(const QString& text)
+std::optional<std::int64_t> parse_int(QStringView text)
 {
-    const std::string s = text.trimmed().toStdString();
-    if (s.empty())
+    // Read in place: the reports parse a quantity for every item of every bill.
+    const QStringView s = text.trimmed();
+    const qsizetype first = !s.isEmpty() && (s[0] == u'+' || s[0] == u'-') ? 1 : 0;
+    if (first == s.size())
         return std::nullopt;
-    size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
-    if (i == s.size())
-        return std::nullopt;
-    for (size_t j = i; j < s.size(); ++j)
-        if (!std::isdigit(static_cast<unsigned char>(s[j])))
-            return std::nullopt;
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
     std::int64_t v = 0;
-    auto [p, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
-    if (ec != std::errc())
-        return std::nullopt;
-    return s[0] == '-' ? -v : v;
+    for (qsizetype i = first; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c - u'0';
+        if (v > (max - digit) / 10)
+            return std::nullopt;
+        v = v * 10 + digit;
+    }
+    return s[0] == u'-' ? -v : v;
 }
 
 QString round2_text(double value)

@@ -34,7 +34,7 @@ QString value_text(const QVariant& value);
 std::optional<double> parse_real(const QString& text);
 
 // Reads a whole number: blanks around it are ignored, an optional sign, then digits only.
-std::optional<std::int64_t> parse_int(const QString& text);
+std::optional<std::int64_t> parse_int(QStringView text);
 
 // Two-place rounding, then the round-trip text: 389.75, 6.0, 2676.79.
 QString round2_text(double value);

@@ -1,5 +1,13 @@
 #include "core/numbers.h"
 
+#include "support/temp_dir.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -89,7 +97,9 @@ TEST(ParseInt, AcceptsWholeNumbersOnly)
     } cases[] = {
         {"7", 7}, {" 007 ", 7}, {"-3", -3}, {"+4", 4}, {"1234567890123", 1234567890123},
         {"", std::nullopt}, {"7.5", std::nullopt}, {"-", std::nullopt}, {"1 2", std::nullopt},
-        {"99999999999999999999", std::nullopt},
+        {"99999999999999999999", std::nullopt}, {"9223372036854775807", 9223372036854775807},
+        {"9223372036854775808", std::nullopt}, {"12a", std::nullopt}, {"\u0663", std::nullopt},
+        {"\t12\n", 12},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parse_int(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -143,6 +153,57 @@ TEST(VariantNumbers, NumbersAndNumberTexts)
     EXPECT_EQ(variant_int(QVariant(QStringLiteral("42"))), 42);
     EXPECT_EQ(variant_int(QVariant(QStringLiteral("4.2"))), std::nullopt);
     EXPECT_EQ(variant_int(QVariant()), std::nullopt);
+}
+
+} // namespace
+} // namespace tovel
+
+namespace tovel {
+namespace {
+
+// Python's repr of a float follows the same shortest-text rule (scientific below 1e-4 and from
+// 1e16 on) and its round(x, 2) rounds the exact binary value half to even: a reference that
+// shares nothing with our code, checked over amounts, halves and tiny and huge values.
+TEST(NumbersAgainstPython, RoundTripTextAndRound2)
+{
+    std::mt19937_64 random(7);
+    std::vector<double> values{0.125, 0.375, 2.675, 1.005, -0.001, -0.005, 0.005, 1e-4, 9.999999999999999e-05,
+                               9999999999999998.0, 1e16, 5e-324, 1e13, 9999999999999.995, 4503599627370495.5};
+    for (int i = 0; i < 20000; ++i) {
+        const int cents = static_cast<int>(random() % 2000000) - 1000000;
+        values.push_back(cents / 100.0 + (i % 3 ? 0.0 : (i % 2 ? 0.005 : -0.005)));
+        values.push_back(static_cast<double>(random() % 100000) / 1000.0 * (i % 2 ? 1.07 : 1 / 1.12));
+        double any;
+        const std::uint64_t bits = random();
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any))
+            values.push_back(any);
+    }
+    QStringList hex;
+    for (double v : values) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%a", v);
+        hex << QString::fromLatin1(text);
+    }
+    testing::TempDir dir;
+    const QString input = dir.write("values.txt", hex.join('\n').toLatin1());
+    QProcess python;
+    python.start("python3", {"-c", "import sys\nfor l in open(sys.argv[1]):\n x = float.fromhex(l)\n print(repr(x), "
+                                   "repr(round(x, 2)))", input});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromLatin1(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(values.size()));
+    int mismatches = 0;
+    for (size_t i = 0; i < values.size() && mismatches < 10; ++i) {
+        const QStringList expected = lines[static_cast<qsizetype>(i)].split(' ');
+        const QString ours = round_trip_text(values[i]) + ' ' + round_trip_text(round2(values[i]));
+        if (ours != expected.join(' ')) {
+            ++mismatches;
+            ADD_FAILURE() << hex[static_cast<qsizetype>(i)].toStdString() << ": " << ours.toStdString() << " vs "
+                          << expected.join(' ').toStdString();
+        }
+    }
 }
 
 } // namespace
