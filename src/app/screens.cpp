@@ -6,6 +6,8 @@
 #include "app/billing/bill_window.h"
 #include "app/core/navigation.h"
 #include "app/employees/employee.h"
+#include "app/invoices/invoice.h"
+#include "app/settings/config_settings.h"
 
 namespace tovel {
 
@@ -14,6 +16,8 @@ ScreenRegistry register_screens()
     ScreenRegistry r;
     r.billing = build_screen<BillWindow, &Navigator::biller_pg>;
     r.employee = build_screen<Employee, &Navigator::emp_mngmnt_pg>;
+    r.invoices = build_screen<Invoice>;
+    r.settings = build_screen<ConfigSettings, &Navigator::settings_pg>;
     return r;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <cmath>
 
@@ -93,14 +94,14 @@ private:
 
 class TableKeys : public QObject {
 public:
-    TableKeys(QTreeView* view, TableHooks hooks) : QObject(view), hooks_(std::move(hooks))
+    TableKeys(QTreeView* view, TableHooks hooks) : QObject(view), view_(view), hooks_(std::move(hooks))
     {
         view->installEventFilter(this);
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this, [this, view](QPoint pos) {
-            if (hooks_.on_menu)
-                hooks_.on_menu(view->indexAt(pos), view->viewport()->mapToGlobal(pos));
-        });
+        view->viewport()->installEventFilter(this);
+        // The row menu opens on the right-button press over the rows (below), which the view
+        // never sees: the menu acts on the rows already selected, so the click must not change
+        // the selection. No context-menu event may open it a second time, nor on the headings.
+        view->setContextMenuPolicy(Qt::PreventContextMenu);
         connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
             if (hooks_.on_double_click)
                 hooks_.on_double_click(index);
@@ -108,17 +109,25 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress
             && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && hooks_.on_delete) {
             hooks_.on_delete();
             return true;
         }
+        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        if (watched == view_->viewport() && press && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (hooks_.on_menu && event->type() == QEvent::MouseButtonPress)
+                hooks_.on_menu(view_->indexAt(pos), view_->viewport()->mapToGlobal(pos));
+            return true;
+        }
         return false;
     }
 
 private:
+    QTreeView* view_;
     TableHooks hooks_;
 };
 

@@ -58,7 +58,9 @@ std::vector<int> selected_rows(const QTreeView* table);
 // What a browser does on its table. Unset hooks do nothing.
 struct TableHooks {
     std::function<void()> on_delete;                               // Delete key
-    std::function<void(const QModelIndex&, QPoint)> on_menu;       // right click: row, global pos
+    // Right-button press on the rows (not the headings): the row under it (invalid below the
+    // last row) and the global position. The selection stays as it was.
+    std::function<void(const QModelIndex&, QPoint)> on_menu;
     std::function<void(const QModelIndex&)> on_double_click;
 };
 void set_hooks(QTreeView* table, TableHooks hooks);

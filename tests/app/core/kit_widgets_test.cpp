@@ -201,8 +201,10 @@ TEST_F(KitTable, SeveralRowsSelectAndTheHooksFire)
     QTest::mouseClick(vp, Qt::LeftButton, {}, centre(2));
     QTest::mouseDClick(vp, Qt::LeftButton, {}, centre(2));
     EXPECT_EQ(opened_row, 2);
-    emit view->customContextMenuRequested(centre(4));
+    // The right button asks for the menu of the row under it and leaves the selection alone.
+    QTest::mouseClick(vp, Qt::RightButton, {}, centre(4));
     EXPECT_EQ(menu_row, 4);
+    EXPECT_EQ(selected_rows(view), (std::vector<int>{2}));
 }
 
 TEST_F(KitTable, ScrollBarsBesideTheTableFollowItBothWays)

@@ -1,0 +1,207 @@
+#include "app/invoices/invoice.h"
+
+#include "app/core/kit.h"
+#include "app/layouts/invoice_layout.h"
+#include "core/bill_report.h"
+#include "core/clock.h"
+#include "core/error_log.h"
+#include "core/receipt_reprint.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace tovel {
+
+namespace {
+
+const layout::Screen& L = layout::invoice_layout;
+
+// Headings and design widths, in the order of invoice_columns.
+const QStringList headings{"Bill No.",  "Date",      "Emp ID",     "Cust No.",  "Cust Name",
+                           "Total",     "Net Total", "Pay Method", "Pay Status"};
+const std::vector<int> column_widths{110, 140, 80, 120, 140, 123, 123, 150, 100};
+
+// The reprint's message for one bill: its title and text, and whether it reports a failure.
+struct ReprintMessage {
+    bool failed;
+    QString title, text;
+};
+
+ReprintMessage reprint_message(const QString& bill_no, ReprintResult result)
+{
+    switch (result) {
+    case ReprintResult::Printed:
+        return {false, "Success!!", QString("Bill %1 printed successfully.").arg(bill_no)};
+    case ReprintResult::NotFound:
+        return {true, "Error!!", QString("Bill %1 not found.").arg(bill_no)};
+    case ReprintResult::ReadFailed:
+        return {true, "Error!!", QString("Something went wrong while fetching bill %1.").arg(bill_no)};
+    case ReprintResult::PrintFailed:
+        break;
+    }
+    return {true, "Error!!", QString("Something went wrong while printing bill %1.").arg(bill_no)};
+}
+
+} // namespace
+
+Invoice::Invoice(Window& window, AppContext& ctx, Navigator& nav)
+    : QObject(&window), window_(window), ctx_(ctx), nav_(nav)
+{
+    begin_screen(window, L);
+
+    const layout::Widget& c = L["clock"];
+    clock = clock_label(window, ClockFormat::TwelveHour, c.relx, c.rely, c.w, c.h);
+    logout_btn = image_button(window, "logout_img", L["logout_btn"], [this] { Logout(); });
+    bill_key_entry = entry(window, L["bill_key_entry"], ctx.medium_font);
+    bill_search_btn = text_button(window, "Search", L["bill_search_btn"], [this] { search_bill(); });
+    export_btn = text_button(window, "Export to CSV", L["export_btn"], [this] { export_bill(); },
+                             colours::button_green);
+    exit_btn = text_button(window, "Exit", L["exit_btn"], [this] { Exit(); });
+
+    model = new TextRowsModel(headings, &window);
+    const layout::Widget& t = L["tree"];
+    tree = table(window, model, TableStyle::Browser, 40, t.relx, t.rely, t.w, t.h);
+    set_column_widths(tree, column_widths);
+    set_hooks(tree, {.on_delete = [this] { delete_bill(); },
+                     .on_menu = [this](const QModelIndex& row, QPoint at) { show_context_menu(row, at); }});
+    const layout::Widget& y = L["scrollbary"];
+    scrollbary = vertical_scroll_bar(window, tree, y.relx, y.rely, y.w, y.h);
+    const layout::Widget& x = L["scrollbarx"];
+    scrollbarx = horizontal_scroll_bar(window, tree, x.relx, x.rely, x.w, x.h);
+
+    bind_key(bill_key_entry, Qt::Key_Return, [this] { search_bill(); });
+
+    DisplayData();
+    clock->time();
+}
+
+void Invoice::show_rows(const std::vector<InvoiceRow>& rows)
+{
+    std::vector<QStringList> texts;
+    texts.reserve(rows.size());
+    for (const InvoiceRow& r : rows)
+        texts.emplace_back(r.begin(), r.end());
+    model->set_rows(std::move(texts));
+}
+
+QStringList Invoice::selected_bill_numbers() const
+{
+    QStringList numbers;
+    for (int row : selected_rows(tree))
+        numbers << model->row(row).value(0);
+    return numbers;
+}
+
+void Invoice::DisplayData()
+{
+    unguarded("Invoice.DisplayData", [&] { show_rows(list_invoices(ctx_.db)); });
+}
+
+void Invoice::search_bill()
+{
+    unguarded("Invoice.search_bill", [&] {
+        const QString key = bill_key_entry->text().trimmed();
+        if (key.isEmpty()) {
+            show_rows(list_invoices(ctx_.db));
+            return;
+        }
+        const auto rows = search_invoices(ctx_.db, key);
+        if (rows.empty()) {
+            ctx_.prompter.error(&window_, "Error!!", "No invoice found.");
+            return;
+        }
+        show_rows(rows);
+    });
+}
+
+void Invoice::export_bill()
+{
+    // A report that cannot be written, or a store that cannot be read, is told and logged
+    // rather than left to stop the export without a word.
+    try {
+        const BillRecords bills = all_bills(ctx_.db);
+        if (bills.rows.empty()) {
+            ctx_.prompter.error(&window_, "Error!!", "No invoice found.");
+            return;
+        }
+        const QString folder = ctx_.prompter.choose_folder(nullptr, QString());
+        if (folder.isEmpty())
+            return;
+        write_reports(ctx_.db, bills, folder, ctx_.clock.now());
+    } catch (const std::exception& failure) {
+        ctx_.log.error(failure);
+        ctx_.prompter.error(&window_, "Error!!",
+                            "Something went wrong while exporting: " + QString::fromUtf8(failure.what()));
+        return;
+    }
+    ctx_.prompter.info(&window_, "Success!!", "Bill and Sales report exported successfully.");
+}
+
+void Invoice::delete_bill()
+{
+    const std::vector<int> rows = selected_rows(tree);
+    if (rows.empty())
+        return;
+    if (!ctx_.prompter.ask(&window_, "Delete", "Are you sure you want to delete the selected invoice(s)?"))
+        return;
+    unguarded("Invoice.delete_bill", [&] {
+        delete_bills(ctx_.db, selected_bill_numbers());
+        for (size_t i = rows.size(); i-- > 0;)
+            model->remove_row(rows[i]);
+        ctx_.prompter.info(&window_, "Success!!", "Invoice(s) deleted successfully.");
+    });
+}
+
+void Invoice::reprint_bill()
+{
+    const QStringList bills = selected_bill_numbers();
+    if (bills.isEmpty())
+        return;
+    if (!ctx_.prompter.ask(&window_, "Re-Print", "Are you sure you want to re-print the selected invoice(s)?"))
+        return;
+    for (const QString& bill_no : bills) {
+        const ReprintOutcome outcome =
+            ctx_.printer ? reprint_receipt(ctx_.path("docs"), bill_no, *ctx_.printer)
+                         : ReprintOutcome{ReprintResult::PrintFailed, "no receipt printer is set up"};
+        const ReprintMessage message = reprint_message(bill_no, outcome.result);
+        if (!outcome.failure.isEmpty())
+            ctx_.log.error(QString("Bill %1: %2").arg(bill_no, outcome.failure));
+        if (message.failed)
+            ctx_.prompter.error(&window_, message.title, message.text);
+        else
+            ctx_.prompter.info(&window_, message.title, message.text);
+    }
+}
+
+void Invoice::save_as_pdf()
+{
+    ctx_.prompter.info(&window_, "Success!!", "Feature coming soon.");
+}
+
+void Invoice::show_context_menu(const QModelIndex& row, QPoint global_pos)
+{
+    if (!row.isValid())
+        return;
+    auto* menu = new QMenu(&window_);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setTearOffEnabled(false);
+    menu->addAction("Re-Print", this, [this] { reprint_bill(); });
+    menu->addAction("Save as PDF", this, [this] { save_as_pdf(); });
+    menu->addAction("Delete", this, [this] { delete_bill(); });
+    context_menu = menu;
+    menu->popup(global_pos);
+}
+
+void Invoice::Exit()
+{
+    nav_.browser_exit(&window_);
+}
+
+void Invoice::Logout()
+{
+    nav_.browser_logout(&window_);
+}
+
+} // namespace tovel

@@ -1,0 +1,76 @@
+#pragma once
+
+// The invoice browser: every saved bill in a table, the prefix search on bill number, customer
+// number and name, delete, the CSV export of the bill and sales reports, and the reprint of
+// archived receipts.
+
+#include "core/bill_store.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <vector>
+
+class QLineEdit;
+class QMenu;
+class QModelIndex;
+class QPushButton;
+class QScrollBar;
+class QTreeView;
+
+namespace tovel {
+
+struct AppContext;
+class ClockLabel;
+class Navigator;
+class TextRowsModel;
+class Window;
+
+class Invoice : public QObject {
+    Q_OBJECT
+public:
+    Invoice(Window& window, AppContext& ctx, Navigator& nav);
+
+    // The table emptied and filled with every stored bill, in store order, the net total
+    // rounded to two places.
+    void DisplayData();
+    // The bills whose number, customer number or name begins with the key; "No invoice found."
+    // leaves the rows as they were.
+    void search_bill();
+    // All stored bills into a folder the user chooses: bill report, sales report and, when
+    // some bills cannot be itemised, the failed bills.
+    void export_bill();
+    // After the question, the selected bills deleted in one commit and their rows removed.
+    void delete_bill();
+    // After the question, the archived receipt of each selected bill printed again.
+    void reprint_bill();
+    // Only a notice.
+    void save_as_pdf();
+    // The pop-up menu at `global_pos` when `row` is a row of the table; the selection stays.
+    void show_context_menu(const QModelIndex& row, QPoint global_pos);
+    void Exit();
+    void Logout();
+
+    ClockLabel* clock;
+    QPushButton* logout_btn;
+    QLineEdit* bill_key_entry;
+    QPushButton* bill_search_btn;
+    QPushButton* export_btn;
+    QPushButton* exit_btn;
+    QTreeView* tree;
+    QScrollBar* scrollbary;
+    QScrollBar* scrollbarx;
+    TextRowsModel* model;
+    // The open pop-up menu, if any.
+    QPointer<QMenu> context_menu;
+
+private:
+    void show_rows(const std::vector<InvoiceRow>& rows);
+    QStringList selected_bill_numbers() const;
+
+    Window& window_;
+    AppContext& ctx_;
+    Navigator& nav_;
+};
+
+} // namespace tovel

@@ -1,0 +1,85 @@
+#include "app/settings/config_settings.h"
+
+#include "app/core/kit.h"
+#include "app/layouts/settings_layout.h"
+#include "core/error_log.h"
+#include "core/store_details_check.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tovel {
+
+namespace {
+
+const layout::Screen& L = layout::settings_layout;
+
+// The store section of the settings; an incomplete one opens with empty entries, so that
+// saving all seven mends the file.
+StoreDetails current_store_details(AppContext& ctx)
+{
+    try {
+        return tovel::store_details(ctx.config_data);
+    } catch (const ConfigError& failure) {
+        ctx.log.error(failure);
+        return {};
+    }
+}
+
+} // namespace
+
+ConfigSettings::ConfigSettings(Window& window, AppContext& ctx, Navigator& nav)
+    : QObject(&window), store_details(current_store_details(ctx)), window_(window), ctx_(ctx), nav_(nav)
+{
+    begin_screen(window, L);
+
+    const auto field = [&](const char* name, const QString& value) {
+        QLineEdit* e = entry(window, L[name], ctx.medium_font);
+        e->setText(value);
+        return e;
+    };
+    store_name_entry = field("store_name_entry", store_details.store_name);
+    store_gstin_entry = field("store_gstin_entry", store_details.store_gstin);
+    store_address1_entry = field("store_address1_entry", store_details.store_address1);
+    store_address2_entry = field("store_address2_entry", store_details.store_address2);
+    store_phone_entry = field("store_phone_entry", store_details.store_phone);
+    store_email_entry = field("store_email_entry", store_details.store_email);
+    store_website_entry = field("store_website_entry", store_details.store_website);
+    cancel_btn = text_button(window, "CANCEL", L["cancel_btn"], [this] { cancel(); });
+    config_update_btn = text_button(window, "UPDATE", L["config_update_btn"], [this] { update_config(); });
+
+    focus_chain({store_name_entry, store_gstin_entry, store_address1_entry, store_address2_entry,
+                 store_phone_entry, store_email_entry, store_website_entry});
+    select_all_on_focus(window);
+}
+
+void ConfigSettings::update_config()
+{
+    const auto details = checked_store_details(
+        {store_name_entry->text(), store_gstin_entry->text(), store_address1_entry->text(),
+         store_address2_entry->text(), store_phone_entry->text(), store_email_entry->text(),
+         store_website_entry->text()});
+    if (!details) {
+        ctx_.prompter.error(&window_, "Error!!", "Please fill all the required fields.");
+        return;
+    }
+    if (!ctx_.prompter.ask(&window_, "Update", "Are you sure you want to update these details?"))
+        return;
+    try {
+        update_store(ctx_.config_data, ctx_.path("config.json"), *details);
+    } catch (const std::exception& failure) {
+        ctx_.log.error(failure);
+        ctx_.prompter.error(&window_, "Error!!", "Something went wrong while updating details.");
+        return;
+    }
+    ctx_.prompter.info(&window_, "Success!!", "Details updated successfully.");
+    nav_.back_to_hub(&window_);
+}
+
+void ConfigSettings::cancel()
+{
+    if (ask_cancel(ctx_.prompter, &window_))
+        nav_.back_to_hub(&window_);
+}
+
+} // namespace tovel
