@@ -51,6 +51,9 @@ ConfigSettings::ConfigSettings(Window& window, AppContext& ctx, Navigator& nav)
     focus_chain({store_name_entry, store_gstin_entry, store_address1_entry, store_address2_entry,
                  store_phone_entry, store_email_entry, store_website_entry});
     select_all_on_focus(window);
+    // No entry has the focus when the screen opens: the window keeps it until a click or Tab.
+    window.setFocusPolicy(Qt::StrongFocus);
+    window.setFocus(Qt::OtherFocusReason);
 }
 
 void ConfigSettings::update_config()

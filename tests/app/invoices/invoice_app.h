@@ -1,0 +1,118 @@
+#pragma once
+
+// The invoice browser opened from a hub over a fresh store, with short ways to put bills in,
+// select rows and read what is shown. Receipts go to a recording printer.
+
+#include "app/core/kit.h"
+#include "app/invoices/invoice.h"
+#include "app/support/app_fixture.h"
+#include "app/support/billing_fixture.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace tovel::testing {
+
+using Kind = ScriptedPrompter::Kind;
+using Numbers = std::vector<QString>;
+using Message = std::pair<QString, QString>;
+
+inline ScreenRegistry invoice_screens()
+{
+    ScreenRegistry r;
+    r.invoices = build_screen<Invoice>;
+    return r;
+}
+
+class InvoiceApp : public ::testing::Test {
+protected:
+    explicit InvoiceApp(QSize work_area = design_screen) : app(work_area, invoice_screens())
+    {
+        app.ctx->printer = &printer;
+    }
+
+    // A bill of product 1 once unless told otherwise.
+    void put(const QString& bill_no, const QString& c_num = "9876543210", const QString& c_name = "Asha",
+             double total = 499.0, double net_total = 499.0, const QString& details = "ID-1: 1",
+             const QString& payment = "Cash: 499.0")
+    {
+        app.db->prepare("INSERT INTO bill VALUES (?, '20-12-2026 14:15:30', 2, ?, ?, 'asha@example.com', ?, ?, ?, ?, "
+                        "'Success')")
+            .bind(1, bill_no)
+            .bind(2, c_num)
+            .bind(3, c_name)
+            .bind(4, details)
+            .bind(5, total)
+            .bind(6, net_total)
+            .bind(7, payment)
+            .run();
+    }
+
+    // The hub, then the browser over it.
+    void open()
+    {
+        app.nav->open_admin_hub();
+        app.nav->launch_invoices(app.nav->adm);
+        ASSERT_TRUE(app.nav->invc);
+        browser = app.nav->invc->findChild<Invoice*>();
+        ASSERT_TRUE(browser);
+    }
+
+    Numbers shown() const
+    {
+        Numbers numbers;
+        for (const QStringList& row : browser->model->rows())
+            numbers.push_back(row.value(0));
+        return numbers;
+    }
+
+    Numbers stored() const
+    {
+        Numbers numbers;
+        for (const InvoiceRow& row : list_invoices(*app.db))
+            numbers.push_back(row[0]);
+        return numbers;
+    }
+
+    int row_of(const QString& bill_no) const
+    {
+        const auto& rows = browser->model->rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].value(0) == bill_no)
+                return static_cast<int>(i);
+        ADD_FAILURE() << "no row for " << bill_no.toStdString();
+        return -1;
+    }
+
+    void select(std::initializer_list<const char*> numbers)
+    {
+        browser->tree->clearSelection();
+        for (const char* n : numbers)
+            browser->tree->selectionModel()->select(browser->model->index(row_of(n), 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    void search(const QString& key)
+    {
+        browser->bill_key_entry->setText(key);
+        QTest::keyClick(browser->bill_key_entry, Qt::Key_Return);
+    }
+
+    std::vector<Message> messages() const
+    {
+        std::vector<Message> out;
+        for (const auto& s : app.prompter.shown())
+            if (s.kind == Kind::Info || s.kind == Kind::Error)
+                out.emplace_back(s.title, s.text);
+        return out;
+    }
+
+    AppFixture app;
+    RecordingPrinter printer;
+    QPointer<Invoice> browser;
+};
+
+} // namespace tovel::testing

@@ -1,0 +1,200 @@
+// The invoice browser driven through its widgets over a real store.
+
+#include "invoice_app.h"
+
+#include "app/signin/admin_page.h"
+
+#include <QMenu>
+
+namespace tovel {
+namespace {
+
+using testing::InvoiceApp;
+using testing::Kind;
+using testing::Message;
+using testing::Numbers;
+
+Numbers serials(int first, int last)
+{
+    Numbers numbers;
+    for (int s = first; s <= last; ++s)
+        numbers.push_back(QString("GQP%1").arg(s, 7, 10, QChar('0')));
+    return numbers;
+}
+
+class InvoiceBrowser : public InvoiceApp {
+protected:
+    void SetUp() override
+    {
+        for (const QString& n : serials(1, 21))
+            put(n, "8000000000", "Ravi");
+        put("GQP0000022", "9123456789", "MEERA", 1797.3000000000002, 1797.3000000000002, "ID-1: 3",
+            "Cash: 500\nUPI/wallet: 1297.3");
+        put("GQP0000023", "9123400000", "Meena");
+        open();
+    }
+};
+
+TEST_F(InvoiceBrowser, ShowsEveryBillUnderItsColumns)
+{
+    EXPECT_EQ(app.nav->invc->windowTitle(), "Invoice Management");
+    EXPECT_FALSE(app.nav->adm->isVisible());
+    Numbers all = serials(1, 23);
+    EXPECT_EQ(shown(), all);
+    const QStringList headings{"Bill No.", "Date",      "Emp ID",     "Cust No.",  "Cust Name",
+                               "Total",    "Net Total", "Pay Method", "Pay Status"};
+    const int widths[] = {110, 140, 80, 120, 140, 123, 123, 150, 100};
+    ASSERT_EQ(browser->model->columnCount(), headings.size());
+    for (int c = 0; c < headings.size(); ++c) {
+        EXPECT_EQ(browser->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headings[c]);
+        EXPECT_EQ(browser->tree->columnWidth(c), widths[c]) << c;
+    }
+    EXPECT_EQ(browser->model->row(21),
+              (QStringList{"GQP0000022", "20-12-2026 14:15:30", "2", "9123456789", "MEERA", "1797.3000000000002",
+                           "1797.3", "Cash: 500\nUPI/wallet: 1297.3", "Success"}));
+    EXPECT_EQ(browser->clock->text(), "02:15:30 PM");
+    EXPECT_EQ(browser->export_btn->text(), "Export to CSV");
+}
+
+TEST_F(InvoiceBrowser, SearchesTheStartOfNumberCustomerNumberAndName)
+{
+    struct Case {
+        const char* key;
+        Numbers shown;
+        bool no_match;
+    };
+    const Case cases[] = {
+        {"GQP000001", serials(10, 19), false},
+        {"zzz", serials(10, 19), true}, // nothing found: the rows stay
+        {"   ", serials(1, 23), false},
+        {"91234", {"GQP0000022", "GQP0000023"}, false},
+        {"mee", {"GQP0000022", "GQP0000023"}, false},
+        {" meer ", {"GQP0000022"}, false},
+        {"M_ENA", {"GQP0000023"}, false},
+        {"avi", {"GQP0000023"}, true}, // names are matched from their start only
+    };
+    for (const auto& c : cases) {
+        app.prompter.clear();
+        search(c.key);
+        Numbers found = shown();
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.shown) << c.key;
+        if (c.no_match)
+            EXPECT_EQ(messages(), (std::vector<Message>{{"Error!!", "No invoice found."}})) << c.key;
+        else
+            EXPECT_TRUE(app.prompter.shown().empty()) << c.key;
+    }
+    browser->bill_key_entry->setText("GQP0000022");
+    QTest::mouseClick(browser->bill_search_btn, Qt::LeftButton);
+    // A search shows every cell as stored, the net total too.
+    ASSERT_EQ(shown(), (Numbers{"GQP0000022"}));
+    EXPECT_EQ(browser->model->row(0)[6], "1797.3000000000002");
+}
+
+TEST_F(InvoiceBrowser, DeletesTheSelectionAfterTheQuestion)
+{
+    QTest::keyClick(browser->tree, Qt::Key_Delete); // nothing selected: no question
+    EXPECT_TRUE(app.prompter.shown().empty());
+
+    select({"GQP0000002", "GQP0000023"});
+    app.prompter.answer(false);
+    QTest::keyClick(browser->tree, Qt::Key_Delete);
+    EXPECT_EQ(app.prompter.last().title, "Delete");
+    EXPECT_EQ(app.prompter.last().text, "Are you sure you want to delete the selected invoice(s)?");
+    EXPECT_EQ(app.prompter.last().owner, app.nav->invc.data());
+    EXPECT_EQ(stored().size(), 23u);
+
+    app.prompter.clear();
+    app.prompter.answer(true);
+    QTest::keyClick(browser->tree, Qt::Key_Delete);
+    EXPECT_EQ(messages(), (std::vector<Message>{{"Success!!", "Invoice(s) deleted successfully."}}));
+    Numbers left = serials(1, 22);
+    left.erase(left.begin() + 1);
+    EXPECT_EQ(shown(), left);
+    EXPECT_EQ(stored(), left);
+}
+
+TEST_F(InvoiceBrowser, RightClickOpensTheMenuOverRowsOnly)
+{
+    QTreeView* t = browser->tree;
+    QWidget* viewport = t->viewport();
+    const auto row_centre = [&](const char* n) { return t->visualRect(browser->model->index(row_of(n), 0)).center(); };
+
+    // With nothing selected the menu still opens, and its entries that act on rows do nothing.
+    QTest::mouseClick(viewport, Qt::RightButton, {}, row_centre("GQP0000003"));
+    ASSERT_TRUE(browser->context_menu);
+    QStringList entries;
+    for (QAction* a : browser->context_menu->actions())
+        entries << a->text();
+    EXPECT_EQ(entries, (QStringList{"Re-Print", "Save as PDF", "Delete"}));
+    EXPECT_FALSE(browser->context_menu->isTearOffEnabled());
+    EXPECT_TRUE(selected_rows(t).empty());
+    browser->context_menu->actions()[0]->trigger();
+    browser->context_menu->actions()[2]->trigger();
+    EXPECT_TRUE(app.prompter.shown().empty());
+    EXPECT_TRUE(printer.jobs.empty());
+    browser->context_menu->actions()[1]->trigger();
+    EXPECT_EQ(messages(), (std::vector<Message>{{"Success!!", "Feature coming soon."}}));
+    browser->context_menu->close();
+    testing::settle();
+
+    // The entries act on the selection, which the right click leaves as it was.
+    select({"GQP0000001"});
+    app.prompter.clear();
+    QTest::mouseClick(viewport, Qt::RightButton, {}, row_centre("GQP0000005"));
+    ASSERT_TRUE(browser->context_menu);
+    EXPECT_EQ(selected_rows(t), (std::vector<int>{0}));
+    app.prompter.answer(true);
+    browser->context_menu->actions()[2]->trigger();
+    EXPECT_EQ(stored().front(), "GQP0000002");
+    browser->context_menu->close();
+    testing::settle();
+
+    // Below the last row and on the headings: no menu.
+    search("GQP000002");
+    QTest::mouseClick(viewport, Qt::RightButton, {}, QPoint(20, viewport->height() - 5));
+    EXPECT_FALSE(browser->context_menu);
+    QTest::mouseClick(t->header()->viewport(), Qt::RightButton, {}, QPoint(20, 5));
+    EXPECT_FALSE(browser->context_menu);
+}
+
+TEST_F(InvoiceBrowser, ExitGoesBackToTheHubAndLogoutToTheSignIn)
+{
+    app.prompter.answer(false);
+    QTest::mouseClick(browser->exit_btn, Qt::LeftButton);
+    EXPECT_EQ(app.prompter.last().title, "Exit");
+    EXPECT_EQ(app.prompter.last().owner, app.nav->invc.data());
+    EXPECT_TRUE(app.nav->invc);
+
+    app.prompter.answer(true);
+    QTest::mouseClick(browser->exit_btn, Qt::LeftButton);
+    testing::settle();
+    EXPECT_FALSE(app.nav->invc);
+    EXPECT_TRUE(app.nav->adm->isVisible());
+
+    app.nav->launch_invoices(app.nav->adm);
+    browser = app.nav->invc->findChild<Invoice*>();
+    app.prompter.answer(true);
+    QTest::mouseClick(browser->logout_btn, Qt::LeftButton);
+    testing::settle();
+    EXPECT_EQ(app.prompter.last().title, "Logout");
+    EXPECT_EQ(app.prompter.last().text, "Are you sure you want to logout?");
+    EXPECT_EQ(app.prompter.last().owner, app.nav->root.data());
+    EXPECT_FALSE(app.nav->invc);
+    EXPECT_FALSE(app.nav->adm);
+}
+
+TEST(InvoiceBrowserLaunch, TheHubsInvoiceButtonOpensTheBrowser)
+{
+    testing::AppFixture app(testing::design_screen, register_screens());
+    app.nav->open_admin_hub();
+    ASSERT_TRUE(app.nav->adm_pg->invoice_btn->isEnabled());
+    QTest::mouseClick(app.nav->adm_pg->invoice_btn, Qt::LeftButton);
+    ASSERT_TRUE(app.nav->invc);
+    EXPECT_TRUE(app.nav->invc->isVisible());
+    EXPECT_TRUE(app.nav->invc->findChild<Invoice*>());
+    EXPECT_FALSE(app.nav->adm->isVisible());
+}
+
+} // namespace
+} // namespace tovel
