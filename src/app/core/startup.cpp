@@ -2,6 +2,7 @@
 
 #include "core/schema.h"
 #include "core/settings.h"
+#include "platform/raw_printer_choice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,6 +60,8 @@ std::unique_ptr<Program> start_program(const QString& working_dir, const QString
     program->ctx->images = std::move(images);
     program->ctx->set_config(std::move(config));
     program->ctx->generator_settings = std::move(generator_settings);
+    program->printer = platform::make_raw_printer(program->ctx->config_data);
+    program->ctx->printer = program->printer.get();
 
     program->nav = std::make_unique<Navigator>(*program->ctx, std::move(screens));
     program->nav->start();

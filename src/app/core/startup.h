@@ -9,6 +9,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/error_log.h"
+#include "platform/raw_printer.h"
 
 #include <iosfwd>
 #include <memory>
@@ -20,6 +21,7 @@ struct Program {
     QtPrompter prompter;
     std::unique_ptr<Database> db;
     std::unique_ptr<ErrorLog> log;
+    std::unique_ptr<platform::RawPrinter> printer;  // the receipt printer config.json names
     std::unique_ptr<AppContext> ctx;
     std::unique_ptr<Navigator> nav;
 };

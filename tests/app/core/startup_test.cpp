@@ -58,6 +58,8 @@ TEST_F(Startup, CompleteFolderShowsTheStartWindowAtTheWorkArea)
     EXPECT_EQ(program->ctx->barcode_max_len, 13);
     EXPECT_TRUE(program->ctx->barcode_patteren.match("8901234567890").hasMatch());
     EXPECT_FALSE(program->ctx->barcode_patteren.match("890123456789").hasMatch());
+    EXPECT_EQ(program->ctx->printer, program->printer.get());
+    EXPECT_TRUE(program->printer) << "receipts need a printer from the first bill on";
     EXPECT_EQ(program->ctx->large_font.pointSize(), 24);
     EXPECT_TRUE(QFileInfo(folder("logs")).isDir());
     EXPECT_EQ(out.str().find("Icon file not found"), std::string::npos);
