@@ -185,4 +185,14 @@ void update_product(Database& db, const ProductRow& row)
     tx.commit();
 }
 
+std::vector<std::int64_t> find_product_ids_by_prefix(Database& db, const QString& key)
+{
+    Statement st = db.prepare("SELECT product_id FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1");
+    st.bind(1, key + u'%');
+    std::vector<std::int64_t> ids;
+    while (st.step())
+        ids.push_back(st.integer(0));
+    return ids;
+}
+
 } // namespace tovel

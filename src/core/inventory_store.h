@@ -80,4 +80,8 @@ void delete_products(Database& db, std::span<const std::int64_t> ids);
 // commits. How many rows changed is not looked at.
 void update_product(Database& db, const ProductRow& row);
 
+// The ids of the products find_products_by_prefix finds, in store order: what the billing
+// counter's multi-match list needs to open at once however many products match.
+std::vector<std::int64_t> find_product_ids_by_prefix(Database& db, const QString& key);
+
 } // namespace tovel

@@ -2,8 +2,8 @@
 
 #include "app/billing/bill_window.h"
 
+#include "app/billing/match_list_model.h"
 #include "app/core/kit.h"
-#include "core/columns.h"
 #include "core/inventory_store.h"
 #include "core/numbers.h"
 
@@ -53,18 +53,12 @@ void BillWindow::get_product_details(const QString& product_key)
             product_key_entry->setFocus(Qt::OtherFocusReason);
             return;
         }
-        const std::vector<ProductRow> matches = find_products_by_prefix(ctx_.db, product_key);
+        std::vector<std::int64_t> matches = find_product_ids_by_prefix(ctx_.db, product_key);
         if (matches.empty())
             return not_found();
         if (matches.size() == 1)
-            return get_product_details(value_text(matches.front()[inv::product_id]).rightJustified(ctx_.barcode_max_len, u'0'));
-        std::vector<QStringList> lines;
-        lines.reserve(matches.size());
-        for (const ProductRow& p : matches)
-            lines.push_back({value_text(p[inv::product_id]), value_text(p[inv::product_name]), value_text(p[inv::product_brand]),
-                             value_text(p[inv::product_color]), value_text(p[inv::product_size]),
-                             round_trip_text(selling_price(p))});
-        match_model_->set_rows(std::move(lines));
+            return get_product_details(int_text(matches.front()).rightJustified(ctx_.barcode_max_len, u'0'));
+        match_model_->show_products(std::move(matches));
         multi_match_table->show();
         // Made before the bill table, it would lie under it.
         multi_match_table->raise();
@@ -76,12 +70,12 @@ void BillWindow::on_multi_match_select()
     const QModelIndex current = multi_match_table->currentIndex();
     if (!current.isValid())
         return;
-    get_product_details(match_model_->row(current.row()).front().rightJustified(ctx_.barcode_max_len, u'0'));
+    get_product_details(int_text(match_model_->product_id(current.row())).rightJustified(ctx_.barcode_max_len, u'0'));
 }
 
 void BillWindow::hide_multi_match()
 {
-    match_model_->set_rows({});
+    match_model_->show_products({});
     multi_match_table->hide();
 }
 

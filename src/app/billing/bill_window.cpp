@@ -1,6 +1,7 @@
 #include "app/billing/bill_window.h"
 
 #include "app/billing/bill_table_keys.h"
+#include "app/billing/match_list_model.h"
 #include "app/core/kit.h"
 #include "app/layouts/billing_layout.h"
 #include "core/employee_store.h"
@@ -16,24 +17,6 @@ namespace tovel {
 namespace {
 
 const layout::Screen& L = layout::billing_layout;
-
-// A model of text rows whose cells are centred, for the multi-match list.
-class CentredRowsModel : public TextRowsModel {
-public:
-    using TextRowsModel::TextRowsModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::AlignCenter);
-        return TextRowsModel::data(index, role);
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::AlignCenter);
-        return TextRowsModel::headerData(section, orientation, role);
-    }
-};
 
 const QString boxed_label_style = QStringLiteral(
     "QLabel { background-color: #ffffff; color: black; border: 2px groove #a0a0a0; padding-left: 2px; }");
@@ -110,9 +93,7 @@ void BillWindow::build_header()
 void BillWindow::build_tables()
 {
     Window& w = window_;
-    match_model_ = new CentredRowsModel({QStringLiteral("Product ID"), QStringLiteral("Product"), QStringLiteral("Brand"),
-                                         QStringLiteral("Color"), QStringLiteral("Size"), QStringLiteral("MRP")},
-                                        &w);
+    match_model_ = new MatchListModel(ctx_.db, &w);
     multi_match_table = new QTreeView(&w);
     multi_match_table->setModel(match_model_);
     multi_match_table->setRootIsDecorated(false);

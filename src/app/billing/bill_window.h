@@ -25,6 +25,7 @@ namespace tovel {
 class AppContext;
 class ClockLabel;
 class Navigator;
+class MatchListModel;
 class TextRowsModel;
 class Window;
 
@@ -116,7 +117,7 @@ private:
     AppContext& ctx_;
     Navigator& nav_;
     TextRowsModel* bill_model_;
-    TextRowsModel* match_model_;
+    MatchListModel* match_model_;
     BillTable bill_;
     double net_total_ = 0.0;
     QString payment_mode_ = QStringLiteral("Cash");
