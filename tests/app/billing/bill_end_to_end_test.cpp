@@ -23,7 +23,11 @@ protected:
             GTEST_SKIP() << cups.skip_reason();
         BillingTest::SetUp();
         app.ctx->printer = &queue;
+        // Tests running side by side share the default queue's folder: a time of this process's
+        // own makes the receipt's date line tell its job from theirs.
+        app.clock.set(QDateTime(QDate(2026, 12, 20), QTime(8, 0, 0).addSecs(QCoreApplication::applicationPid() % 36000)));
     }
+    QString at(const char* format) const { return app.clock.now().toString(QString::fromUtf8(format)); }
 
     // Phone, two products (the jeans twice), 10 % off, cash.
     void ring_up()
@@ -50,7 +54,7 @@ TEST_F(CupsBilling, SaleIsStoredPrintedAndTheWindowCleared)
     QTest::mouseClick(bill->print_btn, Qt::LeftButton);
 
     EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last().text.toStdString();
-    EXPECT_EQ(stored("SELECT date FROM bill WHERE bill_no = 'GQP0000001'"), QStringLiteral("20-12-2026 14:15:30"));
+    EXPECT_EQ(stored("SELECT date FROM bill WHERE bill_no = 'GQP0000001'"), at("dd-MM-yyyy HH:mm:ss"));
     EXPECT_EQ(stored("SELECT e_id FROM bill"), QStringLiteral("1"));
     EXPECT_EQ(stored("SELECT c_num || '|' || c_name || '|' || c_mail FROM bill"), QStringLiteral("9123456789|Meera|meera@example.com"));
     EXPECT_EQ(stored("SELECT bill_details FROM bill"), QStringLiteral("ID-42: 2, ID-7: 1"));
@@ -66,7 +70,7 @@ TEST_F(CupsBilling, SaleIsStoredPrintedAndTheWindowCleared)
     ASSERT_FALSE(receipt.isEmpty());
     EXPECT_TRUE(receipt.contains("GQP0000001"));
     EXPECT_TRUE(receipt.contains("Cash                               3507.75\n"));
-    EXPECT_EQ(cups.job_containing(QByteArrayLiteral(" Bill No: GQP0000001 Date: 20/12/2026-14:15:30")), receipt);
+    EXPECT_EQ(cups.job_containing(" Bill No: GQP0000001 Date: " + at("dd/MM/yyyy-HH:mm:ss").toUtf8()), receipt);
 
     EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000002"));
     EXPECT_EQ(bill->bill_table->model()->rowCount(), 0);
@@ -137,7 +141,7 @@ TEST_F(CupsBilling, PrinterFailuresKeepTheBillUntilAPrintSucceeds)
         EXPECT_EQ(stored("SELECT name FROM customer WHERE phone = '9123456789'"), QStringLiteral("Meera K"));
         EXPECT_EQ(stock(42), jeans - 2);
         const QByteArray receipt = app.dir.read(QStringLiteral("docs/") + number + QStringLiteral(".txt"));
-        EXPECT_EQ(cups.job_containing(" Bill No: " + number.toUtf8() + " Date:"), receipt);
+        EXPECT_EQ(cups.job_containing(" Bill No: " + number.toUtf8() + " Date: " + at("dd/MM/yyyy-HH:mm:ss").toUtf8()), receipt);
         EXPECT_NE(bill->bill_no->text(), number);
         queueless.reset();
     }
