@@ -1,10 +1,9 @@
 #include "core/settings.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sstream>
-#include <sys/resource.h>
 
 namespace tovel {
 namespace {
@@ -134,28 +133,6 @@ TEST(UpdateStore, AddsAStoreObjectWhereThereWasNone)
     EXPECT_EQ(store_details(again).store_phone, "9876543210");
 }
 
-// A file-size limit makes the write of the temporary file fail even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    sighandler_t old_handler_{};
-};
-
 TEST(UpdateStore, FailedWriteKeepsTheOldFileWholeAndTheNewValuesInMemory)
 {
     testing::TempDir dir;
@@ -163,7 +140,7 @@ TEST(UpdateStore, FailedWriteKeepsTheOldFileWholeAndTheNewValuesInMemory)
     Json config = read_config(path);
     std::string message;
     {
-        FileSizeLimit limit(64);
+        testing::FileSizeLimit limit(64);
         try {
             update_store(config, path, new_details);
         } catch (const ConfigError& e) {
