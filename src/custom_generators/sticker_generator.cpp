@@ -1,10 +1,11 @@
 #include "custom_generators/sticker_generator.h"
 
+#include "core/atomic_file.h"
 #include "core/numbers.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 #include <QXmlStreamWriter>
 #include <cstring>
 #include <memory>
@@ -170,11 +171,10 @@ void StickerGenerator::generate_stickers() const
     }
     w.end();
 
-    QSaveFile file(svg_file_path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(sheet) != sheet.size() || !file.commit())
-        throw GeneratorError(QStringLiteral("The sticker sheet %1 cannot be written: %2")
-                                 .arg(svg_file_path_, file.errorString())
-                                 .toStdString());
+    QString error;
+    if (!write_file_atomically(svg_file_path_, sheet, &error))
+        throw GeneratorError(
+            QStringLiteral("The sticker sheet %1 cannot be written: %2").arg(svg_file_path_, error).toStdString());
 }
 
 } // namespace tovel

@@ -1,6 +1,7 @@
 #include "custom_generators/sticker_generator.h"
 
 #include "generator_settings_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -281,6 +282,28 @@ TEST_F(StickerTest, FailureLeavesTheEarlierSheet)
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("temp/0000000000042_barcode.svg")));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("temp/0000000000007_barcode.svg")));
     EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("sticker_canvas.svg")});
+}
+
+// A sheet that fits the write buffer fails only when the buffer is flushed: the failure must
+// still reach the caller, and the earlier sheet must stay.
+TEST_F(StickerTest, FailedSheetWriteIsReportedAndLeavesTheEarlierSheet)
+{
+    std::vector<StickerRecord> records;
+    for (int id = 1; id <= 6; ++id)
+        records.push_back(record(id));
+    StickerGenerator gen(records, QStringLiteral("sticker_canvas.svg"), settings);
+    gen.generate_stickers();
+    const qint64 sheet_size = QFileInfo(QStringLiteral("sticker_canvas.svg")).size();
+    const qint64 drawing_size = QFileInfo(QStringLiteral("temp/0000000000001_barcode.svg")).size();
+    ASSERT_GT(sheet_size, 2 * drawing_size);
+    ASSERT_LT(sheet_size, 16 * 1024);  // inside one write buffer
+
+    work.write(QStringLiteral("sticker_canvas.svg"), "earlier sheet");
+    {
+        testing::FileSizeLimit limit(static_cast<rlim_t>(2 * drawing_size));
+        EXPECT_THROW(gen.generate_stickers(), GeneratorError);
+    }
+    EXPECT_EQ(work.read(QStringLiteral("sticker_canvas.svg")), "earlier sheet");
 }
 
 TEST_F(StickerTest, FailuresCarryADescription)
