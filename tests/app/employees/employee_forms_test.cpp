@@ -307,6 +307,29 @@ TEST_F(EmployeeForms, AddressSurvivesRepeatedUpdates)
     }
 }
 
+// Stores written earlier may spell the designation in any case, and sign-in admits "ADMIN" and
+// "admin" alike: an update must not turn such an administrator into an employee.
+TEST_F(EmployeeForms, UpdateKeepsADesignationStoredInAnotherCase)
+{
+    const struct {
+        int emp_id;
+        const char* stored;
+        const char* shown;
+    } cases[] = {{4, "ADMIN", "Admin"}, {5, "admin", "Admin"}, {6, "EMPLOYEE", "Employee"}};
+    for (const auto& c : cases) {
+        put(c.emp_id, QStringLiteral("user%1").arg(c.emp_id), "Some One", c.stored);
+        browser->DisplayData();
+        UpdateEmployeeDetails* form = open_update(QString::number(c.emp_id).toLatin1().constData());
+        ASSERT_TRUE(form) << c.stored;
+        EXPECT_EQ(form->employee_desg_entry->currentText(), c.shown) << c.stored;
+        form->employee_pswd_entry->setText("pw");
+        app.prompter.answer(true);
+        form->update_employee_details();
+        testing::settle();
+        EXPECT_EQ(stored(*app.db, c.emp_id, "emp_designation"), c.shown) << c.stored;
+    }
+}
+
 TEST_F(EmployeeForms, UpdateRefusals)
 {
     UpdateEmployeeDetails* form = open_update("3");
