@@ -6,6 +6,7 @@
 #include "app/billing/bill_window.h"
 #include "app/core/navigation.h"
 #include "app/employees/employee.h"
+#include "app/inventory/inventory.h"
 #include "app/invoices/invoice.h"
 #include "app/settings/config_settings.h"
 
@@ -15,6 +16,7 @@ ScreenRegistry register_screens()
 {
     ScreenRegistry r;
     r.billing = build_screen<BillWindow, &Navigator::biller_pg>;
+    r.inventory = build_screen<Inventory, &Navigator::inv_pg>;
     r.employee = build_screen<Employee, &Navigator::emp_mngmnt_pg>;
     r.invoices = build_screen<Invoice>;
     r.settings = build_screen<ConfigSettings, &Navigator::settings_pg>;

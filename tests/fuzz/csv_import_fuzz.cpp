@@ -35,7 +35,9 @@ void reader_round_trip(const QString& text)
         check(++records <= text.size() + 1);
         QByteArray line;
         tovel::append_csv_row(line, std::span<const QString>(cells.constData(), static_cast<std::size_t>(cells.size())));
-        const QString text_back = QString::fromUtf8(line);
+        // Decoded keeping a byte-order mark at its start: a cell may begin with U+FEFF.
+        QStringDecoder keep_bom(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        const QString text_back = keep_bom.decode(line);
         tovel::csv::Reader again(text_back);
         QStringList back;
         check(again.next(back));

@@ -1,0 +1,293 @@
+#include "app/inventory/inventory.h"
+
+#include "app/core/kit.h"
+#include "app/inventory/add_product_details.h"
+#include "app/inventory/product_table_model.h"
+#include "app/inventory/update_product_details.h"
+#include "app/layouts/inventory_layout.h"
+#include "core/error_log.h"
+#include "core/inventory_store.h"
+#include "core/product_values.h"
+#include "custom_generators/sticker_generator.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace tovel {
+
+namespace {
+
+const std::vector<int> column_widths{60, 180, 100, 140, 60, 120, 60, 100, 100, 80, 100, 100, 140, 180, 200};
+
+} // namespace
+
+Inventory::Inventory(Window& window, AppContext& ctx, Navigator& nav)
+    : QObject(&window), window_(window), ctx_(ctx), nav_(nav)
+{
+    const layout::Screen& L = layout::inventory_layout;
+    begin_screen(window, L);
+    clock = clock_label(window, ClockFormat::TwelveHour, L["clock"].relx, L["clock"].rely, L["clock"].w, L["clock"].h);
+    logout_btn = image_button(window, "logout_img", L["logout_btn"], [this] { Logout(); });
+    product_key_entry = entry(window, L["product_key_entry"], ctx.medium_font);
+    bind_key(product_key_entry, Qt::Key_Return, [this] { search_products(); });
+    product_search_btn = text_button(window, "Search", L["product_search_btn"], [this] { search_products(); });
+    add_product_btn = text_button(window, "Add Product(s)", L["add_product_btn"], [this] { add_product(); });
+    generate_barcode_btn =
+        text_button(window, "Generate Barcode", L["generate_barcode_btn"], [this] { generate_barcode(); });
+    exit_btn = text_button(window, "Exit", L["exit_btn"], [this] { Exit(); });
+
+    model = new ProductTableModel(ctx.db, this);
+    const layout::Widget& t = L["tree"];
+    tree = table(window, model, TableStyle::Browser, 30, t.relx, t.rely, t.w, t.h);
+    set_column_widths(tree, column_widths);
+    set_hooks(tree, {.on_delete = [this] { delete_product(); },
+                     .on_menu = [this](const QModelIndex&, QPoint pos) { show_context_menu(pos, false); }});
+    // Double-clicks anywhere on the table (rows, the empty area, the headings), and presses
+    // that must not change the selection.
+    tree->viewport()->installEventFilter(this);
+    tree->header()->viewport()->installEventFilter(this);
+    const layout::Widget& y = L["scrollbary"];
+    scrollbary = vertical_scroll_bar(window, tree, y.relx, y.rely, y.w, y.h);
+    const layout::Widget& x = L["scrollbarx"];
+    scrollbarx = horizontal_scroll_bar(window, tree, x.relx, x.rely, x.w, x.h);
+
+    row_menu = new QMenu(&window);
+    row_menu->setTearOffEnabled(false);
+    row_menu->addAction("Update", this, [this] { update_product(menu_y_, false); });
+    row_menu->addAction("Delete", this, [this] { delete_product(); });
+
+    connect(model, &ProductTableModel::fetch_failed, this, [this](const QString& reason) {
+        store_failed("Some products could not be read from the store.", std::runtime_error(reason.toStdString()));
+    });
+
+    DisplayData();
+    purge_out_of_stock();
+    clock->time();
+}
+
+void Inventory::store_failed(const QString& sentence, const std::exception& failure)
+{
+    ctx_.log.error(sentence + " " + QString::fromUtf8(failure.what()));
+    ctx_.prompter.error(&window_, "Error", sentence);
+}
+
+void Inventory::DisplayData()
+{
+    try {
+        model->show_products(all_product_ids(ctx_.db));
+    } catch (const std::exception& e) {
+        store_failed("The products could not be read from the store.", e);
+    }
+}
+
+void Inventory::purge_out_of_stock()
+{
+    std::vector<std::int64_t> ids;
+    try {
+        ids = out_of_stock_product_ids(ctx_.db);
+    } catch (const std::exception& e) {
+        store_failed("The products out of stock could not be looked up.", e);
+        return;
+    }
+    if (ids.empty()
+        || !ctx_.prompter.ask(&window_, "Warning", "Some products are out of stock. Do you want to delete them?"))
+        return;
+    try {
+        delete_products(ctx_.db, ids);
+    } catch (const std::exception& e) {
+        store_failed("The products out of stock could not be deleted; nothing was deleted.", e);
+        return;
+    }
+    ctx_.prompter.info(&window_, "Success!!", "Products deleted successfully.");
+    DisplayData();
+}
+
+void Inventory::search_products()
+{
+    const QString key = product_key_entry->text();
+    if (key.isEmpty()) {
+        DisplayData();
+        return;
+    }
+    std::vector<std::int64_t> ids;
+    try {
+        ids = search_product_ids(ctx_.db, key);
+        if (!ids.empty())
+            model->show_products(std::move(ids));
+        else
+            ctx_.prompter.info(&window_, "Error!!", "No such product matches in Product ID/Product Name.");
+    } catch (const std::exception& e) {
+        store_failed("The products could not be searched.", e);
+    }
+}
+
+std::vector<int> Inventory::selected_rows() const
+{
+    return tovel::selected_rows(tree);
+}
+
+QVariant Inventory::cell(int row, int column) const
+{
+    return read_back_cell(model->cells(row)[static_cast<std::size_t>(column)]);
+}
+
+void Inventory::delete_product()
+{
+    const std::vector<int> rows = selected_rows();
+    if (rows.empty() || !ctx_.prompter.ask(&window_, "Delete", "Are you sure you want to delete these product(s)?"))
+        return;
+    std::vector<std::int64_t> ids;
+    for (int row : rows)
+        ids.push_back(cell(row, inv::product_id).toLongLong());
+    try {
+        delete_products(ctx_.db, ids);
+    } catch (const std::exception& e) {
+        store_failed("The product(s) could not be deleted; nothing was deleted.", e);
+        return;
+    }
+    model->remove_rows(rows);
+    ctx_.prompter.info(&window_, "Success!!", "Product(s) deleted successfully.");
+}
+
+void Inventory::update_product(int y, bool on_heading)
+{
+    const std::vector<int> rows = selected_rows();
+    if (rows.size() == 1) {
+        if (!on_heading)
+            open_update_form(rows.front(), y);
+    } else if (rows.empty()) {
+        ctx_.prompter.error(&window_, "Error", "Please choose a product to update.");
+    } else {
+        ctx_.prompter.error(&window_, "Error", "Can only update one product at a time.");
+    }
+}
+
+void Inventory::show_context_menu(QPoint pos, bool on_heading)
+{
+    if (on_heading || selected_rows().empty())
+        return;
+    menu_y_ = tree->viewport()->mapFromGlobal(pos).y();
+    row_menu->popup(pos);
+}
+
+bool Inventory::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool heading = watched == tree->header()->viewport();
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        update_product(heading ? 0 : pos.y(), heading);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // The right button never changes the selection, nor does a press below the last row.
+        if (mouse->button() == Qt::RightButton)
+            return true;
+        if (!heading && !tree->indexAt(mouse->position().toPoint()).isValid())
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Inventory::open_update_form(int row, int y)
+{
+    auto* form = new Window(ctx_, Window::Kind::SubScreen, QString(), &window_);
+    nav_.p_update = form;
+    ProductCells cells;
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        cells[c] = cell(row, static_cast<int>(c)).toString();
+    new UpdateProductDetails(*form, ctx_, nav_, cells, y);
+    form->set_close_handler([this, form] { exit_custom(form); });
+    nav_.show(form);
+}
+
+void Inventory::add_product()
+{
+    auto* form = new Window(ctx_, Window::Kind::SubScreen, QString(), &window_);
+    nav_.p_add = form;
+    nav_.add_product_pg = new AddProductDetails(*form, ctx_);
+    form->set_close_handler([this, form] { exit_custom(form); });
+    nav_.show(form);
+}
+
+void Inventory::exit_custom(Window* form)
+{
+    if (!ask_exit(ctx_.prompter, form))
+        return;
+    nav_.destroy(form);
+    nav_.show(&window_);
+    DisplayData();
+}
+
+void Inventory::show_updated(int y)
+{
+    nav_.show(&window_);
+    tree->setFocus();
+    DisplayData();
+    const QModelIndex at = tree->indexAt(QPoint(1, y));
+    tree->selectionModel()->clearSelection();
+    if (!at.isValid())
+        return;
+    tree->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tree->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+}
+
+void Inventory::generate_barcode()
+{
+    const std::vector<int> rows = selected_rows();
+    if (rows.empty()) {
+        ctx_.prompter.error(&window_, "Error", "Please select a product to generate barcode.");
+        return;
+    }
+    std::vector<StickerRecord> records;
+    for (int row : rows)
+        records.push_back({cell(row, inv::product_id), cell(row, inv::product_name), cell(row, inv::product_size),
+                           cell(row, inv::product_color), cell(row, inv::product_mrp),
+                           cell(row, inv::product_discounted_price)});
+    const QString sheet = QDir::toNativeSeparators(QDir::current().absoluteFilePath("sticker_canvas.svg"));
+    try {
+        StickerGenerator(std::move(records), sheet, ctx_.generator_settings).generate_stickers();
+    } catch (const std::exception& e) {
+        ctx_.prompter.error(&window_, "Error", QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!ctx_.viewer) {
+        ctx_.prompter.error(&window_, "Error", "No sticker viewer is set up. The sheet is saved at " + sheet + ".");
+        return;
+    }
+    QPointer<Inventory> self(this);
+    try {
+        ctx_.viewer->show_and_print(sheet, [self](platform::SheetViewer::Outcome outcome) {
+            if (self)
+                self->sheet_opened(outcome);
+        });
+    } catch (const platform::ViewerError& e) {
+        ctx_.prompter.error(&window_, "Error", QString::fromUtf8(e.what()));
+        return;
+    }
+    // One sheet at a time: a second one would replace the file the viewer is reading.
+    generate_barcode_btn->setEnabled(false);
+}
+
+void Inventory::sheet_opened(platform::SheetViewer::Outcome outcome)
+{
+    generate_barcode_btn->setEnabled(true);
+    if (outcome == platform::SheetViewer::Outcome::NoKeyboardSynthesis)
+        ctx_.prompter.info(&window_, "Info",
+                           "The sticker sheet is open in the viewer. Press Ctrl+P there to print it.");
+}
+
+void Inventory::Exit()
+{
+    nav_.browser_exit(&window_);
+}
+
+void Inventory::Logout()
+{
+    nav_.browser_logout(&window_);
+}
+
+} // namespace tovel

@@ -1,0 +1,83 @@
+#pragma once
+
+// The inventory browser: every product in a table, search, delete, the purge of products out
+// of stock at opening, the add and update forms, and price stickers for the selected rows.
+
+#include "platform/sheet_viewer.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QVariant>
+#include <vector>
+
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QTreeView;
+
+namespace tovel {
+
+class AppContext;
+class ClockLabel;
+class Navigator;
+class ProductTableModel;
+class Window;
+
+class Inventory : public QObject {
+    Q_OBJECT
+public:
+    // Lays out the window, loads the table and offers to delete the products out of stock.
+    Inventory(Window& window, AppContext& ctx, Navigator& nav);
+
+    void DisplayData();
+    void search_products();
+    void delete_product();
+    // `y` is the height within the table's rows of the event that asked for the update;
+    // `on_heading` when it lay on the headings row.
+    void update_product(int y, bool on_heading);
+    // `pos` is the pointer's screen position; `on_heading` when the click lay on the headings.
+    void show_context_menu(QPoint pos, bool on_heading);
+    void add_product();
+    void generate_barcode();
+    void Exit();
+    void Logout();
+    // The close button of the add or update form `form`.
+    void exit_custom(Window* form);
+
+    // After a successful update: the browser shown with the full list, and the row at the
+    // height `y` of the opening event selected and focused (none when no row lies there).
+    void show_updated(int y);
+
+    // A cell read back from the table: a whole-number text as that number, else the text.
+    QVariant cell(int row, int column) const;
+    std::vector<int> selected_rows() const;
+
+    ClockLabel* clock;
+    QPushButton* logout_btn;
+    QLineEdit* product_key_entry;
+    QPushButton* product_search_btn;
+    QPushButton* add_product_btn;
+    QPushButton* generate_barcode_btn;
+    QPushButton* exit_btn;
+    QTreeView* tree;
+    QScrollBar* scrollbary;
+    QScrollBar* scrollbarx;
+    QMenu* row_menu;
+    ProductTableModel* model;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void purge_out_of_stock();
+    void open_update_form(int row, int y);
+    // A store failure of an unguarded handler: an error box with `sentence`, and the log.
+    void store_failed(const QString& sentence, const std::exception& failure);
+    void sheet_opened(platform::SheetViewer::Outcome outcome);
+
+    Window& window_;
+    AppContext& ctx_;
+    Navigator& nav_;
+    int menu_y_ = 0;
+};
+
+} // namespace tovel

@@ -1,0 +1,77 @@
+#include "app/inventory/update_product_details.h"
+
+#include "app/core/kit.h"
+#include "app/inventory/inventory.h"
+#include "app/layouts/update_product_layout.h"
+#include "core/error_log.h"
+
+#include <QLineEdit>
+
+namespace tovel {
+
+UpdateProductDetails::UpdateProductDetails(Window& window, AppContext& ctx, Navigator& nav, const ProductCells& row,
+                                           int event_y)
+    : QObject(&window), fields(window, layout::update_product_layout), window_(window), ctx_(ctx), nav_(nav),
+      event_y_(event_y)
+{
+    const layout::Screen& L = layout::update_product_layout;
+    cancel_btn = text_button(window, "CANCEL", L["cancel_btn"], [this] { cancel_update(); });
+    update_btn = text_button(window, "UPDATE", L["update_btn"], [this] { update_product_details(); });
+    window.bind_key(Qt::Key_Return, [this] { update_product_details(); });
+    QLineEdit* name = fields[inv::product_name];
+    for (int key : {Qt::Key_Return, Qt::Key_Down})
+        bind_key(fields[inv::product_id], key, [name] { name->setFocus(Qt::TabFocusReason); });
+
+    for (int c = 0; c < static_cast<int>(row.size()); ++c)
+        fields.fill(c, row[static_cast<std::size_t>(c)]);
+    for (int c : {inv::product_id, inv::product_name, inv::product_brand, inv::product_size, inv::product_color}) {
+        fields[c]->setEnabled(false);
+        fields[c]->setFont(ctx.medium_font);
+    }
+    fields[inv::product_hsn]->setFocus();
+}
+
+void UpdateProductDetails::failed(const QString& failure)
+{
+    ctx_.log.error(failure);
+    ctx_.prompter.error(&window_, "Error!!", store_failure_message);
+}
+
+void UpdateProductDetails::update_product_details()
+{
+    if (!ctx_.prompter.ask(&window_, "Update", "Are you sure you want to update the product details?"))
+        return;
+    const FormCheck check = check_product_form(fields.texts(), ProductFormKind::Update);
+    if (check.outcome == FormCheck::Outcome::Refused) {
+        if (check.focus >= 0)
+            fields[check.focus]->setFocus();
+        ctx_.prompter.error(&window_, "Error!!", check.message);
+        return;
+    }
+    if (check.outcome == FormCheck::Outcome::Failed) {
+        failed(check.failure);
+        return;
+    }
+    try {
+        update_product(ctx_.db, check.product);
+    } catch (const std::exception& e) {
+        failed(QString::fromUtf8(e.what()));
+        return;
+    }
+    ctx_.prompter.info(&window_, "Success!!", "Product updated successfully.");
+    const int y = event_y_;
+    Navigator& nav = nav_;
+    nav.destroy(&window_);
+    if (nav.inv_pg)
+        nav.inv_pg->show_updated(y);
+}
+
+void UpdateProductDetails::cancel_update()
+{
+    if (!ask_cancel(ctx_.prompter, &window_))
+        return;
+    nav_.destroy(&window_);
+    nav_.show(nav_.inv);
+}
+
+} // namespace tovel

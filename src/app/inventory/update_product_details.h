@@ -1,0 +1,42 @@
+#pragma once
+
+// The update-product form: edits the stored product of the row the browser opened it for.
+
+#include "app/inventory/product_form_fields.h"
+#include "core/inventory_store.h"
+
+#include <QObject>
+
+class QPushButton;
+
+namespace tovel {
+
+class AppContext;
+class Navigator;
+class Window;
+
+class UpdateProductDetails : public QObject {
+    Q_OBJECT
+public:
+    // Fills the entries from the row's cells (through their filters), locks the id, name,
+    // brand, size and colour, and keeps `event_y`, the height in the browser's table of the
+    // event that opened the form. The focus goes to the HSN.
+    UpdateProductDetails(Window& window, AppContext& ctx, Navigator& nav, const ProductCells& row, int event_y);
+
+    void update_product_details();
+    void cancel_update();
+
+    ProductFormFields fields;
+    QPushButton* cancel_btn;
+    QPushButton* update_btn;
+
+private:
+    void failed(const QString& failure);
+
+    Window& window_;
+    AppContext& ctx_;
+    Navigator& nav_;
+    int event_y_;
+};
+
+} // namespace tovel
