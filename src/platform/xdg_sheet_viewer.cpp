@@ -55,4 +55,16 @@ void XdgSheetViewer::show_and_print(const QString& sheet_path, Done done)
     limit->start(options.wait_limit);
 }
 
+std::unique_ptr<SheetViewer> make_sheet_viewer(const Json& config)
+{
+    ViewerOptions options;
+    const auto viewer = config.find("sticker_viewer");
+    if (viewer != config.end() && viewer->is_object()) {
+        const auto program = viewer->find("program");
+        if (program != viewer->end() && program->is_string() && !program->get<std::string>().empty())
+            options.program = QString::fromStdString(program->get<std::string>());
+    }
+    return std::make_unique<XdgSheetViewer>(options);
+}
+
 } // namespace tovel::platform

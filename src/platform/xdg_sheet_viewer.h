@@ -3,10 +3,12 @@
 // The sticker sheet viewer of a Linux desktop: a program started with the sheet's path (by
 // default xdg-open, which hands it to the desktop's viewer), then Ctrl+P through XTEST.
 
+#include "core/settings.h"
 #include "platform/sheet_viewer.h"
 
 #include <QByteArray>
 #include <chrono>
+#include <memory>
 
 namespace tovel::platform {
 
@@ -23,9 +25,15 @@ class XdgSheetViewer : public SheetViewer {
 public:
     explicit XdgSheetViewer(ViewerOptions options = {}) : options_(std::move(options)) {}
     void show_and_print(const QString& sheet_path, Done done) override;
+    const ViewerOptions& options() const { return options_; }
 
 private:
     ViewerOptions options_;
 };
+
+// The viewer config.json names:
+//     "sticker_viewer": {"program": "firefox"}
+// starts that program; without it (or with an empty program) xdg-open.
+std::unique_ptr<SheetViewer> make_sheet_viewer(const Json& config);
 
 } // namespace tovel::platform

@@ -209,5 +209,24 @@ TEST(XdgSheetViewer, AProgramThatCannotStartIsNamedInTheError)
     EXPECT_FALSE(called);
 }
 
+TEST(XdgSheetViewer, ProgramFromTheSettings)
+{
+    struct Case {
+        const char* json;
+        const char* program;
+    };
+    const Case cases[] = {
+        {R"({"billing": {"barcode_max_len": 13}})", "xdg-open"},
+        {R"({"sticker_viewer": {"program": "/usr/bin/firefox"}})", "/usr/bin/firefox"},
+        {R"({"sticker_viewer": {"program": ""}})", "xdg-open"},
+        {R"({"sticker_viewer": "firefox"})", "xdg-open"},
+        {R"({"sticker_viewer": {"program": 7}})", "xdg-open"},
+    };
+    for (const Case& c : cases) {
+        const auto viewer = make_sheet_viewer(Json::parse(c.json));
+        EXPECT_EQ(static_cast<XdgSheetViewer&>(*viewer).options().program.toStdString(), c.program) << c.json;
+    }
+}
+
 } // namespace
 } // namespace tovel::platform

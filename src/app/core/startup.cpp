@@ -3,6 +3,7 @@
 #include "core/schema.h"
 #include "core/settings.h"
 #include "platform/raw_printer_choice.h"
+#include "platform/xdg_sheet_viewer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,6 +63,8 @@ std::unique_ptr<Program> start_program(const QString& working_dir, const QString
     program->ctx->generator_settings = std::move(generator_settings);
     program->printer = platform::make_raw_printer(program->ctx->config_data);
     program->ctx->printer = program->printer.get();
+    program->viewer = platform::make_sheet_viewer(program->ctx->config_data);
+    program->ctx->viewer = program->viewer.get();
 
     program->nav = std::make_unique<Navigator>(*program->ctx, std::move(screens));
     program->nav->start();
