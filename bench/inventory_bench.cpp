@@ -22,6 +22,8 @@
 #include "core/settings.h"
 #include "core/store_ids.h"
 
+#include "first_paint.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,19 +53,6 @@ public:
     bool ask(QWidget*, const QString&, const QString&) override { return false; }
     QString open_file(QWidget*, const QString&, const QString&) override { return {}; }
     QString choose_folder(QWidget*, const QString&) override { return {}; }
-};
-
-class FirstPaint : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
 };
 
 struct Stats {

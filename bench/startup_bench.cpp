@@ -7,6 +7,8 @@
 #include "core/schema.h"
 #include "platform/work_area.h"
 
+#include "first_paint.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,20 +21,6 @@
 #include <vector>
 
 namespace {
-
-// Flags the first paint of the widget it watches.
-class FirstPaint : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
 
 void make_working_folder(const QString& folder, const QString& repo)
 {

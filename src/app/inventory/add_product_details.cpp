@@ -2,7 +2,6 @@
 
 #include "app/core/kit.h"
 #include "app/layouts/add_product_layout.h"
-#include "core/error_log.h"
 #include "core/inventory_store.h"
 #include "core/numbers.h"
 #include "core/product_import.h"
@@ -24,7 +23,7 @@ AddProductDetails::AddProductDetails(Window& window, AppContext& ctx)
     try {
         show_next_id();
     } catch (const std::exception& e) {
-        failed(QString::fromUtf8(e.what()));
+        product_store_failed(ctx_, &window_, QString::fromUtf8(e.what()));
     }
     fields[inv::product_name]->setFocus();
 }
@@ -37,33 +36,19 @@ void AddProductDetails::show_next_id()
     id->setEnabled(false);
 }
 
-void AddProductDetails::failed(const QString& failure)
-{
-    ctx_.log.error(failure);
-    ctx_.prompter.error(&window_, "Error!!", store_failure_message);
-}
-
 void AddProductDetails::add_product_details()
 {
-    const FormCheck check = check_product_form(fields.texts(), ProductFormKind::Add);
-    if (check.outcome == FormCheck::Outcome::Refused) {
-        if (check.focus >= 0)
-            fields[check.focus]->setFocus();
-        ctx_.prompter.error(&window_, "Error!!", check.message);
+    const std::optional<ProductRow> product = fields.checked_product(ProductFormKind::Add, ctx_, &window_);
+    if (!product)
         return;
-    }
-    if (check.outcome == FormCheck::Outcome::Failed) {
-        failed(check.failure);
-    } else {
-        try {
-            insert_product(ctx_.db, check.product);
-            ctx_.prompter.info(&window_, "Success!!", "Product added successfully.");
-            fields[inv::product_id]->setEnabled(true);
-            clearr();
-            show_next_id();
-        } catch (const std::exception& e) {
-            failed(QString::fromUtf8(e.what()));
-        }
+    try {
+        insert_product(ctx_.db, *product);
+        ctx_.prompter.info(&window_, "Success!!", "Product added successfully.");
+        fields[inv::product_id]->setEnabled(true);
+        clearr();
+        show_next_id();
+    } catch (const std::exception& e) {
+        product_store_failed(ctx_, &window_, QString::fromUtf8(e.what()));
     }
     fields[inv::product_name]->setFocus();
 }
@@ -88,7 +73,7 @@ void AddProductDetails::import_data()
     } catch (const ImportError& e) {
         ctx_.prompter.error(&window_, "Error!!", QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        failed(QString::fromUtf8(e.what()));
+        product_store_failed(ctx_, &window_, QString::fromUtf8(e.what()));
     }
 }
 

@@ -31,7 +31,6 @@ public:
 
 private:
     void show_next_id();
-    void failed(const QString& failure);
 
     Window& window_;
     AppContext& ctx_;

@@ -1,8 +1,10 @@
 #include "app/inventory/product_form_fields.h"
 
 #include "app/core/keys.h"
+#include "app/core/prompter.h"
 #include "app/core/widgets.h"
 #include "app/layouts/product_form_layout.h"
+#include "core/error_log.h"
 #include "core/text_rules.h"
 
 #include <QLineEdit>
@@ -83,6 +85,30 @@ void ProductFormFields::fill(int column, const QString& text)
         }
     }
     e->setText(text);
+}
+
+std::optional<ProductRow> ProductFormFields::checked_product(ProductFormKind kind, AppContext& ctx, QWidget* owner)
+{
+    FormCheck check = check_product_form(texts(), kind);
+    switch (check.outcome) {
+    case FormCheck::Outcome::Accepted:
+        return std::move(check.product);
+    case FormCheck::Outcome::Refused:
+        if (check.focus >= 0)
+            (*this)[check.focus]->setFocus();
+        ctx.prompter.error(owner, "Error!!", check.message);
+        return std::nullopt;
+    case FormCheck::Outcome::Failed:
+        product_store_failed(ctx, owner, check.failure);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void product_store_failed(AppContext& ctx, QWidget* owner, const QString& failure)
+{
+    ctx.log.error(failure);
+    ctx.prompter.error(owner, "Error!!", store_failure_message);
 }
 
 } // namespace tovel

@@ -8,11 +8,14 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class QLineEdit;
+class QWidget;
 
 namespace tovel {
 
+class AppContext;
 class Window;
 namespace layout {
 struct Screen;
@@ -32,8 +35,16 @@ public:
     // leaves the entry empty.
     void fill(int column, const QString& text);
 
+    // The texts checked as the form of `kind` checks them; the product to store when they pass.
+    // A refusal focuses its entry and shows its "Error!!" box; a number that cannot be read
+    // is a store failure (below).
+    std::optional<ProductRow> checked_product(ProductFormKind kind, AppContext& ctx, QWidget* owner);
+
 private:
     std::array<QLineEdit*, inventory_columns.size()> entries_{};
 };
+
+// A failure to store a product: written to the error log, then the form's one message.
+void product_store_failed(AppContext& ctx, QWidget* owner, const QString& failure);
 
 } // namespace tovel

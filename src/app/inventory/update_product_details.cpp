@@ -3,7 +3,6 @@
 #include "app/core/kit.h"
 #include "app/inventory/inventory.h"
 #include "app/layouts/update_product_layout.h"
-#include "core/error_log.h"
 
 #include <QLineEdit>
 
@@ -31,31 +30,17 @@ UpdateProductDetails::UpdateProductDetails(Window& window, AppContext& ctx, Navi
     fields[inv::product_hsn]->setFocus();
 }
 
-void UpdateProductDetails::failed(const QString& failure)
-{
-    ctx_.log.error(failure);
-    ctx_.prompter.error(&window_, "Error!!", store_failure_message);
-}
-
 void UpdateProductDetails::update_product_details()
 {
     if (!ctx_.prompter.ask(&window_, "Update", "Are you sure you want to update the product details?"))
         return;
-    const FormCheck check = check_product_form(fields.texts(), ProductFormKind::Update);
-    if (check.outcome == FormCheck::Outcome::Refused) {
-        if (check.focus >= 0)
-            fields[check.focus]->setFocus();
-        ctx_.prompter.error(&window_, "Error!!", check.message);
+    const std::optional<ProductRow> product = fields.checked_product(ProductFormKind::Update, ctx_, &window_);
+    if (!product)
         return;
-    }
-    if (check.outcome == FormCheck::Outcome::Failed) {
-        failed(check.failure);
-        return;
-    }
     try {
-        update_product(ctx_.db, check.product);
+        update_product(ctx_.db, *product);
     } catch (const std::exception& e) {
-        failed(QString::fromUtf8(e.what()));
+        product_store_failed(ctx_, &window_, QString::fromUtf8(e.what()));
         return;
     }
     ctx_.prompter.info(&window_, "Success!!", "Product updated successfully.");

@@ -31,8 +31,6 @@ public:
     QPushButton* update_btn;
 
 private:
-    void failed(const QString& failure);
-
     Window& window_;
     AppContext& ctx_;
     Navigator& nav_;
