@@ -8,6 +8,7 @@
 #include "core/store_ids.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTreeView>
@@ -67,6 +68,8 @@ BillWindow::BillWindow(Window& window, AppContext& ctx, Navigator& nav)
     window.place(updates_label, L["updates_label"]);
     updates_label->hide();
     bind_keys();
+    // Where A5 invoices are to go, once the shop has such a printer.
+    QDir(ctx.working_dir).mkpath(QStringLiteral("invoice"));
     clock->time();
     c_num->setFocus(Qt::OtherFocusReason);
 }

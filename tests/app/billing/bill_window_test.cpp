@@ -132,6 +132,17 @@ TEST_F(BillWindowTest, EscapeClearsTheSelectionAndClosesTheList)
     EXPECT_EQ(bill->multi_match_table->model()->rowCount(), 0);
     EXPECT_TRUE(bill->bill_table->selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(bill->bill_table->model()->rowCount(), 2);
+
+    // Anywhere in the window: from the bill table and from the list as well.
+    bill->bill_table->setFocus(Qt::OtherFocusReason);
+    select_rows({1});
+    QTest::keyClick(bill->bill_table, Qt::Key_Escape);
+    EXPECT_TRUE(bill->bill_table->selectionModel()->selectedRows().isEmpty());
+    type(bill->product_key_entry, QStringLiteral("%"));
+    QTest::keyClick(bill->product_key_entry, Qt::Key_Down);
+    ASSERT_EQ(focused(), QStringLiteral("multi_match_table"));
+    QTest::keyClick(bill->multi_match_table, Qt::Key_Escape);
+    EXPECT_FALSE(bill->multi_match_table->isVisible());
 }
 
 TEST_F(BillWindowTest, UpOnTheFirstRowReturnsOnlyWhenItIsTheOneSelected)
