@@ -80,7 +80,8 @@ void type_and_show(QWidget* entry, const QString& keys)
     QCoreApplication::processEvents();
 }
 
-// The baseline: a bare entry, table and total label, with the lookup done by hand.
+// The baseline: an entry, a table of the bill's look and a total label, with the lookup and
+// the row done by hand.
 class RawTill : public QObject {
 public:
     RawTill(AppContext& ctx, sqlite3* db) : window(ctx, Window::Kind::Full), db_(db)
@@ -88,9 +89,7 @@ public:
         entry = new QLineEdit(&window);
         window.place(entry, 0.112, 0.293, 400, 40);
         model = new TextRowsModel({"id", "description", "qty", "price", "gst", "amount"}, &window);
-        view = new QTreeView(&window);
-        view->setModel(model);
-        window.place(view, 0.009, 0.3615, 1025, 506);
+        view = tovel::table(window, model, TableStyle::Bill, 60, 0.009, 0.3615, 1025, 506);
         total_label = window.place(new QLabel(&window), 0.82, 0.201, 200, 36);
         sqlite3_prepare_v2(db_, "SELECT * FROM inventory WHERE product_id = ?1", -1, &st_, nullptr);
         bind_key(entry, Qt::Key_Return, [this] { add(); });
@@ -102,11 +101,10 @@ public:
         sqlite3_reset(st_);
         sqlite3_bind_int64(st_, 1, entry->text().toLongLong());
         if (sqlite3_step(st_) == SQLITE_ROW) {
-            QStringList row;
-            for (int c : {0, 1, 3, 5, 4})
-                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, c)));
+            const auto text = [this](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, c))); };
             const double price = sqlite3_column_double(st_, 8);
-            row.insert(2, "1");
+            const QStringList row{text(0), text(3) + ' ' + text(1) + '\n' + text(5) + '/' + text(4), "1",
+                                  QString::number(price), text(9), QString::number(price)};
             model->append_row(row);
             view->scrollTo(model->index(model->rowCount() - 1, 0));
             total += price;
@@ -200,11 +198,19 @@ int main(int argc, char** argv)
         if (i % 20 == 0) {  // bills of twenty items, as at a busy till
             bill->clear_bill();
             raw.model->set_rows({});
+            QCoreApplication::processEvents();  // the new bill's paint is not the scan's
         }
         const QString barcode = QString::number(any_id(rng)).rightJustified(ctx.barcode_max_len, u'0');
-        bill->product_key_entry->setFocus();
-        tovel_ms.push_back(time_ms([&] { type_and_show(bill->product_key_entry, barcode); }));
-        raw_ms.push_back(time_ms([&] { type_and_show(raw.entry, barcode); }));
+        // The first to look a product up pays for reading its page from the file: take turns.
+        const auto tovel_scan = [&] { tovel_ms.push_back(time_ms([&] { type_and_show(bill->product_key_entry, barcode); })); };
+        const auto raw_scan = [&] { raw_ms.push_back(time_ms([&] { type_and_show(raw.entry, barcode); })); };
+        if (i % 2) {
+            tovel_scan();
+            raw_scan();
+        } else {
+            raw_scan();
+            tovel_scan();
+        }
     }
     const Figures scan = figures(tovel_ms), base = figures(raw_ms);
     std::printf("bill table painted %d times, baseline table %d times, in %d scans each\n", tovel_paints->paints,
