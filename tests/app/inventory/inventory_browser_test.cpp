@@ -44,7 +44,44 @@ TEST_F(Browser, OpensOverTheHubWithTheTableAndItsColumns)
     EXPECT_EQ(b->tree->geometry(), QRect(430, 142, 990, 610));
     EXPECT_EQ(b->scrollbary->geometry(), QRect(1465, 175, 22, 548));
     EXPECT_EQ(b->clock->text(), "02:15:30 PM");
-    QAbstractItemModelTester tester(b->model, QAbstractItemModelTester::FailureReportingMode::Warning);
+}
+
+TEST_F(Browser, TheModelHoldsToTheItemModelRulesThroughLoadsSearchesAndDeletes)
+{
+    for (qint64 id = 1; id <= 300; ++id)
+        app.add_product(product(id, id % 3 ? "Shirt" : "Kurta"));
+    Inventory* b = open();
+    QAbstractItemModelTester tester(b->model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(b->model->data(b->model->index(299, inv::product_name), Qt::DisplayRole), "Kurta");
+    select(b, {0, 1, 2, 150, 151, 299});
+    app.prompter.answer(true);
+    b->delete_product();
+    EXPECT_EQ(b->model->rowCount(), 294);
+    EXPECT_EQ(b->cell(0, inv::product_id), QVariant(qlonglong(4)));
+    EXPECT_EQ(b->cell(146, inv::product_id), QVariant(qlonglong(150)));
+    EXPECT_EQ(b->cell(147, inv::product_id), QVariant(qlonglong(153)));
+    EXPECT_EQ(b->cell(293, inv::product_id), QVariant(qlonglong(299)));
+    b->product_key_entry->setText("kurta");
+    b->search_products();
+    EXPECT_EQ(b->model->rowCount(), 98);  // kurtas 3 and 300 were deleted
+    b->DisplayData();
+    EXPECT_EQ(b->model->rowCount(), 294);
+}
+
+TEST_F(Browser, ARowPageThatCannotBeReadIsReportedOnce)
+{
+    for (qint64 id = 1; id <= 300; ++id)
+        app.add_product(product(id, "Shirt"));
+    Inventory* b = open();
+    app.db->exec("ALTER TABLE inventory RENAME TO gone");
+    // Past the first page, which was read with the ids.
+    EXPECT_EQ(b->model->data(b->model->index(200, inv::product_name), Qt::DisplayRole), "");
+    EXPECT_EQ(b->model->data(b->model->index(200, inv::product_id), Qt::DisplayRole), "201");
+    EXPECT_EQ(b->model->data(b->model->index(201, inv::product_name), Qt::DisplayRole), "");
+    testing::settle();
+    ASSERT_EQ(app.prompter.of_kind(Kind::Error).size(), 1u);
+    EXPECT_EQ(app.prompter.last().text, "Some products could not be read from the store.");
+    EXPECT_TRUE(app.dir.read("logs/app.log").contains("no such table"));
 }
 
 class WideBrowser : public InventoryTest {
