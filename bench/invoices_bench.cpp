@@ -1,10 +1,18 @@
-// The invoice export at real scale: 100,000 bills of three items each, against a raw read of
-// the same rows (bills and the inventory rows of their items) and a raw write of the same bytes,
-// all measured in this run. Run: build/bench/invoices_bench
+// The invoices at real scale, 100,000 bills of three items each (the fixture generator's store):
+// the export against a raw read of the same rows (bills and the inventory rows of their items)
+// and a raw write of the same bytes, measured in the same run; and the invoice browser opened
+// on all of them, until its table first paints. Run: build/bench/invoices_bench
 #include "core/bill_report.h"
 #include "core/bill_store.h"
 #include "core/database.h"
-#include "core/schema.h"
+#include "app/core/kit.h"
+#include "app/invoices/invoice.h"
+#include "core/clock.h"
+#include "core/error_log.h"
+#include "support/fixture.h"
+
+#include <QApplication>
+#include <QTreeView>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,7 +22,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <sqlite3.h>
 
 namespace {
@@ -23,48 +30,6 @@ using namespace tovel;
 
 constexpr int bill_count = 100'000;
 constexpr int product_count = 2'000;
-
-void fill_store(Database& db)
-{
-    std::mt19937 random(42);
-    Transaction transaction(db);
-    Statement product = db.prepare("INSERT INTO inventory(product_id, product_name, product_discounted_price, "
-                                   "product_mrp, product_gst, product_stock) VALUES (?, ?, ?, ?, ?, 10)");
-    for (int id = 1; id <= product_count; ++id) {
-        const double price = 199.0 + static_cast<double>(random() % 2800) + (random() % 2 ? 0.5 : 0.0);
-        product.bind(1, id).bind(2, QStringLiteral("Shirt%1").arg(id)).bind(3, price).bind(4, price + 100)
-            .bind(5, price > 1000 ? 12.0 : 5.0);
-        product.run();
-        product.reset();
-    }
-    Statement bill = db.prepare("INSERT INTO bill VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Success')");
-    for (int serial = 1; serial <= bill_count; ++serial) {
-        QStringList items;
-        double total = 0;
-        for (int i = 0; i < 3; ++i) {
-            const int id = 1 + static_cast<int>(random() % product_count);
-            const int quantity = 1 + static_cast<int>(random() % 3);
-            items << QStringLiteral("ID-%1: %2").arg(id).arg(quantity);
-            total += (199.0 + id % 700) * quantity;
-        }
-        const double net = std::round(total * 0.95 * 100) / 100;
-        const QString payment = serial % 5 ? QStringLiteral("Cash: %1").arg(net)
-                                           : QStringLiteral("Cash: 500\nUPI/wallet: %1").arg(net - 500);
-        bill.bind(1, QStringLiteral("GQP%1").arg(serial, 7, 10, QChar('0')))
-            .bind(2, QStringLiteral("05-03-2024 14:07:09"))
-            .bind(3, 2)
-            .bind(4, QStringLiteral("98%1").arg(serial % 100'000'000, 8, 10, QChar('0')))
-            .bind(5, serial % 7 ? QStringLiteral("Customer %1").arg(serial % 997) : QStringLiteral("Rao, Ravi"))
-            .bind(6, QStringLiteral("c%1@example.com").arg(serial))
-            .bind(7, items.join(QStringLiteral(", ")))
-            .bind(8, total)
-            .bind(9, net)
-            .bind(10, payment);
-        bill.run();
-        bill.reset();
-    }
-    transaction.commit();
-}
 
 double best_ms(int runs, const std::function<void()>& work)
 {
@@ -133,19 +98,57 @@ void raw_write(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-int main()
+// From the hub's button to the end of the table's first paint.
+double open_browser_ms(const QString& working_dir)
 {
+    Database db(QDir(working_dir).filePath("Database/store.db"));
+    SystemClock clock;
+    ErrorLog log(QDir(working_dir).filePath("logs/app.log"), clock);
+    QtPrompter prompter;
+    AppContext ctx(screen_metrics(designed_screen_size), db, log, clock, prompter, working_dir);
+    ctx.images = load_screen_images(QStringLiteral(TOVEL_SOURCE_DIR "/assets"));
+    ctx.set_config(read_config(QDir(working_dir).filePath("config.json")));
+    ScreenRegistry screens;
+    screens.invoices = build_screen<Invoice>;
+    Navigator nav(ctx, screens);
+
+    QElapsedTimer timer;
+    timer.start();
+    nav.launch_invoices(nullptr);
+    auto* browser = nav.invc->findChild<Invoice*>();
+    struct FirstPaint : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            painted = painted || e->type() == QEvent::Paint;
+            return false;
+        }
+    } first_paint;
+    browser->tree->viewport()->installEventFilter(&first_paint);
+    while (!first_paint.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents(); // the paint itself
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    if (browser->model->rowCount() != bill_count)
+        std::printf("browser shows %d rows\n", browser->model->rowCount());
+    nav.destroy(nav.invc);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ms;
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
     QTemporaryDir dir;
-    const QString store_path = dir.filePath("store.db");
-    {
-        Database db(store_path);
-        create_schema(db);
-        QElapsedTimer timer;
-        timer.start();
-        fill_store(db);
-        std::printf("store: %d bills of 3 items, %d products, filled in %lld ms\n", bill_count, product_count,
-                    static_cast<long long>(timer.elapsed()));
-    }
+    const QString working_dir = dir.filePath("shop");
+    QElapsedTimer filling;
+    filling.start();
+    const QString store_path =
+        make_fixture(working_dir, {.products = product_count, .bills = bill_count, .items_per_bill = 3});
+    std::printf("store: %d bills of 3 items, %d products, made in %lld ms\n", bill_count, product_count,
+                static_cast<long long>(filling.elapsed()));
     Database db(store_path);
 
     std::vector<int> item_ids;
@@ -160,7 +163,7 @@ int main()
     const double export_ms = best_ms(3, [&] { files = write_reports(db, all_bills(db), out, started); });
     const double read_bills_ms = best_ms(3, [&] { all_bills(db); });
     const BillRecords bills = all_bills(db);
-    const double write_ms_only = best_ms(qEnvironmentVariableIntValue("BENCH_REPEAT") + 3, [&] { write_reports(db, bills, out, started); });
+    const double write_ms_only = best_ms(3, [&] { write_reports(db, bills, out, started); });
     std::printf("of which: reading the bills %.1f ms, writing the reports %.1f ms\n", read_bills_ms, write_ms_only);
     QByteArray written;
     for (const QString& f : {files.bill_report, files.sales_report}) {
@@ -177,5 +180,11 @@ int main()
     std::printf("  of which the bills alone: %.1f ms\n", bills_ms);
     std::printf("raw write of the same bytes: %.1f ms\n", write_ms);
     std::printf("export / (raw read + raw write) = %.2f (target: at most 3)\n", export_ms / (read_ms + write_ms));
+
+    double best_open = 1e300;
+    for (int i = 0; i < 3; ++i)
+        best_open = std::min(best_open, open_browser_ms(working_dir));
+    std::printf("invoice browser on %d bills, opened to first paint: %.1f ms (target: under 200)\n", bill_count,
+                best_open);
     return 0;
 }

@@ -145,14 +145,14 @@ QString payment_text(Random& rng, double net_total)
                                round_trip_text(round2(round2(net_total) - static_cast<double>(first))));
 }
 
-void add_bills(Database& db, Random& rng, std::int64_t count, const std::vector<double>& prices,
+void add_bills(Database& db, Random& rng, std::int64_t count, int items_per_bill, const std::vector<double>& prices,
                const std::vector<FixtureCustomer>& customers, int cashiers)
 {
     QDateTime when(QDate(2025, 1, 1), QTime(10, 0));
     for (std::int64_t n = 1; n <= count; ++n) {
         std::vector<BillItem> items;
         double total = 0;
-        const std::int64_t lines = pick(rng, 1, 4);
+        const std::int64_t lines = items_per_bill > 0 ? items_per_bill : pick(rng, 1, 4);
         for (std::int64_t i = 0; i < lines; ++i) {
             const std::int64_t id = pick(rng, 1, static_cast<std::int64_t>(prices.size()));
             const std::int64_t qty = pick(rng, 1, 10) <= 7 ? 1 : pick(rng, 2, 3);
@@ -188,7 +188,7 @@ QString make_fixture(const QString& dir, const FixtureSize& size)
     add_cashiers(db, size.employees);
     if (size.bills > 0 && size.products > 0) {
         const auto customers = add_customers(db, rng, std::max<std::int64_t>(1, size.bills / 3));
-        add_bills(db, rng, size.bills, prices, customers, std::max(1, size.employees));
+        add_bills(db, rng, size.bills, size.items_per_bill, prices, customers, std::max(1, size.employees));
     }
     tx.commit();
     return db.path();
