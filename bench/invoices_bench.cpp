@@ -152,19 +152,15 @@ int main(int argc, char** argv)
     Database db(store_path);
 
     std::vector<int> item_ids;
-    for (const auto& row : all_bills(db).rows)
-        for (const QString& piece : row[6].toString().split(u','))
+    for (Statement st = db.prepare("SELECT bill_details FROM bill"); st.step();)
+        for (const QString& piece : st.text(0).split(u','))
             item_ids.push_back(piece.section(u'-', 1, 1).section(u':', 0, 0).toInt());
 
     const QString out = dir.filePath("out");
     QDir().mkpath(out);
     const QDateTime started(QDate(2024, 3, 5), QTime(14, 7, 9));
     ReportFiles files;
-    const double export_ms = best_ms(3, [&] { files = write_reports(db, all_bills(db), out, started); });
-    const double read_bills_ms = best_ms(3, [&] { all_bills(db); });
-    const BillRecords bills = all_bills(db);
-    const double write_ms_only = best_ms(3, [&] { write_reports(db, bills, out, started); });
-    std::printf("of which: reading the bills %.1f ms, writing the reports %.1f ms\n", read_bills_ms, write_ms_only);
+    const double export_ms = best_ms(3, [&] { files = write_reports(db, out, started); });
     QByteArray written;
     for (const QString& f : {files.bill_report, files.sales_report}) {
         QFile file(f);
@@ -174,7 +170,7 @@ int main(int argc, char** argv)
     const double read_ms = best_ms(3, [&] { raw_read(store_path, item_ids); });
     const double bills_ms = best_ms(3, [&] { raw_read(store_path, item_ids, true); });
     const double write_ms = best_ms(3, [&] { raw_write(dir.filePath("raw.bin"), written); });
-    std::printf("export (read bills + write both reports): %.1f ms, %.1f MB written\n", export_ms,
+    std::printf("export (both reports, read and written): %.1f ms, %.1f MB written\n", export_ms,
                 static_cast<double>(written.size()) / 1e6);
     std::printf("raw read of the same rows (bills + %zu item look-ups): %.1f ms\n", item_ids.size(), read_ms);
     std::printf("  of which the bills alone: %.1f ms\n", bills_ms);

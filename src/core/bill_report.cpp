@@ -1,7 +1,6 @@
 #include "core/bill_report.h"
 
 #include "core/bill_codecs.h"
-#include "core/bill_store.h"
 #include "core/csv_file.h"
 #include "core/database.h"
 #include "core/inventory_store.h"
@@ -82,32 +81,86 @@ QString report_time_stamp(const QDateTime& at)
 
 namespace {
 
-void write_bill_report(const BillRecords& bills, const QString& path)
+// The columns of `SELECT * FROM bill`, by name.
+class BillColumns {
+public:
+    explicit BillColumns(const Statement& st)
+    {
+        for (int i = 0; i < st.column_count(); ++i)
+            names_ << st.column_name(i);
+    }
+    int operator[](const char* name) const
+    {
+        const auto at = names_.indexOf(QLatin1StringView(name));
+        if (at < 0)
+            throw DbError(std::string("the bill table has no column ") + name);
+        return static_cast<int>(at);
+    }
+    const QStringList& names() const { return names_; }
+
+private:
+    QStringList names_;
+};
+
+// A stored value as a report field, by the rules of value_text: text as the store's own bytes,
+// numbers into `buffer`, NULL empty; anything else through `storage`.
+QAnyStringView field_of(const QVariant& value, NumberBuffer& buffer, QString& storage)
 {
-    const std::array<int, 9> shown{bills.column("bill_no"), bills.column("date"), bills.column("e_id"),
-                                   bills.column("c_num"), bills.column("c_name"), bills.column("total"),
-                                   bills.column("net_total"), bills.column("payment_method"),
-                                   bills.column("payment_status")};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return round_trip_chars(value.value<double>(), buffer);
+    case QMetaType::LongLong:
+        return int_chars(value.value<qlonglong>(), buffer);
+    default:
+        storage = value_text(value);
+        return storage;
+    }
+}
+
+QAnyStringView field_of(const Statement& st, int column, NumberBuffer& buffer, QString& storage)
+{
+    if (const auto text = st.text_view(column))
+        return QUtf8StringView(text->data(), text->size());
+    return field_of(st.value(column), buffer, storage);
+}
+
+// The values of a report row and the buffers its fields point into.
+template <size_t N>
+struct RowFields {
+    std::array<QAnyStringView, N> fields;
+    std::array<NumberBuffer, N> buffers;
+    std::array<QString, N> storage;
+};
+
+void write_bill_report(Database& db, const QString& path)
+{
+    Statement st = db.prepare("SELECT * FROM bill");
+    const BillColumns c(st);
+    const std::array<int, 9> shown{c["bill_no"], c["date"],      c["e_id"],           c["c_num"],         c["c_name"],
+                                   c["total"],   c["net_total"], c["payment_method"], c["payment_status"]};
     CsvFile report(path);
     const std::array<QString, 9> heading{"Bill No.", "Date", "Employee ID", "Customer Number", "Customer Name",
                                          "Total", "Net Total", "Payment Method", "Payment Status"};
     report.row(heading);
-    std::array<QString, 9> fields;
-    for (const auto& bill : bills.rows) {
+    RowFields<9> row;
+    while (st.step()) {
         for (size_t i = 0; i < shown.size(); ++i)
-            fields[i] = value_text(bill[shown[i]]);
-        report.row(fields);
+            row.fields[i] = field_of(st, shown[i], row.buffers[i], row.storage[i]);
+        report.row(row.fields);
     }
     report.commit();
 }
 
+using StoredBill = std::vector<QVariant>;
+
 // Returns the bills that could not be itemised, in the order they failed.
-std::vector<const std::vector<QVariant>*> write_sales_report(Database& db, const BillRecords& bills,
-                                                             const QString& path)
+std::vector<StoredBill> write_sales_report(Database& db, const QString& path, QStringList& columns)
 {
-    const int bill_no = bills.column("bill_no"), date = bills.column("date");
-    const int total = bills.column("total"), net_total = bills.column("net_total");
-    const int bill_details = bills.column("bill_details"), payment_method = bills.column("payment_method");
+    Statement st = db.prepare("SELECT * FROM bill");
+    const BillColumns c(st);
+    columns = c.names();
+    const int bill_no = c["bill_no"], date = c["date"], total = c["total"], net_total = c["net_total"];
+    const int bill_details = c["bill_details"], payment_method = c["payment_method"];
     ProductPriceLookup lookup(db);
     const PriceLookup find_price = [&lookup](const QString& id) { return lookup.find(id); };
 
@@ -116,37 +169,45 @@ std::vector<const std::vector<QVariant>*> write_sales_report(Database& db, const
                                           "Double Discounted Price", "GST", "Taxable Amount", "GST Amount",
                                           "payment_method"};
     report.row(heading);
-    std::vector<const std::vector<QVariant>*> failed;
-    std::array<QString, 11> fields;
+    std::vector<StoredBill> failed;
+    RowFields<11> row;
     std::int64_t position = 0;
-    for (const auto& bill : bills.rows) {
+    while (st.step()) {
         ++position; // a failed bill keeps its position, so the IDs may skip numbers
-        const ItemisedBill items =
-            itemise_bill({bill[total], bill[net_total], bill[bill_details], bill[payment_method]}, find_price);
-        const QString id = int_text(position), number = value_text(bill[bill_no]), when = value_text(bill[date]);
+        const ItemisedBill items = itemise_bill(
+            {st.value(total), st.value(net_total), st.value(bill_details), st.value(payment_method)}, find_price);
+        row.fields[0] = int_chars(position, row.buffers[0]);
+        row.fields[1] = field_of(st, bill_no, row.buffers[1], row.storage[1]);
+        row.fields[2] = field_of(st, date, row.buffers[2], row.storage[2]);
+        row.fields[10] = items.payment_modes;
         for (const SaleLine& line : items.lines) {
-            fields = {id, number, when, line.product_id, int_text(line.quantity),
-                      round_trip_text(line.discounted_price), round_trip_text(line.double_discounted_price),
-                      value_text(line.gst), round_trip_text(line.taxable_amount), round_trip_text(line.gst_amount),
-                      items.payment_modes};
-            report.row(fields);
+            row.fields[3] = line.product_id;
+            row.fields[4] = int_chars(line.quantity, row.buffers[4]);
+            row.fields[5] = round_trip_chars(line.discounted_price, row.buffers[5]);
+            row.fields[6] = round_trip_chars(line.double_discounted_price, row.buffers[6]);
+            row.fields[7] = field_of(line.gst, row.buffers[7], row.storage[7]);
+            row.fields[8] = round_trip_chars(line.taxable_amount, row.buffers[8]);
+            row.fields[9] = round_trip_chars(line.gst_amount, row.buffers[9]);
+            report.row(row.fields);
         }
-        if (!items.complete)
-            failed.push_back(&bill);
+        if (!items.complete) {
+            StoredBill& bill = failed.emplace_back();
+            for (int i = 0; i < columns.size(); ++i)
+                bill.push_back(st.value(i));
+        }
     }
     report.commit();
     return failed;
 }
 
-void write_failed_bills(const BillRecords& bills, const std::vector<const std::vector<QVariant>*>& failed,
-                        const QString& path)
+void write_failed_bills(const QStringList& columns, const std::vector<StoredBill>& failed, const QString& path)
 {
     CsvFile report(path);
-    report.row(std::span<const QString>(bills.columns.constData(), bills.columns.size()));
-    std::vector<QString> fields(bills.columns.size());
-    for (const auto* bill : failed) {
+    report.row(std::span<const QString>(columns.constData(), static_cast<size_t>(columns.size())));
+    std::vector<QString> fields(static_cast<size_t>(columns.size()));
+    for (const StoredBill& bill : failed) {
         for (size_t i = 0; i < fields.size(); ++i)
-            fields[i] = value_text((*bill)[i]);
+            fields[i] = value_text(bill[i]);
         report.row(fields);
     }
     report.commit();
@@ -154,20 +215,21 @@ void write_failed_bills(const BillRecords& bills, const std::vector<const std::v
 
 } // namespace
 
-ReportFiles write_reports(Database& db, const BillRecords& bills, const QString& folder, const QDateTime& started)
+ReportFiles write_reports(Database& db, const QString& folder, const QDateTime& started)
 {
     const QString stamp = report_time_stamp(started);
     ReportFiles files{file_in(folder, QStringLiteral("bill_report_"), stamp),
                       file_in(folder, QStringLiteral("sales_report_"), stamp), {}};
-    write_bill_report(bills, files.bill_report);
-    // One read transaction for all the look-ups: a consistent inventory, and the store is
-    // locked once instead of once per item.
+    // One read transaction: both reports see the same bills and inventory, and the store is
+    // locked once instead of once per item looked up.
     Transaction reading(db);
-    const auto failed = write_sales_report(db, bills, files.sales_report);
+    write_bill_report(db, files.bill_report);
+    QStringList columns;
+    const auto failed = write_sales_report(db, files.sales_report, columns);
     reading.commit();
     if (!failed.empty()) {
         files.failed_bills = file_in(folder, QStringLiteral("failed_bills_"), stamp);
-        write_failed_bills(bills, failed, files.failed_bills);
+        write_failed_bills(columns, failed, files.failed_bills);
     }
     return files;
 }

@@ -15,7 +15,6 @@
 namespace tovel {
 
 class Database;
-struct BillRecords;
 struct ProductPrice;
 
 // The stored values of one bill that its sales lines are made from.
@@ -53,9 +52,9 @@ struct ReportFiles {
     QString failed_bills; // empty when every bill was itemised
 };
 
-// Writes the reports of `bills` into `folder`, replacing files of the same names. Prices come
-// from the inventory as it is now. Throws CsvFileError when a file cannot be written; the files
-// finished before it stay.
-ReportFiles write_reports(Database& db, const BillRecords& bills, const QString& folder, const QDateTime& started);
+// Writes the reports of every stored bill, in store order, into `folder`, replacing files of the
+// same names. Prices come from the inventory as it is now. Throws CsvFileError when a file
+// cannot be written (the files finished before it stay) and DbError when the store cannot be read.
+ReportFiles write_reports(Database& db, const QString& folder, const QDateTime& started);
 
 } // namespace tovel

@@ -42,28 +42,10 @@ std::vector<InvoiceRow> read_invoices(Statement& st, bool round_net_total)
 
 } // namespace
 
-int BillRecords::column(const QString& name) const
+bool has_bills(Database& db)
 {
-    const auto at = columns.indexOf(name);
-    if (at < 0)
-        throw DbError("the bill table has no column " + name.toStdString());
-    return static_cast<int>(at);
-}
-
-BillRecords all_bills(Database& db)
-{
-    Statement st = db.prepare("SELECT * FROM bill");
-    BillRecords bills;
-    const int n = st.column_count();
-    for (int i = 0; i < n; ++i)
-        bills.columns << st.column_name(i);
-    while (st.step()) {
-        auto& row = bills.rows.emplace_back();
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row.push_back(st.value(i));
-    }
-    return bills;
+    Statement st = db.prepare("SELECT 1 FROM bill LIMIT 1");
+    return st.step();
 }
 
 std::vector<InvoiceRow> list_invoices(Database& db)

@@ -15,17 +15,8 @@ namespace tovel {
 
 class Database;
 
-// Stored bills with all their columns, in the order the store returns them.
-struct BillRecords {
-    QStringList columns; // the table's own column order
-    std::vector<std::vector<QVariant>> rows;
-
-    // Position of a column; throws DbError for a name the table lacks.
-    int column(const QString& name) const;
-};
-
-// "SELECT * FROM bill".
-BillRecords all_bills(Database& db);
+// Whether any bill is stored.
+bool has_bills(Database& db);
 
 // One bill as the invoice browser shows it: the invoice_columns as text, NULL as empty.
 using InvoiceRow = std::array<QString, invoice_columns.size()>;

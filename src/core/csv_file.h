@@ -4,6 +4,7 @@
 // comma, a double quote, a carriage return or a line feed, in which case it is quoted with its
 // quotes doubled; every row ends in CR LF; UTF-8 without a byte-order mark.
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
@@ -18,8 +19,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Appends one row, with its CR LF, to `out`.
+// Appends one row, with its CR LF, to `out`. Views may be UTF-16, Latin-1 or UTF-8 (the store's
+// own bytes of a text), so that a writer of many rows need not make a QString of every field.
 void append_csv_row(QByteArray& out, std::span<const QString> fields);
+void append_csv_row(QByteArray& out, std::span<const QAnyStringView> fields);
 
 // Writes a whole file or nothing: rows go to a temporary file beside `path`, and commit()
 // replaces `path` by it. A writer dropped before commit() leaves `path` as it was.
@@ -27,6 +30,7 @@ class CsvFile {
 public:
     explicit CsvFile(const QString& path);
     void row(std::span<const QString> fields);
+    void row(std::span<const QAnyStringView> fields);
     void commit();
     QString path() const { return file_.fileName(); }
 

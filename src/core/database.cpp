@@ -188,6 +188,14 @@ QVariant Statement::value(int column) const
     }
 }
 
+std::optional<QByteArrayView> Statement::text_view(int column) const
+{
+    if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return QByteArrayView(data, sqlite3_column_bytes(stmt_, column));
+}
+
 QString Statement::text(int column) const
 {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));

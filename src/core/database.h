@@ -3,9 +3,11 @@
 // A thin RAII layer over the sqlite3 C API: a connection, prepared statements with bound
 // parameters, and transactions that roll back unless committed.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -71,6 +73,9 @@ public:
     // The value as stored: qint64, double, QString, QByteArray, or a null QVariant.
     QVariant value(int column) const;
     QString text(int column) const;
+    // The bytes of a text value as the store holds them (UTF-8), without a copy: valid until the
+    // next step or reset. Nothing for a value that is not text.
+    std::optional<QByteArrayView> text_view(int column) const;
     std::int64_t integer(int column) const;
     double real(int column) const;
 

@@ -11,59 +11,33 @@
 
 namespace tovel {
 
-QString round_trip_text(double value)
+QLatin1StringView round_trip_chars(double value, NumberBuffer& buffer)
 {
     if (std::isnan(value))
-        return QStringLiteral("nan");
+        return QLatin1StringView("nan");
     if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
-
-    // Between the two switches to scientific form, the shortest fixed text is the answer once
-    // it has a point; this covers every amount and is what the reports write by the million.
+        return QLatin1StringView(value < 0 ? "-inf" : "inf");
+    char* const begin = buffer.data();
+    char* end = nullptr;
     const double magnitude = std::fabs(value);
     if (magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e16)) {
-        std::array<char, 64> fixed{};
-        char* end = std::to_chars(fixed.data(), fixed.data() + fixed.size() - 2, value, std::chars_format::fixed).ptr;
-        if (std::find(fixed.data(), end, '.') == end) {
+        // The shortest fixed text, given a point where it has none: 499 -> 499.0, -0 -> -0.0.
+        end = std::to_chars(begin, begin + buffer.size() - 2, value, std::chars_format::fixed).ptr;
+        if (std::find(begin, end, '.') == end) {
             *end++ = '.';
             *end++ = '0';
         }
-        return QString::fromLatin1(fixed.data(), end - fixed.data());
-    }
-
-    // Shortest digits and their exponent, from the scientific form "d.ddde+XX".
-    std::array<char, 64> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific);
-    std::string sci(buf.data(), end);
-    const auto epos = sci.find('e');
-    const int exponent = std::stoi(sci.substr(epos + 1));
-    std::string mantissa = sci.substr(0, epos);
-    const bool negative = mantissa.front() == '-';
-    if (negative)
-        mantissa.erase(0, 1);
-    std::string digits;
-    for (char c : mantissa)
-        if (c != '.')
-            digits += c;
-
-    std::string out = negative ? "-" : "";
-    if (exponent < -4 || exponent >= 16) {
-        out += digits.substr(0, 1);
-        if (digits.size() > 1)
-            out += "." + digits.substr(1);
-        char exp[16];
-        std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        out += exp;
-    } else if (exponent < 0) {
-        out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
     } else {
-        const size_t int_len = static_cast<size_t>(exponent) + 1;
-        if (digits.size() <= int_len)
-            out += digits + std::string(int_len - digits.size(), '0') + ".0";
-        else
-            out += digits.substr(0, int_len) + "." + digits.substr(int_len);
+        // The shortest digits in scientific form, the exponent of at least two digits: 1e-05.
+        end = std::to_chars(begin, begin + buffer.size(), value, std::chars_format::scientific).ptr;
     }
-    return QString::fromStdString(out);
+    return QLatin1StringView(begin, end - begin);
+}
+
+QString round_trip_text(double value)
+{
+    NumberBuffer buffer;
+    return QString(round_trip_chars(value, buffer));
 }
 
 double round2(double value)
@@ -99,6 +73,12 @@ QString scientific2_text(double value)
 QString int_text(std::int64_t value)
 {
     return QString::number(value);
+}
+
+QLatin1StringView int_chars(std::int64_t value, NumberBuffer& buffer)
+{
+    char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    return QLatin1StringView(buffer.data(), end - buffer.data());
 }
 
 QString value_text(const QVariant& value)

@@ -2,7 +2,9 @@
 
 // Every number-to-text and text-to-number rule of the program lives here.
 
+#include <QLatin1StringView>
 #include <QString>
+#include <array>
 #include <QVariant>
 #include <cstdint>
 #include <optional>
@@ -14,6 +16,11 @@ namespace tovel {
 // Scientific form only where the decimal exponent is below -4 or at least 16: 1e-05, 1.5e+16.
 QString round_trip_text(double value);
 
+// The same texts written into a caller's buffer, for writers of many numbers; the view points
+// into the buffer.
+using NumberBuffer = std::array<char, 32>;
+QLatin1StringView round_trip_chars(double value, NumberBuffer& buffer);
+
 // Decimal rounding of the exact binary value to two places, exact ties to even; keeps the sign.
 // 2.675 -> 2.67, 0.125 -> 0.12, 0.375 -> 0.38, -0.001 -> -0.0.
 double round2(double value);
@@ -23,6 +30,7 @@ QString scientific2_text(double value);
 
 // Plain decimal digits of a whole number.
 QString int_text(std::int64_t value);
+QLatin1StringView int_chars(std::int64_t value, NumberBuffer& buffer);
 
 // Text of a value read from the store: whole numbers as digits, reals as round-trip text,
 // texts as they are, NULL as the empty text.

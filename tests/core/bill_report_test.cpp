@@ -1,7 +1,6 @@
 #include "core/bill_report.h"
 
 #include "bill_fixture.h"
-#include "core/bill_store.h"
 #include "core/csv_file.h"
 #include "core/inventory_store.h"
 #include "core/numbers.h"
@@ -153,7 +152,7 @@ protected:
                         .total = 1049.0, .net_total = 999.0, .payment_method = "Cash: 500\nUPI/wallet: 499.0"});
     }
 
-    ReportFiles write() { return write_reports(store.db, all_bills(store.db), dir.path(), started); }
+    ReportFiles write() { return write_reports(store.db, dir.path(), started); }
 
     BillStore store;
     testing::TempDir dir;
@@ -249,7 +248,7 @@ TEST_F(WriteReports, AFolderThatCannotBeWrittenIsAnErrorNamingTheFile)
 {
     const QString missing = dir.path("no/such/folder");
     try {
-        write_reports(store.db, all_bills(store.db), missing, started);
+        write_reports(store.db, missing, started);
         FAIL() << "no error";
     } catch (const CsvFileError& e) {
         EXPECT_NE(std::string(e.what()).find("bill_report_05-03-2024_14-07-09.csv"), std::string::npos) << e.what();

@@ -121,15 +121,14 @@ void Invoice::export_bill()
     // A report that cannot be written, or a store that cannot be read, is told and logged
     // rather than left to stop the export without a word.
     try {
-        const BillRecords bills = all_bills(ctx_.db);
-        if (bills.rows.empty()) {
+        if (!has_bills(ctx_.db)) {
             ctx_.prompter.error(&window_, "Error!!", "No invoice found.");
             return;
         }
         const QString folder = ctx_.prompter.choose_folder(nullptr, QString());
         if (folder.isEmpty())
             return;
-        write_reports(ctx_.db, bills, folder, ctx_.clock.now());
+        write_reports(ctx_.db, folder, ctx_.clock.now());
     } catch (const std::exception& failure) {
         ctx_.log.error(failure);
         ctx_.prompter.error(&window_, "Error!!",
