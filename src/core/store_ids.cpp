@@ -29,8 +29,12 @@ QString get_bill_number(Database& db)
 {
     // The serial is compared as a number, not as text: "GQP10000000" sorts below "GQP9999999"
     // as text, and taking the text maximum would hand out an existing bill number again.
-    const std::int64_t next = max_of(db, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM bill") + 1;
-    return QStringLiteral("GQP") + QString::number(next).rightJustified(7, QLatin1Char('0'));
+    return bill_number(max_of(db, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM bill") + 1);
+}
+
+QString bill_number(std::int64_t serial)
+{
+    return QStringLiteral("GQP") + QString::number(serial).rightJustified(7, QLatin1Char('0'));
 }
 
 } // namespace tovel

@@ -11,6 +11,7 @@
 #include "core/inventory_store.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
+#include "core/store_ids.h"
 #include "core/text_rules.h"
 
 #include <QDateTime>
@@ -163,7 +164,7 @@ void add_bills(Database& db, Random& rng, std::int64_t count, int items_per_bill
         const double net = total - total * percent / 100.0;
         const FixtureCustomer& c = pick_of(rng, customers);
         when = when.addSecs(pick(rng, 60, 3 * 3600));
-        insert_bill(db, {"GQP" + QString::number(n).rightJustified(7, u'0'),
+        insert_bill(db, {bill_number(n),
                          when.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")), QString::number(pick(rng, 2, cashiers + 1)),
                          c.phone, c.name, c.mail, write_bill_details(items), round_trip_text(total),
                          round_trip_text(round2(net)), payment_text(rng, net), QStringLiteral("Success")});
