@@ -38,10 +38,8 @@ void AddEmployeeDetails::add_employee_details()
         guarded_save(QStringLiteral("Something went wrong while adding employee."), [&] {
             insert_employee(ctx_.db, employee_row(employee_record(f)));
             ctx_.prompter.info(&window_, QStringLiteral("Success!!"), QStringLiteral("Employee added successfully."));
-            for (QLineEdit* e : plain_entries())
-                e->clear();
             show_id(int_text(get_available_emp_id(ctx_.db)));
-            employee_username_entry->setFocus(Qt::OtherFocusReason);
+            clearr();
         });
     });
 }
