@@ -122,7 +122,7 @@ void Employee::search_employees()
     unguarded("Employee.search_employees", [&] {
         const QString key = employee_key_entry->text().trimmed();
         if (key.isEmpty()) {
-            show_rows(list_employees(ctx_.db));
+            DisplayData();
             return;
         }
         const auto rows = tovel::search_employees(ctx_.db, key);
