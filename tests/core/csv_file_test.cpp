@@ -30,6 +30,18 @@ TEST(CsvRow, QuotesOnlyWhatNeedsIt)
     }
 }
 
+TEST(CsvRow, ViewsOfEveryKindComeOutAsUtf8)
+{
+    const QString utf16 = QString::fromUtf8("Rao, \"Ñ\"");
+    const QByteArray utf8 = "Jos\xC3\xA9,\n";
+    const char latin1[] = "caf\xE9";
+    const std::vector<QAnyStringView> fields{utf16, QUtf8StringView(utf8.constData(), utf8.size()),
+                                             QLatin1StringView(latin1), QLatin1StringView("12.5")};
+    QByteArray out;
+    append_csv_row(out, fields);
+    EXPECT_EQ(out, "\"Rao, \"\"\xC3\x91\"\"\",\"Jos\xC3\xA9,\n\",caf\xC3\xA9,12.5\r\n");
+}
+
 TEST(CsvFile, ReplacesAFileOfTheSameNameOnlyOnCommit)
 {
     testing::TempDir dir;
