@@ -24,13 +24,23 @@ constexpr int net_total_at = [] {
     return -1;
 }();
 
+// value_text of a cell, a text read straight from the store's bytes: the browser reads every
+// cell of every bill when it opens.
+QString cell_text(const Statement& st, int column)
+{
+    if (const auto text = st.text_view(column))
+        return QString::fromUtf8(*text);
+    return value_text(st.value(column));
+}
+
 std::vector<InvoiceRow> read_invoices(Statement& st, bool round_net_total)
 {
     std::vector<InvoiceRow> rows;
     while (st.step()) {
         InvoiceRow& row = rows.emplace_back();
-        for (size_t i = 0; i < row.size(); ++i)
-            row[i] = value_text(st.value(static_cast<int>(i)));
+        row.reserve(invoice_columns.size());
+        for (size_t i = 0; i < invoice_columns.size(); ++i)
+            row << cell_text(st, static_cast<int>(i));
         if (round_net_total) {
             // A net total that is not a number (never written by the counter) shows as stored.
             if (const auto net = variant_real(st.value(net_total_at)))

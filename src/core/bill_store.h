@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -18,8 +17,9 @@ class Database;
 // Whether any bill is stored.
 bool has_bills(Database& db);
 
-// One bill as the invoice browser shows it: the invoice_columns as text, NULL as empty.
-using InvoiceRow = std::array<QString, invoice_columns.size()>;
+// One bill as the invoice browser shows it: the cells of the invoice_columns as text, NULL as
+// empty (a list, the form the browser's table model keeps).
+using InvoiceRow = QStringList;
 
 // Every bill, the net total rounded to two places.
 std::vector<InvoiceRow> list_invoices(Database& db);

@@ -77,15 +77,6 @@ Invoice::Invoice(Window& window, AppContext& ctx, Navigator& nav)
     clock->time();
 }
 
-void Invoice::show_rows(const std::vector<InvoiceRow>& rows)
-{
-    std::vector<QStringList> texts;
-    texts.reserve(rows.size());
-    for (const InvoiceRow& r : rows)
-        texts.emplace_back(r.begin(), r.end());
-    model->set_rows(std::move(texts));
-}
-
 QStringList Invoice::selected_bill_numbers() const
 {
     QStringList numbers;
@@ -96,7 +87,7 @@ QStringList Invoice::selected_bill_numbers() const
 
 void Invoice::DisplayData()
 {
-    unguarded("Invoice.DisplayData", [&] { show_rows(list_invoices(ctx_.db)); });
+    unguarded("Invoice.DisplayData", [&] { model->set_rows(list_invoices(ctx_.db)); });
 }
 
 void Invoice::search_bill()
@@ -104,15 +95,15 @@ void Invoice::search_bill()
     unguarded("Invoice.search_bill", [&] {
         const QString key = bill_key_entry->text().trimmed();
         if (key.isEmpty()) {
-            show_rows(list_invoices(ctx_.db));
+            model->set_rows(list_invoices(ctx_.db));
             return;
         }
-        const auto rows = search_invoices(ctx_.db, key);
+        auto rows = search_invoices(ctx_.db, key);
         if (rows.empty()) {
             ctx_.prompter.error(&window_, "Error!!", "No invoice found.");
             return;
         }
-        show_rows(rows);
+        model->set_rows(std::move(rows));
     });
 }
 

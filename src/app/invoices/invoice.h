@@ -65,7 +65,6 @@ public:
     QPointer<QMenu> context_menu;
 
 private:
-    void show_rows(const std::vector<InvoiceRow>& rows);
     QStringList selected_bill_numbers() const;
 
     Window& window_;
