@@ -92,12 +92,12 @@ void Invoice::DisplayData()
 
 void Invoice::search_bill()
 {
+    const QString key = bill_key_entry->text().trimmed();
+    if (key.isEmpty()) {
+        DisplayData();
+        return;
+    }
     unguarded("Invoice.search_bill", [&] {
-        const QString key = bill_key_entry->text().trimmed();
-        if (key.isEmpty()) {
-            model->set_rows(list_invoices(ctx_.db));
-            return;
-        }
         auto rows = search_invoices(ctx_.db, key);
         if (rows.empty()) {
             ctx_.prompter.error(&window_, "Error!!", "No invoice found.");
