@@ -22,6 +22,10 @@ std::optional<BillItem> item_of(const QString& piece)
     }
 }
 
+// The line of one item: its unit price less its share of the bill discount, in proportion to
+// that price, and the line split into taxable value and GST, each rounded as it is made.
+// Nothing when the numbers cannot make one: a price or rate that is no number, a total of
+// zero, a rate of -100.
 std::optional<SaleLine> sale_line(const BillItem& item, double total, double discount, const ProductPrice& price)
 {
     const auto discounted_price = variant_real(price.discounted_price);
@@ -64,7 +68,7 @@ ItemisedBill itemise_bill(const BillFigures& bill, const PriceLookup& find_price
     for (const QString& piece : pieces) {
         const auto item = item_of(piece);
         const auto price = item ? find_price(item->product_id) : std::nullopt;
-        const auto line = price ? sale_line(*item, *total, discount, *price) : std::nullopt;
+        auto line = price ? sale_line(*item, *total, discount, *price) : std::nullopt;
         if (!line) {
             result.complete = false;
             return result;
