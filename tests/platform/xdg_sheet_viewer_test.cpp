@@ -22,7 +22,8 @@ namespace {
 using namespace std::chrono_literals;
 using tovel::testing::TempDir;
 
-// A private X server on a display number it picks itself.
+// A private X server on a display number it picks itself. It must not reset when its last
+// client leaves: a test window opened during that reset would get no display.
 class Xvfb {
 public:
     explicit Xvfb(const QStringList& extra = {})
@@ -30,7 +31,7 @@ public:
         const QString exe = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (exe.isEmpty())
             return;
-        process_.start(exe, QStringList{"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"} + extra);
+        process_.start(exe, QStringList{"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "640x480x24"} + extra);
         if (!process_.waitForStarted(5000))
             return;
         while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
@@ -166,6 +167,7 @@ TEST(XdgSheetViewer, ChordComesAfterTheWaitAndThePause)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KeyWindow window(x.name());
+        ASSERT_TRUE(window.ok());
         TempDir dir;
         XdgSheetViewer viewer({stand_in(dir, c.program_seconds), c.limit, c.pause, x.name()});
         QElapsedTimer t;
@@ -183,6 +185,7 @@ TEST(XdgSheetViewer, WithoutXtestOrWithoutDisplayTheViewerStartsAndNoChordIsSent
     if (x.name().isEmpty())
         GTEST_SKIP() << "Xvfb is not available";
     KeyWindow window(x.name());
+    ASSERT_TRUE(window.ok());
     for (const QByteArray& display : {x.name(), QByteArray(":65000")}) {
         SCOPED_TRACE(display.toStdString());
         TempDir dir;
