@@ -4,6 +4,7 @@
 #include "app/billing/bill_window.h"
 
 #include "app/core/kit.h"
+#include "core/atomic_file.h"
 #include "core/bill_saving.h"
 #include "core/error_log.h"
 #include "core/store_ids.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QSaveFile>
 #include <QTreeView>
 
 namespace tovel {
@@ -33,13 +33,12 @@ std::vector<BillRow> receipt_rows(const BillTable& bill)
 void write_archive(const QString& path, const std::vector<QByteArray>& commands)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("Cannot write the receipt archive " + path.toStdString() + ": " + file.errorString().toStdString());
+    QByteArray bytes;
     for (const QByteArray& command : commands)
-        file.write(command);
-    if (!file.commit())
-        throw std::runtime_error("Cannot write the receipt archive " + path.toStdString() + ": " + file.errorString().toStdString());
+        bytes += command;
+    QString error;
+    if (!write_file_atomically(path, bytes, &error))
+        throw std::runtime_error("Cannot write the receipt archive " + path.toStdString() + ": " + error.toStdString());
 }
 
 } // namespace

@@ -40,9 +40,9 @@ public:
         return widget;
     }
     template <class W>
-    W* place(W* widget, const layout::Widget& spec)
+    W* place(W* widget, const layout::Widget& design)
     {
-        return place(widget, spec.relx, spec.rely, spec.w, spec.h);
+        return place(widget, design.relx, design.rely, design.w, design.h);
     }
 
     // What the close button does. Until set, it destroys the window.
