@@ -56,6 +56,20 @@ TEST_F(InvoiceBrowser, ShowsEveryBillUnderItsColumns)
     EXPECT_EQ(browser->export_btn->text(), "Export to CSV");
 }
 
+class InvoiceBrowserWide : public InvoiceApp {
+protected:
+    InvoiceBrowserWide() : InvoiceApp(testing::wide_screen) {}
+};
+
+TEST_F(InvoiceBrowserWide, ColumnWidthsAndTableFollowTheScreen)
+{
+    open();
+    const int widths[] = {137, 175, 100, 150, 175, 153, 153, 187, 125}; // int(w x 1.25)
+    for (int c = 0; c < 9; ++c)
+        EXPECT_EQ(browser->tree->columnWidth(c), widths[c]) << c;
+    EXPECT_EQ(browser->tree->geometry().size(), QSize(1238, 734)); // 990 x 610 scaled
+}
+
 TEST_F(InvoiceBrowser, SearchesTheStartOfNumberCustomerNumberAndName)
 {
     struct Case {
