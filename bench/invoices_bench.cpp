@@ -160,16 +160,16 @@ int main(int argc, char** argv)
     QDir().mkpath(out);
     const QDateTime started(QDate(2024, 3, 5), QTime(14, 7, 9));
     ReportFiles files;
-    const double export_ms = best_ms(3, [&] { files = write_reports(db, out, started); });
+    const double export_ms = best_ms(5, [&] { files = write_reports(db, out, started); });
     QByteArray written;
     for (const QString& f : {files.bill_report, files.sales_report}) {
         QFile file(f);
         file.open(QIODevice::ReadOnly);
         written += file.readAll();
     }
-    const double read_ms = best_ms(3, [&] { raw_read(store_path, item_ids); });
-    const double bills_ms = best_ms(3, [&] { raw_read(store_path, item_ids, true); });
-    const double write_ms = best_ms(3, [&] { raw_write(dir.filePath("raw.bin"), written); });
+    const double read_ms = best_ms(5, [&] { raw_read(store_path, item_ids); });
+    const double bills_ms = best_ms(5, [&] { raw_read(store_path, item_ids, true); });
+    const double write_ms = best_ms(5, [&] { raw_write(dir.filePath("raw.bin"), written); });
     std::printf("export (both reports, read and written): %.1f ms, %.1f MB written\n", export_ms,
                 static_cast<double>(written.size()) / 1e6);
     std::printf("raw read of the same rows (bills + %zu item look-ups): %.1f ms\n", item_ids.size(), read_ms);

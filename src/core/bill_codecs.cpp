@@ -2,13 +2,15 @@
 
 #include "core/numbers.h"
 
+#include <QStringTokenizer>
+
 namespace tovel {
 
 namespace {
 
-[[noreturn]] void not_an_item(const QString& piece, const char* why)
+[[noreturn]] void not_an_item(QStringView piece, const char* why)
 {
-    throw BillDetailsError(("the bill item \"" + piece + "\" " + why).toStdString());
+    throw BillDetailsError(("the bill item \"" + piece.toString() + "\" " + why).toStdString());
 }
 
 } // namespace
@@ -26,10 +28,10 @@ QStringList bill_detail_pieces(const QString& bill_details)
     return bill_details.split(u',');
 }
 
-BillItem read_bill_item(const QString& piece)
+BillItem read_bill_item(QStringView piece)
 {
     // Views instead of split lists: the sales report reads every item of every bill.
-    const QStringView text(piece);
+    const QStringView text = piece;
     const qsizetype colon = text.indexOf(u':');
     const QStringView before_colon = colon < 0 ? text : text.left(colon);
     const qsizetype hyphen = before_colon.indexOf(u'-');
@@ -68,10 +70,17 @@ QString write_split_payment(const QString& mode1, const QString& amount1, const 
 
 QString payment_modes(const QString& payment_method)
 {
-    QStringList modes;
-    for (const QString& line : payment_method.split(u'\n'))
-        modes << line.section(u':', 0, 0);
-    return modes.join(u'-');
+    // Read in place: the sales report asks for the modes of every bill.
+    QString modes;
+    bool first = true;
+    for (QStringView line : QStringTokenizer(payment_method, u'\n')) {
+        if (!first)
+            modes += u'-';
+        first = false;
+        const qsizetype colon = line.indexOf(u':');
+        modes += colon < 0 ? line : line.left(colon);
+    }
+    return modes;
 }
 
 } // namespace tovel

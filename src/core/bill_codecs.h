@@ -31,7 +31,7 @@ QStringList bill_detail_pieces(const QString& bill_details);
 // One piece: the product id is the text between the first and the second hyphen of the part
 // before the first colon; the quantity the text between the first and the second colon,
 // without surrounding blanks, as a whole number. Throws BillDetailsError naming the piece.
-BillItem read_bill_item(const QString& piece);
+BillItem read_bill_item(QStringView piece);
 
 // Every item, in order; throws at the first piece that is not an item.
 std::vector<BillItem> read_bill_details(const QString& bill_details);

@@ -7,13 +7,14 @@
 #include "core/numbers.h"
 
 #include <QDir>
+#include <QStringTokenizer>
 #include <array>
 
 namespace tovel {
 
 namespace {
 
-std::optional<BillItem> item_of(const QString& piece)
+std::optional<BillItem> item_of(QStringView piece)
 {
     try {
         return read_bill_item(piece);
@@ -63,9 +64,9 @@ ItemisedBill itemise_bill(const BillFigures& bill, const PriceLookup& find_price
     }
     result.payment_modes = payment_modes(bill.payment_method.toString());
     const double discount = *total - *net_total;
-    const QStringList pieces = bill_detail_pieces(bill.bill_details.toString());
-    result.lines.reserve(static_cast<size_t>(pieces.size()));
-    for (const QString& piece : pieces) {
+    // The pieces of bill_detail_pieces, read in place.
+    const QString details = bill.bill_details.toString();
+    for (QStringView piece : QStringTokenizer(details, u',')) {
         const auto item = item_of(piece);
         const auto price = item ? find_price(item->product_id) : std::nullopt;
         auto line = price ? sale_line(*item, *total, discount, *price) : std::nullopt;

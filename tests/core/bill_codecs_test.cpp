@@ -39,7 +39,7 @@ TEST(BillDetails, ReaderTakesTheFieldsAsStoredTextsGiveThem)
         {"XY-8: 007", "8", 7},
     };
     for (const Case& c : cases) {
-        const BillItem item = read_bill_item(c.piece);
+        const BillItem item = read_bill_item(QString::fromUtf8(c.piece));
         EXPECT_EQ(item.product_id.toStdString(), c.id) << c.piece;
         EXPECT_EQ(item.quantity, c.quantity) << c.piece;
     }
@@ -50,7 +50,7 @@ TEST(BillDetails, MalformedPiecesAreRefusedByName)
     const char* cases[] = {"", "ID12: 3", "ID-12", "ID-12: ", "ID-12: 2.5", "ID-12: two", "12: 1"};
     for (const char* piece : cases) {
         try {
-            read_bill_item(piece);
+            read_bill_item(QString::fromUtf8(piece));
             ADD_FAILURE() << "accepted \"" << piece << "\"";
         } catch (const BillDetailsError& e) {
             EXPECT_NE(std::string(e.what()).find(std::string("\"") + piece + "\""), std::string::npos) << e.what();
@@ -87,6 +87,10 @@ TEST(PaymentMethod, WritersAndModeReader)
         EXPECT_EQ(payment_modes(c.text).toStdString(), c.modes) << c.stored;
     }
     EXPECT_EQ(payment_modes("Cash").toStdString(), "Cash") << "a line without a colon is its own mode";
+    // Every line counts, empty ones too, as a split at each line feed gives them.
+    EXPECT_EQ(payment_modes("").toStdString(), "");
+    EXPECT_EQ(payment_modes("Cash: 1\n").toStdString(), "Cash-");
+    EXPECT_EQ(payment_modes("\nCard: 2: x").toStdString(), "-Card");
 }
 
 } // namespace
