@@ -183,7 +183,9 @@ QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, in
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setFont(ctx.font(style == TableStyle::Browser ? 14 : 16, false,
                              FontFamily::SegoeUISemibold));
-    header->setStyleSheet(QString("QHeaderView::section { background-color: %1; color: black;"
+    // The heading band runs the table's whole width, also past the last column.
+    header->setStyleSheet(QString("QHeaderView { background-color: %1; border: 0px; }"
+                                  " QHeaderView::section { background-color: %1; color: black;"
                                   " border: 0px; padding-left: 4px; }")
                               .arg(colours::heading_yellow.name()));
     return window.place(view, relx, rely, w, h);
