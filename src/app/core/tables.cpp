@@ -92,20 +92,17 @@ private:
     int height_;
 };
 
-class TableKeys : public QObject {
+class TableEvents : public QObject {
 public:
-    TableKeys(QTreeView* view, TableHooks hooks) : QObject(view), view_(view), hooks_(std::move(hooks))
+    TableEvents(QTreeView* view, TableHooks hooks) : QObject(view), view_(view), hooks_(std::move(hooks))
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
+        view->header()->viewport()->installEventFilter(this);
         // The row menu opens on the right-button press over the rows (below), which the view
         // never sees: the menu acts on the rows already selected, so the click must not change
         // the selection. No context-menu event may open it a second time, nor on the headings.
         view->setContextMenuPolicy(Qt::PreventContextMenu);
-        connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-            if (hooks_.on_double_click)
-                hooks_.on_double_click(index);
-        });
     }
 
 protected:
@@ -116,14 +113,27 @@ protected:
             hooks_.on_delete();
             return true;
         }
-        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-        if (watched == view_->viewport() && press && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-            if (hooks_.on_menu && event->type() == QEvent::MouseButtonPress)
-                hooks_.on_menu(view_->indexAt(pos), view_->viewport()->mapToGlobal(pos));
+        const QEvent::Type type = event->type();
+        const bool on_heading = watched == view_->header()->viewport();
+        if ((!on_heading && watched != view_->viewport())
+            || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+                && type != QEvent::MouseButtonRelease))
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint pos = mouse->position().toPoint();
+        const QModelIndex row = on_heading ? QModelIndex() : view_->indexAt(pos);
+        // The right button belongs to the menu, and only over the rows.
+        if (mouse->button() == Qt::RightButton && type != QEvent::MouseButtonRelease) {
+            if (!on_heading && hooks_.on_menu && type == QEvent::MouseButtonPress)
+                hooks_.on_menu(row, view_->viewport()->mapToGlobal(pos));
             return true;
         }
-        return false;
+        if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton && hooks_.on_double_click) {
+            hooks_.on_double_click({row, static_cast<QWidget*>(watched)->mapTo(view_, pos), on_heading});
+            // The headings keep their own double click, which fits a column to its contents.
+            return !on_heading;
+        }
+        return !on_heading && !row.isValid() && hooks_.keep_selection_below_rows;
     }
 
 private:
@@ -209,7 +219,7 @@ std::vector<int> selected_rows(const QTreeView* table)
 
 void set_hooks(QTreeView* table, TableHooks hooks)
 {
-    new TableKeys(table, std::move(hooks));
+    new TableEvents(table, std::move(hooks));
 }
 
 QScrollBar* vertical_scroll_bar(Window& window, QAbstractScrollArea* table, double relx,

@@ -55,13 +55,25 @@ void set_column_widths(QTreeView* table, const std::vector<int>& design_widths);
 // The rows selected, in ascending order.
 std::vector<int> selected_rows(const QTreeView* table);
 
+// Where a double click on a table lay.
+struct TableClick {
+    QModelIndex row;  // the row under it: invalid on the headings and below the last row
+    QPoint pos;       // in the table's own coordinates, the headings row at the top
+    bool on_heading;
+};
+
 // What a browser does on its table. Unset hooks do nothing.
 struct TableHooks {
     std::function<void()> on_delete;                               // Delete key
     // Right-button press on the rows (not the headings): the row under it (invalid below the
     // last row) and the global position. The selection stays as it was.
     std::function<void(const QModelIndex&, QPoint)> on_menu;
-    std::function<void(const QModelIndex&)> on_double_click;
+    // Left double click anywhere on the table: a row, the empty area below the rows, or the
+    // headings.
+    std::function<void(const TableClick&)> on_double_click;
+    // Clicks below the last row leave the selection alone, so that a double click there can act
+    // on the rows already selected.
+    bool keep_selection_below_rows = false;
 };
 void set_hooks(QTreeView* table, TableHooks hooks);
 

@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -21,45 +20,6 @@ const layout::Screen& L = layout::employee_browser_layout;
 // Column headings and design widths, in the order of employee_columns.
 const QStringList headings{"Employee ID", "Username", "Name", "Mail", "Phone", "Address", "Designation"};
 const std::vector<int> column_widths{150, 180, 180, 220, 140, 250, 120};
-
-// The clicks of the table, the heading row included, with where they lay in the table's own
-// coordinates: double clicks, and right-button presses, which open the menu without changing
-// the selection, since the menu acts on the rows already selected.
-class TableMouse : public QObject {
-public:
-    TableMouse(QTreeView* table, std::function<void(QPoint)> on_double_click, std::function<void(QPoint)> on_right_press)
-        : QObject(table),
-          table_(table),
-          on_double_click_(std::move(on_double_click)),
-          on_right_press_(std::move(on_right_press))
-    {
-        table->viewport()->installEventFilter(this);
-        table->header()->viewport()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const bool press = event->type() == QEvent::MouseButtonPress;
-        if (!press && event->type() != QEvent::MouseButtonDblClick)
-            return false;
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint pos = static_cast<QWidget*>(watched)->mapTo(table_, mouse->position().toPoint());
-        if (mouse->button() == Qt::RightButton) {
-            if (press)
-                on_right_press_(pos);
-            return true;
-        }
-        if (!press && mouse->button() == Qt::LeftButton)
-            on_double_click_(pos);
-        return false;
-    }
-
-private:
-    QTreeView* table_;
-    std::function<void(QPoint)> on_double_click_;
-    std::function<void(QPoint)> on_right_press_;
-};
 
 EmployeeCells cells_of(const QStringList& row)
 {
@@ -74,30 +34,23 @@ EmployeeCells cells_of(const QStringList& row)
 Employee::Employee(Window& window, AppContext& ctx, Navigator& nav)
     : QObject(&window), window_(window), ctx_(ctx), nav_(nav)
 {
-    begin_screen(window, L);
-
-    const layout::Widget& c = L["clock"];
-    clock = clock_label(window, ClockFormat::TwelveHour, c.relx, c.rely, c.w, c.h);
-    logout_btn = image_button(window, QStringLiteral("logout_img"), L["logout_btn"], [this] { Logout(); });
-    employee_key_entry = entry(window, L["employee_key_entry"], ctx.medium_font);
-    employee_search_btn = text_button(window, QStringLiteral("Search"), L["employee_search_btn"],
-                                      [this] { search_employees(); });
-    add_employee_btn = text_button(window, QStringLiteral("Add employee(s)"), L["add_employee_btn"],
-                                   [this] { add_employee(); });
-    exit_btn = text_button(window, QStringLiteral("Exit"), L["exit_btn"], [this] { Exit(); });
-
     model = new TextRowsModel(headings, &window);
-    const layout::Widget& t = L["tree"];
-    tree = table(window, model, TableStyle::Browser, 40, t.relx, t.rely, t.w, t.h);
-    set_column_widths(tree, column_widths);
-    set_hooks(tree, {.on_delete = [this] { delete_emp(); }});
-    new TableMouse(tree, [this](QPoint pos) { update_emp(pos); }, [this](QPoint pos) { show_context_menu(pos); });
-    const layout::Widget& y = L["scrollbary"];
-    scrollbary = vertical_scroll_bar(window, tree, y.relx, y.rely, y.w, y.h);
-    const layout::Widget& x = L["scrollbarx"];
-    scrollbarx = horizontal_scroll_bar(window, tree, x.relx, x.rely, x.w, x.h);
-
-    bind_key(employee_key_entry, Qt::Key_Return, [this] { search_employees(); });
+    build_frame(window, L,
+                {.key_entry = "employee_key_entry",
+                 .search_btn = "employee_search_btn",
+                 .model = model,
+                 .row_height = 40,
+                 .column_widths = column_widths,
+                 .hooks = {.on_delete = [this] { delete_emp(); },
+                           .on_menu = [this](const QModelIndex&, QPoint at) { show_context_menu(tree->mapFromGlobal(at)); },
+                           .on_double_click = [this](const TableClick& click) { update_emp(click.pos); }},
+                 .on_search = [this] { search_employees(); },
+                 .on_logout = [this] { Logout(); },
+                 .on_exit = [this] { Exit(); },
+                 .own_buttons = [this, &window] {
+                     add_employee_btn = text_button(window, QStringLiteral("Add employee(s)"), L["add_employee_btn"],
+                                                    [this] { add_employee(); });
+                 }});
 
     DisplayData();
     clock->time();

@@ -3,6 +3,7 @@
 // The employee browser: every stored employee in a table, the search on id, name and
 // designation, delete (never the master admin), and the add and update forms over it.
 
+#include "app/core/browser_frame.h"
 #include "core/employee_store.h"
 
 #include <QObject>
@@ -10,21 +11,16 @@
 #include <QPointer>
 #include <vector>
 
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QScrollBar;
-class QTreeView;
 
 namespace tovel {
 
 class AppContext;
-class ClockLabel;
 class Navigator;
 class TextRowsModel;
 class Window;
 
-class Employee : public QObject {
+class Employee : public QObject, public BrowserFrame {
     Q_OBJECT
 public:
     Employee(Window& window, AppContext& ctx, Navigator& nav);
@@ -51,15 +47,9 @@ public:
     // After an update: the row at `pos` (table coordinates), if any, selected and made current.
     void select_row_at(QPoint pos);
 
-    ClockLabel* clock;
-    QPushButton* logout_btn;
-    QLineEdit* employee_key_entry;
-    QPushButton* employee_search_btn;
+    QLineEdit*& employee_key_entry{key_entry};
+    QPushButton*& employee_search_btn{search_btn};
     QPushButton* add_employee_btn;
-    QPushButton* exit_btn;
-    QTreeView* tree;
-    QScrollBar* scrollbary;
-    QScrollBar* scrollbarx;
     TextRowsModel* model;
     // The open pop-up menu, if any.
     QPointer<QMenu> context_menu;

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 
 namespace tovel {
@@ -28,31 +27,31 @@ Inventory::Inventory(Window& window, AppContext& ctx, Navigator& nav)
     : QObject(&window), window_(window), ctx_(ctx), nav_(nav)
 {
     const layout::Screen& L = layout::inventory_layout;
-    begin_screen(window, L);
-    clock = clock_label(window, ClockFormat::TwelveHour, L["clock"].relx, L["clock"].rely, L["clock"].w, L["clock"].h);
-    logout_btn = image_button(window, "logout_img", L["logout_btn"], [this] { Logout(); });
-    product_key_entry = entry(window, L["product_key_entry"], ctx.medium_font);
-    bind_key(product_key_entry, Qt::Key_Return, [this] { search_products(); });
-    product_search_btn = text_button(window, "Search", L["product_search_btn"], [this] { search_products(); });
-    add_product_btn = text_button(window, "Add Product(s)", L["add_product_btn"], [this] { add_product(); });
-    generate_barcode_btn =
-        text_button(window, "Generate Barcode", L["generate_barcode_btn"], [this] { generate_barcode(); });
-    exit_btn = text_button(window, "Exit", L["exit_btn"], [this] { Exit(); });
-
     model = new ProductTableModel(ctx.db, this);
-    const layout::Widget& t = L["tree"];
-    tree = table(window, model, TableStyle::Browser, 30, t.relx, t.rely, t.w, t.h);
-    set_column_widths(tree, column_widths);
-    set_hooks(tree, {.on_delete = [this] { delete_product(); },
-                     .on_menu = [this](const QModelIndex&, QPoint pos) { show_context_menu(pos, false); }});
-    // Double-clicks anywhere on the table (rows, the empty area, the headings), and presses
-    // that must not change the selection.
-    tree->viewport()->installEventFilter(this);
-    tree->header()->viewport()->installEventFilter(this);
-    const layout::Widget& y = L["scrollbary"];
-    scrollbary = vertical_scroll_bar(window, tree, y.relx, y.rely, y.w, y.h);
-    const layout::Widget& x = L["scrollbarx"];
-    scrollbarx = horizontal_scroll_bar(window, tree, x.relx, x.rely, x.w, x.h);
+    build_frame(window, L,
+                {.key_entry = "product_key_entry",
+                 .search_btn = "product_search_btn",
+                 .model = model,
+                 .row_height = 30,
+                 .column_widths = column_widths,
+                 .hooks = {.on_delete = [this] { delete_product(); },
+                           .on_menu = [this](const QModelIndex&, QPoint pos) { show_context_menu(pos, false); },
+                           .on_double_click =
+                               [this](const TableClick& click) {
+                                   const int y = tree->viewport()->mapFrom(tree, click.pos).y();
+                                   update_product(click.on_heading ? 0 : y, click.on_heading);
+                               },
+                           // A double click below the rows opens the row selected.
+                           .keep_selection_below_rows = true},
+                 .on_search = [this] { search_products(); },
+                 .on_logout = [this] { Logout(); },
+                 .on_exit = [this] { Exit(); },
+                 .own_buttons = [this, &window, &L] {
+                     add_product_btn =
+                         text_button(window, "Add Product(s)", L["add_product_btn"], [this] { add_product(); });
+                     generate_barcode_btn = text_button(window, "Generate Barcode", L["generate_barcode_btn"],
+                                                        [this] { generate_barcode(); });
+                 }});
 
     row_menu = new QMenu(&window);
     row_menu->setTearOffEnabled(false);
@@ -171,25 +170,6 @@ void Inventory::show_context_menu(QPoint pos, bool on_heading)
         return;
     menu_y_ = tree->viewport()->mapFromGlobal(pos).y();
     row_menu->popup(pos);
-}
-
-bool Inventory::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool heading = watched == tree->header()->viewport();
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-        update_product(heading ? 0 : pos.y(), heading);
-        return true;
-    }
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        // The right button never changes the selection, nor does a press below the last row.
-        if (mouse->button() == Qt::RightButton)
-            return true;
-        if (!heading && !tree->indexAt(mouse->position().toPoint()).isValid())
-            return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void Inventory::open_update_form(int row, int y)

@@ -3,6 +3,7 @@
 // The inventory browser: every product in a table, search, delete, the purge of products out
 // of stock at opening, the add and update forms, and price stickers for the selected rows.
 
+#include "app/core/browser_frame.h"
 #include "platform/sheet_viewer.h"
 
 #include <QObject>
@@ -10,21 +11,16 @@
 #include <QVariant>
 #include <vector>
 
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QScrollBar;
-class QTreeView;
 
 namespace tovel {
 
 class AppContext;
-class ClockLabel;
 class Navigator;
 class ProductTableModel;
 class Window;
 
-class Inventory : public QObject {
+class Inventory : public QObject, public BrowserFrame {
     Q_OBJECT
 public:
     // Lays out the window, loads the table and offers to delete the products out of stock.
@@ -53,21 +49,14 @@ public:
     QVariant cell(int row, int column) const;
     std::vector<int> selected_rows() const;
 
-    ClockLabel* clock;
-    QPushButton* logout_btn;
-    QLineEdit* product_key_entry;
-    QPushButton* product_search_btn;
+    QLineEdit*& product_key_entry{key_entry};
+    QPushButton*& product_search_btn{search_btn};
     QPushButton* add_product_btn;
     QPushButton* generate_barcode_btn;
-    QPushButton* exit_btn;
-    QTreeView* tree;
-    QScrollBar* scrollbary;
-    QScrollBar* scrollbarx;
     QMenu* row_menu;
     ProductTableModel* model;
 
 private:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void purge_out_of_stock();
     void open_update_form(int row, int y);
     // A store failure of an unguarded handler: an error box with `sentence`, and the log.

@@ -49,29 +49,22 @@ ReprintMessage reprint_message(const QString& bill_no, ReprintResult result)
 Invoice::Invoice(Window& window, AppContext& ctx, Navigator& nav)
     : QObject(&window), window_(window), ctx_(ctx), nav_(nav)
 {
-    begin_screen(window, L);
-
-    const layout::Widget& c = L["clock"];
-    clock = clock_label(window, ClockFormat::TwelveHour, c.relx, c.rely, c.w, c.h);
-    logout_btn = image_button(window, "logout_img", L["logout_btn"], [this] { Logout(); });
-    bill_key_entry = entry(window, L["bill_key_entry"], ctx.medium_font);
-    bill_search_btn = text_button(window, "Search", L["bill_search_btn"], [this] { search_bill(); });
-    export_btn = text_button(window, "Export to CSV", L["export_btn"], [this] { export_bill(); },
-                             colours::button_green);
-    exit_btn = text_button(window, "Exit", L["exit_btn"], [this] { Exit(); });
-
     model = new TextRowsModel(headings, &window);
-    const layout::Widget& t = L["tree"];
-    tree = table(window, model, TableStyle::Browser, 40, t.relx, t.rely, t.w, t.h);
-    set_column_widths(tree, column_widths);
-    set_hooks(tree, {.on_delete = [this] { delete_bill(); },
-                     .on_menu = [this](const QModelIndex& row, QPoint at) { show_context_menu(row, at); }});
-    const layout::Widget& y = L["scrollbary"];
-    scrollbary = vertical_scroll_bar(window, tree, y.relx, y.rely, y.w, y.h);
-    const layout::Widget& x = L["scrollbarx"];
-    scrollbarx = horizontal_scroll_bar(window, tree, x.relx, x.rely, x.w, x.h);
-
-    bind_key(bill_key_entry, Qt::Key_Return, [this] { search_bill(); });
+    build_frame(window, L,
+                {.key_entry = "bill_key_entry",
+                 .search_btn = "bill_search_btn",
+                 .model = model,
+                 .row_height = 40,
+                 .column_widths = column_widths,
+                 .hooks = {.on_delete = [this] { delete_bill(); },
+                           .on_menu = [this](const QModelIndex& row, QPoint at) { show_context_menu(row, at); }},
+                 .on_search = [this] { search_bill(); },
+                 .on_logout = [this] { Logout(); },
+                 .on_exit = [this] { Exit(); },
+                 .own_buttons = [this, &window] {
+                     export_btn = text_button(window, "Export to CSV", L["export_btn"], [this] { export_bill(); },
+                                              colours::button_green);
+                 }});
 
     DisplayData();
     clock->time();

@@ -4,6 +4,7 @@
 // number and name, delete, the CSV export of the bill and sales reports, and the reprint of
 // archived receipts.
 
+#include "app/core/browser_frame.h"
 #include "core/bill_store.h"
 
 #include <QObject>
@@ -11,22 +12,17 @@
 #include <QPointer>
 #include <vector>
 
-class QLineEdit;
 class QMenu;
 class QModelIndex;
-class QPushButton;
-class QScrollBar;
-class QTreeView;
 
 namespace tovel {
 
 struct AppContext;
-class ClockLabel;
 class Navigator;
 class TextRowsModel;
 class Window;
 
-class Invoice : public QObject {
+class Invoice : public QObject, public BrowserFrame {
     Q_OBJECT
 public:
     Invoice(Window& window, AppContext& ctx, Navigator& nav);
@@ -51,15 +47,9 @@ public:
     void Exit();
     void Logout();
 
-    ClockLabel* clock;
-    QPushButton* logout_btn;
-    QLineEdit* bill_key_entry;
-    QPushButton* bill_search_btn;
+    QLineEdit*& bill_key_entry{key_entry};
+    QPushButton*& bill_search_btn{search_btn};
     QPushButton* export_btn;
-    QPushButton* exit_btn;
-    QTreeView* tree;
-    QScrollBar* scrollbary;
-    QScrollBar* scrollbarx;
     TextRowsModel* model;
     // The open pop-up menu, if any.
     QPointer<QMenu> context_menu;

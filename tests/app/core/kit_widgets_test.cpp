@@ -186,7 +186,7 @@ TEST_F(KitTable, SeveralRowsSelectAndTheHooksFire)
     int opened_row = -1;
     set_hooks(view, {.on_delete = [&] { ++deletes; },
                      .on_menu = [&](const QModelIndex& i, QPoint) { menu_row = i.row(); },
-                     .on_double_click = [&](const QModelIndex& i) { opened_row = i.row(); }});
+                     .on_double_click = [&](const TableClick& c) { opened_row = c.row.row(); }});
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QWidget* vp = view->viewport();
@@ -205,6 +205,35 @@ TEST_F(KitTable, SeveralRowsSelectAndTheHooksFire)
     QTest::mouseClick(vp, Qt::RightButton, {}, centre(4));
     EXPECT_EQ(menu_row, 4);
     EXPECT_EQ(selected_rows(view), (std::vector<int>{2}));
+}
+
+TEST_F(KitTable, DoubleClicksOffTheRowsReachTheHookAndClicksBelowTheRowsCanKeepTheSelection)
+{
+    for (const bool keep : {false, true}) {
+        make(testing::design_screen, TableStyle::Browser, 30, 3);
+        std::vector<TableClick> clicks;
+        set_hooks(view, {.on_double_click = [&](const TableClick& c) { clicks.push_back(c); },
+                         .keep_selection_below_rows = keep});
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QWidget* vp = view->viewport();
+        QWidget* heading = view->header()->viewport();
+        view->selectionModel()->select(model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+        const QPoint below(20, vp->height() - 5);
+        QTest::mouseClick(vp, Qt::LeftButton, {}, below);
+        EXPECT_EQ(selected_rows(view), keep ? std::vector<int>{1} : std::vector<int>{}) << keep;
+        QTest::mouseDClick(vp, Qt::LeftButton, {}, below);
+        QTest::mouseDClick(heading, Qt::LeftButton, {}, QPoint(20, 5));
+        QTest::mouseDClick(vp, Qt::RightButton, {}, below); // the right button is the menu's
+        ASSERT_EQ(clicks.size(), 2u) << keep;
+        EXPECT_FALSE(clicks[0].row.isValid());
+        EXPECT_FALSE(clicks[0].on_heading);
+        EXPECT_EQ(clicks[0].pos, vp->mapTo(view, below));
+        EXPECT_FALSE(clicks[1].row.isValid());
+        EXPECT_TRUE(clicks[1].on_heading);
+        EXPECT_EQ(clicks[1].pos, heading->mapTo(view, QPoint(20, 5)));
+    }
 }
 
 TEST_F(KitTable, ScrollBarsBesideTheTableFollowItBothWays)
