@@ -35,6 +35,10 @@
 //            set_column_widths(t, {60, 200, ...}); set_hooks(t, {.on_delete = ...});
 //            vertical_scroll_bar(window, t, 0.954, 0.203, 22, 548);
 //            horizontal_scroll_bar(window, t, 0.28, 0.9, 990, 22);
+//    Browsers: derive from BrowserFrame (public QObject, public BrowserFrame) and call
+//           build_frame(window, L, {...}) for the title, background, clock, logout, search,
+//           exit and the table with its scroll bars; the browser's own buttons go in
+//           .own_buttons.
 //    Clock: auto* c = clock_label(window, ClockFormat::TwelveHour, 0.1695, 0.1575, 105, 40);
 //           c->time();  // once, at the end of the constructor: it then ticks every 1000 ms
 //    Initial focus (e.g. the billing window's customer entry): setFocus() at the end of the
@@ -69,6 +73,7 @@
 // config.json, a FixedClock, a ScriptedPrompter and the context at 1536 x 864 or 1920 x 1040.
 
 #include "app/core/app_context.h"
+#include "app/core/browser_frame.h"
 #include "app/core/clock_label.h"
 #include "app/core/keys.h"
 #include "app/core/navigation.h"

@@ -42,7 +42,9 @@ Employee::Employee(Window& window, AppContext& ctx, Navigator& nav)
                  .row_height = 40,
                  .column_widths = column_widths,
                  .hooks = {.on_delete = [this] { delete_emp(); },
-                           .on_menu = [this](const QModelIndex&, QPoint at) { show_context_menu(tree->mapFromGlobal(at)); },
+                           .on_menu = [this](const QModelIndex&, QPoint at) {
+                               show_context_menu(tree->mapFromGlobal(at));
+                           },
                            .on_double_click = [this](const TableClick& click) { update_emp(click.pos); }},
                  .on_search = [this] { search_employees(); },
                  .on_logout = [this] { Logout(); },

@@ -11,7 +11,6 @@
 #include "custom_generators/sticker_generator.h"
 
 #include <QDir>
-#include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
 
