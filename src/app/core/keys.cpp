@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <cstddef>
 #include <map>
 
 namespace tovel {
@@ -56,18 +57,25 @@ void bind_key(QWidget* field, int key, std::function<void()> action)
 
 void focus_chain(const std::vector<QWidget*>& fields)
 {
-    // Not a Tab focus reason: a QLineEdit would select all its text on it by itself, and only
-    // the screens that ask for select-all on focus do that.
-    for (size_t i = 0; i + 1 < fields.size(); ++i) {
-        QWidget* next = fields[i + 1];
-        auto to_next = [next] { next->setFocus(Qt::OtherFocusReason); };
-        bind_key(fields[i], Qt::Key_Return, to_next);
-        bind_key(fields[i], Qt::Key_Down, to_next);
+    // A locked (disabled) field cannot take the focus: the move goes on to the next one that
+    // can, so that the keys never stop in front of it.
+    const auto count = static_cast<std::ptrdiff_t>(fields.size());
+    auto move = [fields, count](std::ptrdiff_t from, std::ptrdiff_t step) {
+        for (std::ptrdiff_t i = from + step; i >= 0 && i < count; i += step)
+            if (QWidget* field = fields[static_cast<size_t>(i)]; field->isEnabled()) {
+                // Not a Tab focus reason: a QLineEdit would select all its text on it by itself,
+                // and only the screens that ask for select-all on focus do that.
+                field->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+    };
+    for (std::ptrdiff_t i = 0; i + 1 < count; ++i) {
+        auto to_next = [move, i] { move(i, 1); };
+        bind_key(fields[static_cast<size_t>(i)], Qt::Key_Return, to_next);
+        bind_key(fields[static_cast<size_t>(i)], Qt::Key_Down, to_next);
     }
-    for (size_t i = 1; i < fields.size(); ++i) {
-        QWidget* previous = fields[i - 1];
-        bind_key(fields[i], Qt::Key_Up, [previous] { previous->setFocus(Qt::OtherFocusReason); });
-    }
+    for (std::ptrdiff_t i = 1; i < count; ++i)
+        bind_key(fields[static_cast<size_t>(i)], Qt::Key_Up, [move, i] { move(i, -1); });
 }
 
 } // namespace tovel

@@ -16,7 +16,8 @@ namespace tovel {
 // field: binding again replaces it.
 void bind_key(QWidget* field, int key, std::function<void()> action);
 
-// Return and Down move the focus from each field to the next, Up to the previous. The last field
+// Return and Down move the focus from each field to the next, Up to the previous, passing over
+// fields that are disabled at the time of the key. The last field
 // gets no Return or Down binding and the first no Up binding (bind them yourself where the
 // screen gives them an action, e.g. Return in a password field signs in).
 void focus_chain(const std::vector<QWidget*>& fields);

@@ -163,6 +163,30 @@ TEST_F(UpdateForm, ReturnMovesTheFocusThenAsks)
 
 }
 
+TEST_F(UpdateForm, ArrowKeysPassOverTheLockedFields)
+{
+    UpdateProductDetails* form = open_row(1);
+    app.nav->p_update->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->p_update));
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    const Case cases[] = {
+        {inv::product_hsn, Qt::Key_Down, inv::product_mrp},               // over the brand
+        {inv::product_mrp, Qt::Key_Up, inv::product_hsn},                 // over the brand
+        {inv::product_stock, Qt::Key_Down, inv::product_discounted_price}, // over size and colour
+        {inv::product_discounted_price, Qt::Key_Up, inv::product_stock},
+    };
+    for (const Case& c : cases) {
+        form->fields[c.from]->setFocus();
+        QTest::keyClick(form->fields[c.from], c.key);
+        EXPECT_EQ(QApplication::focusWidget(), form->fields[c.to])
+            << inventory_columns[c.from] << (c.key == Qt::Key_Down ? " Down" : " Up");
+    }
+}
+
 TEST_F(UpdateForm, AfterAnUpdateTheFullListShowsWithTheRowAtTheClickedHeightSelected)
 {
     browser->product_key_entry->setText("kurta");
