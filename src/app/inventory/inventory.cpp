@@ -90,8 +90,12 @@ void Inventory::purge_out_of_stock()
         store_failed("The products out of stock could not be looked up.", e);
         return;
     }
-    if (ids.empty()
-        || !ctx_.prompter.ask(&window_, "Warning", "Some products are out of stock. Do you want to delete them?"))
+    if (ids.empty())
+        return;
+    // The browser is still being built, and not yet on screen: shown now, the question stands
+    // over the products it is about instead of over an empty screen.
+    nav_.show(&window_);
+    if (!ctx_.prompter.ask(&window_, "Warning", "Some products are out of stock. Do you want to delete them?"))
         return;
     try {
         delete_products(ctx_.db, ids);

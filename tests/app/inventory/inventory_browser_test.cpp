@@ -117,6 +117,7 @@ TEST_F(Browser, PurgeQuestionAtOpening)
         EXPECT_EQ(asks[0].title, "Warning");
         EXPECT_EQ(asks[0].text, "Some products are out of stock. Do you want to delete them?");
         EXPECT_EQ(asks[0].owner, app.nav->inv.data());
+        EXPECT_TRUE(asks[0].owner_visible) << "the question stands over the listed products";
         EXPECT_EQ(shown_ids(b), c.left) << c.yes;
         EXPECT_EQ(stored_ids(), (std::vector<std::int64_t>(c.left.begin(), c.left.end())));
         const auto infos = app.prompter.of_kind(Kind::Info);

@@ -18,7 +18,8 @@ const char* kind_name(ScriptedPrompter::Kind kind)
 
 void ScriptedPrompter::record(Kind kind, QWidget* owner, const QString& title, const QString& text)
 {
-    shown_.push_back({kind, owner, owner ? owner->windowTitle() : QString(), title, text});
+    shown_.push_back(
+        {kind, owner, owner ? owner->windowTitle() : QString(), owner && owner->isVisible(), title, text});
 }
 
 void ScriptedPrompter::info(QWidget* owner, const QString& title, const QString& text)

@@ -22,6 +22,7 @@ public:
         Kind kind;
         const QWidget* owner;   // compare with a window; may be gone by now
         QString owner_title;    // the owner's title when the box was shown
+        bool owner_visible;     // whether the owner was on screen behind the box
         QString title;
         QString text;           // the text, or the chooser's filter
     };
