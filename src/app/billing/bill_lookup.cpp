@@ -9,6 +9,7 @@
 
 #include <QItemSelectionModel>
 #include <QTreeView>
+#include <memory>
 
 namespace tovel {
 
@@ -146,22 +147,37 @@ void BillWindow::edit_product_details(int row)
     editor->setGeometry(bill_table->visualRect(cell));
     validate_with(editor, validate_int);
     quantity_editor = editor;
-    const auto close = [editor] { editor->deleteLater(); };
-    bind_key(editor, Qt::Key_Return, [this, editor, row, close] {
+    // Leaving the field (a click on Print, say) keeps a whole number typed, as Return does;
+    // only Escape drops it. `done` keeps the focus change of closing from applying it twice.
+    auto done = std::make_shared<bool>(false);
+    // The focus can leave the field while the window is being taken down.
+    const QPointer<BillWindow> alive(this);
+    const auto finish = [this, alive, editor, row, done](bool on_return) {
+        if (*done || !alive)
+            return;
         const auto qty = parse_int(editor->text());
-        // A whole number of at least one; anything else keeps the editor open.
-        if (!qty || *qty < 1)
+        const bool whole = qty && *qty >= 1;
+        // On Return anything but a whole number of at least one keeps the editor open.
+        if (!whole && on_return)
+            return;
+        *done = true;
+        editor->deleteLater();
+        if (!whole)
             return;
         bill_.set_quantity(static_cast<size_t>(row), *qty);
         show_row(row);
         net_total_ = bill_.total();
         show_totals();
-        close();
-        bill_table->setFocus(Qt::OtherFocusReason);
+        if (on_return)
+            bill_table->setFocus(Qt::OtherFocusReason);
         update_paid();
+    };
+    bind_key(editor, Qt::Key_Return, [finish] { finish(true); });
+    bind_key(editor, Qt::Key_Escape, [editor, done] {
+        *done = true;
+        editor->deleteLater();
     });
-    bind_key(editor, Qt::Key_Escape, close);
-    connect(editor, &QLineEdit::editingFinished, editor, close);
+    connect(editor, &QLineEdit::editingFinished, editor, [finish] { finish(false); });
     editor->show();
     editor->selectAll();
     editor->setFocus(Qt::OtherFocusReason);

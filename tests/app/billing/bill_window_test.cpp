@@ -248,6 +248,30 @@ TEST_F(BillWindowTest, EscapeClosesTheQuantityEditorUnchanged)
     EXPECT_EQ(cells(0)[2], QStringLiteral("1"));
 }
 
+TEST_F(BillWindowTest, LeavingTheQuantityEditorKeepsAWholeNumberTyped)
+{
+    // Clicking Print, or anything else, with a quantity typed must not bill the old one.
+    struct Case {
+        const char* typed;
+        const char* quantity;
+        const char* total;
+    };
+    const Case cases[] = {{"4", "4", "3598.0"}, {"0", "1", "899.5"}, {"", "1", "899.5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        bill->clear_bill();
+        scan(7);
+        bill->edit_product_details(0);
+        ASSERT_TRUE(bill->quantity_editor);
+        bill->quantity_editor->setText(QString::fromUtf8(c.typed));
+        bill->product_key_entry->setFocus(Qt::MouseFocusReason);
+        settle();
+        EXPECT_FALSE(bill->quantity_editor);
+        EXPECT_EQ(cells(0)[2], QString::fromUtf8(c.quantity));
+        EXPECT_EQ(bill->total_label->text(), QString::fromUtf8(c.total));
+    }
+}
+
 TEST_F(BillWindowTest, LogoutAsksAndDiscardsTheBill)
 {
     scan(42);
