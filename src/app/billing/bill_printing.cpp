@@ -126,6 +126,9 @@ void BillWindow::clear_bill()
     c_mail->clear();
     bill_.clear();
     bill_model_->set_rows({});
+    // A search left open would offer the last customer's matches on the next bill.
+    if (!multi_match_table->isHidden())
+        hide_multi_match();
     net_total_ = 0.0;
     show_totals();
     discount_perc->clear();

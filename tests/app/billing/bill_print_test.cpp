@@ -193,6 +193,17 @@ TEST_F(BillPrint, FailedPrintKeepsEverythingForTheNextTry)
     EXPECT_TRUE(log.readAll().contains("printer on fire"));
 }
 
+TEST_F(BillPrint, TheNextBillStartsWithTheMatchListClosed)
+{
+    phone();
+    scan(7);
+    type(bill->product_key_entry, QStringLiteral("%"));  // every product: the list opens
+    ASSERT_TRUE(bill->multi_match_table->isVisible());
+    EXPECT_TRUE(bill->print_bill());
+    EXPECT_FALSE(bill->multi_match_table->isVisible());
+    EXPECT_EQ(bill->multi_match_table->model()->rowCount(), 0);
+}
+
 TEST_F(BillPrint, NextBillNumberFollowsTheSavedOne)
 {
     for (int i = 1; i <= 2; ++i) {
