@@ -31,7 +31,7 @@ void focus_first_line(QTreeView* view)
 
 } // namespace
 
-void BillWindow::get_product_details(const QString& product_key)
+void BillWindow::get_product_details(const QString& product_key, bool handed_back)
 {
     unguarded("BillWindow.get_product_details", [&] {
         if (!multi_match_table->isHidden())
@@ -57,8 +57,11 @@ void BillWindow::get_product_details(const QString& product_key)
         std::vector<std::int64_t> matches = find_product_ids_by_prefix(ctx_.db, product_key);
         if (matches.empty())
             return not_found();
-        if (matches.size() == 1)
-            return get_product_details(int_text(matches.front()).rightJustified(ctx_.barcode_max_len, u'0'));
+        if (matches.size() == 1) {
+            if (handed_back)
+                return not_found();
+            return get_product_details(int_text(matches.front()).rightJustified(ctx_.barcode_max_len, u'0'), true);
+        }
         match_model_->show_products(std::move(matches));
         multi_match_table->show();
         // Made before the bill table, it would lie under it.

@@ -39,7 +39,10 @@ public:
 
     // Header and lookup.
     void get_customer_details();
-    void get_product_details(const QString& product_key);
+    // `handed_back`: the key is the id of the single product a name search found. Such a key
+    // is handed back once only: an id too long for a barcode is searched as a name again, and a
+    // product whose name begins with its own id would otherwise be handed back forever.
+    void get_product_details(const QString& product_key, bool handed_back = false);
     void on_multi_match_select();
     void update_bill_table(const BillLine& details, From from = From::Other);
     void delete_product_details(From from = From::Other);

@@ -139,6 +139,17 @@ TEST_F(BillLookup, SingleMatchIsAddedAtOnce)
     EXPECT_TRUE(bill->product_key_entry->text().isEmpty());
 }
 
+TEST_F(BillLookup, AnIdTooLongForABarcodeIsHandedBackOnlyOnce)
+{
+    // Found by name, its 14-digit id is no barcode and is searched as a name, which finds the
+    // same product again: that second hand-back must end in "Product not found!".
+    add(12345678901234, "Acme", "12345678901234Tee", 499.0);
+    type(bill->product_key_entry, QStringLiteral("1234567"));
+    ASSERT_EQ(app.prompter.shown().size(), 1u);
+    EXPECT_EQ(app.prompter.last().text, QStringLiteral("Product not found!"));
+    EXPECT_EQ(bill->bill_table->model()->rowCount(), 0);
+}
+
 TEST_F(BillLookup, ANewLookupClosesTheList)
 {
     add(11, "Levant", "Kurta", 1000.0);
