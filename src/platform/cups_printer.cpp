@@ -3,8 +3,6 @@
 #include <cups/cups.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -116,7 +114,8 @@ void CupsPrinter::print(const QString& title, const std::vector<QByteArray>& pie
     const QByteArray server = server_.isEmpty() ? QByteArray(cupsServer()) : server_.toUtf8();
     Http http(httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
     if (!http)
-        fail(QStringLiteral("Cannot reach the print server %1: %2").arg(QString::fromUtf8(server), QString::fromUtf8(std::strerror(errno))));
+        // errno is no guide here: httpConnect2 tries every address and closes what failed.
+        fail(QStringLiteral("Cannot reach the print server %1 (is CUPS running?)").arg(QString::fromUtf8(server)));
 
     std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(http.get(), nullptr, nullptr));
     if (!dest)
