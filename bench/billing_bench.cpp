@@ -12,7 +12,7 @@
 #include "support/fixture.h"
 
 #include "app/billing/bill_window.h"
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "core/bill_saving.h"
 #include "core/clock.h"
 #include "core/database.h"

@@ -10,7 +10,7 @@
 #include "support/fixture.h"
 #include "support/garments.h"
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/inventory/inventory.h"
 #include "app/inventory/product_table_model.h"
 #include "core/clock.h"

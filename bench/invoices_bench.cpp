@@ -5,7 +5,7 @@
 #include "core/bill_report.h"
 #include "core/bill_store.h"
 #include "core/database.h"
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/invoices/invoice.h"
 #include "core/clock.h"
 #include "core/error_log.h"

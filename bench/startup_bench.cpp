@@ -3,7 +3,7 @@
 // Each run builds the whole program afresh on a working folder made from the repository's
 // assets: generators' settings, icon, theme, pictures, config.json, store, log, start screen.
 
-#include "app/core/startup.h"
+#include "app/shell/startup.h"
 #include "core/schema.h"
 #include "platform/work_area.h"
 

@@ -1,7 +1,7 @@
 // Tovel: the program starts in its working folder (the one holding assets, Database and
 // config.json) and ends when the start window is closed.
 
-#include "app/core/startup.h"
+#include "app/shell/startup.h"
 #include "core/settings.h"
 #include "platform/work_area.h"
 

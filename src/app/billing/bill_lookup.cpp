@@ -3,7 +3,7 @@
 #include "app/billing/bill_window.h"
 
 #include "app/billing/match_list_model.h"
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "core/inventory_store.h"
 #include "core/numbers.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/billing/bill_window.h"
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "core/customer_store.h"
 #include "core/numbers.h"
 

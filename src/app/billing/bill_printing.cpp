@@ -3,7 +3,7 @@
 
 #include "app/billing/bill_window.h"
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "core/atomic_file.h"
 #include "core/bill_saving.h"
 #include "core/error_log.h"

@@ -1,6 +1,6 @@
 #include "app/billing/bill_table_keys.h"
 
-#include "app/core/tables.h"
+#include "app/kit/tables.h"
 
 #include <QEvent>
 #include <QFocusEvent>

@@ -2,7 +2,7 @@
 
 #include "app/billing/bill_table_keys.h"
 #include "app/billing/match_list_model.h"
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/layouts/billing_layout.h"
 #include "core/employee_store.h"
 #include "core/store_ids.h"

@@ -1,6 +1,6 @@
 #include "app/employees/add_employee_details.h"
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/layouts/add_employee_layout.h"
 #include "core/numbers.h"
 #include "core/store_ids.h"

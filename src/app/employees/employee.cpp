@@ -1,6 +1,6 @@
 #include "app/employees/employee.h"
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/employees/add_employee_details.h"
 #include "app/employees/update_employee_details.h"
 #include "app/layouts/employee_browser_layout.h"

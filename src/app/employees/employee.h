@@ -3,7 +3,7 @@
 // The employee browser: every stored employee in a table, the search on id, name and
 // designation, delete (never the master admin), and the add and update forms over it.
 
-#include "app/core/browser_frame.h"
+#include "app/kit/browser_frame.h"
 #include "core/employee_store.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "app/employees/employee_details_form.h"
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/layouts/layout.h"
 #include "core/error_log.h"
 

@@ -1,6 +1,6 @@
 #include "app/employees/update_employee_details.h"
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/employees/employee.h"
 #include "app/layouts/update_employee_layout.h"
 

@@ -1,6 +1,6 @@
 #include "app/inventory/add_product_details.h"
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/layouts/add_product_layout.h"
 #include "core/inventory_store.h"
 #include "core/numbers.h"

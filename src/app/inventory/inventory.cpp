@@ -1,6 +1,6 @@
 #include "app/inventory/inventory.h"
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/inventory/add_product_details.h"
 #include "app/inventory/product_table_model.h"
 #include "app/inventory/update_product_details.h"

@@ -3,7 +3,7 @@
 // The inventory browser: every product in a table, search, delete, the purge of products out
 // of stock at opening, the add and update forms, and price stickers for the selected rows.
 
-#include "app/core/browser_frame.h"
+#include "app/kit/browser_frame.h"
 #include "platform/sheet_viewer.h"
 
 #include <QObject>

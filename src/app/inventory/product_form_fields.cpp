@@ -1,8 +1,8 @@
 #include "app/inventory/product_form_fields.h"
 
-#include "app/core/keys.h"
-#include "app/core/prompter.h"
-#include "app/core/widgets.h"
+#include "app/kit/keys.h"
+#include "app/kit/prompter.h"
+#include "app/kit/widgets.h"
 #include "app/layouts/product_form_layout.h"
 #include "core/error_log.h"
 #include "core/text_rules.h"

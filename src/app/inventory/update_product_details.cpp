@@ -1,6 +1,6 @@
 #include "app/inventory/update_product_details.h"
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/inventory/inventory.h"
 #include "app/layouts/update_product_layout.h"
 

@@ -1,6 +1,6 @@
 #include "app/invoices/invoice.h"
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/layouts/invoice_layout.h"
 #include "core/bill_report.h"
 #include "core/clock.h"

@@ -4,7 +4,7 @@
 // number and name, delete, the CSV export of the bill and sales reports, and the reprint of
 // archived receipts.
 
-#include "app/core/browser_frame.h"
+#include "app/kit/browser_frame.h"
 #include "core/bill_store.h"
 
 #include <QObject>

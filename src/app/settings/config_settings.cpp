@@ -1,6 +1,6 @@
 #include "app/settings/config_settings.h"
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/layouts/settings_layout.h"
 #include "core/error_log.h"
 #include "core/store_details_check.h"

@@ -1,8 +1,8 @@
 #include "app/signin/admin_page.h"
 
-#include "app/core/navigation.h"
-#include "app/core/prompter.h"
-#include "app/core/widgets.h"
+#include "app/shell/navigation.h"
+#include "app/kit/prompter.h"
+#include "app/kit/widgets.h"
 #include "app/layouts/admin_hub_layout.h"
 #include "app/signin/admin_login_page.h"
 

@@ -1,8 +1,8 @@
 #include "app/signin/employee_login_page.h"
 
-#include "app/core/navigation.h"
-#include "app/core/prompter.h"
-#include "app/core/unguarded.h"
+#include "app/shell/navigation.h"
+#include "app/kit/prompter.h"
+#include "app/kit/unguarded.h"
 #include "app/layouts/employee_login_layout.h"
 #include "core/sign_in.h"
 

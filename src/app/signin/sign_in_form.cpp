@@ -1,7 +1,7 @@
 #include "app/signin/sign_in_form.h"
 
-#include "app/core/keys.h"
-#include "app/core/widgets.h"
+#include "app/kit/keys.h"
+#include "app/kit/widgets.h"
 
 namespace tovel {
 

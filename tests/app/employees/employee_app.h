@@ -3,7 +3,7 @@
 // The employee browser opened from a hub over a fresh store, with short ways to put employees
 // in (placeholder digests, so no hashing), select rows, click them and read what is shown.
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/employees/add_employee_details.h"
 #include "app/employees/employee.h"
 #include "app/employees/update_employee_details.h"

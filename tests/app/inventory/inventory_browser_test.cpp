@@ -2,7 +2,7 @@
 
 #include "inventory_fixture.h"
 
-#include "app/core/main_screen.h"
+#include "app/shell/main_screen.h"
 #include "app/inventory/add_product_details.h"
 #include "app/inventory/update_product_details.h"
 

@@ -3,7 +3,7 @@
 // A working folder with the inventory browser registered, products to fill it, and helpers
 // that drive its table.
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/inventory/inventory.h"
 #include "app/inventory/product_table_model.h"
 #include "app/support/app_fixture.h"

@@ -3,7 +3,7 @@
 // The invoice browser opened from a hub over a fresh store, with short ways to put bills in,
 // select rows and read what is shown. Receipts go to a recording printer.
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/invoices/invoice.h"
 #include "app/support/app_fixture.h"
 #include "app/support/billing_fixture.h"

@@ -1,8 +1,8 @@
 // The navigation map: which action shows, hides or destroys which window. The management
 // screens and the billing window are stand-ins here; the map does not depend on their contents.
 
-#include "app/core/kit.h"
-#include "app/core/main_screen.h"
+#include "app/kit/kit.h"
+#include "app/shell/main_screen.h"
 #include "app/signin/admin_login_page.h"
 #include "app/signin/admin_page.h"
 #include "app/signin/employee_login_page.h"

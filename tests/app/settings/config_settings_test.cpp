@@ -1,6 +1,6 @@
 // The store settings screen over a fresh working folder, its config.json read back by Python.
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/settings/config_settings.h"
 #include "app/signin/admin_page.h"
 #include "app/support/app_fixture.h"

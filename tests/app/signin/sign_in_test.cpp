@@ -1,7 +1,7 @@
 // Both sign-ins against a real store, driven through their widgets.
 
-#include "app/core/kit.h"
-#include "app/core/main_screen.h"
+#include "app/kit/kit.h"
+#include "app/shell/main_screen.h"
 #include "app/signin/admin_login_page.h"
 #include "app/signin/admin_page.h"
 #include "app/signin/employee_login_page.h"

@@ -11,8 +11,8 @@
 //     app.nav->start();                         // the start window, if the test needs it
 //     app.add_employee("asha", "pw1", "Admin");
 
-#include "app/core/app_context.h"
-#include "app/core/navigation.h"
+#include "app/kit/app_context.h"
+#include "app/shell/navigation.h"
 #include "app/support/scripted_prompter.h"
 #include "core/clock.h"
 #include "core/database.h"

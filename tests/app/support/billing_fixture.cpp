@@ -1,6 +1,6 @@
 #include "app/support/billing_fixture.h"
 
-#include "app/core/main_screen.h"
+#include "app/shell/main_screen.h"
 #include "app/signin/employee_login_page.h"
 #include "core/numbers.h"
 

@@ -5,7 +5,7 @@
 // recording printer unless a test plugs in another.
 
 #include "app/billing/bill_window.h"
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/support/app_fixture.h"
 #include "platform/raw_printer.h"
 

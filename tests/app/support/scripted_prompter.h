@@ -4,7 +4,7 @@
 // from queues. A question with no queued answer and no default fails the test loudly (and is
 // answered No), so an unexpected question never passes unnoticed.
 
-#include "app/core/prompter.h"
+#include "app/kit/prompter.h"
 
 #include <QPointer>
 #include <QWidget>

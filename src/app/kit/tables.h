@@ -3,7 +3,7 @@
 // The two table styles (browser and bill) on QTreeView, a plain model of text rows, and the
 // plain scroll bars that sit beside a table.
 
-#include "app/core/window.h"
+#include "app/kit/window.h"
 
 #include <QAbstractTableModel>
 #include <QScrollBar>

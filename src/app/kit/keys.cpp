@@ -1,6 +1,6 @@
-#include "app/core/keys.h"
+#include "app/kit/keys.h"
 
-#include "app/core/window.h"
+#include "app/kit/window.h"
 
 #include <QEvent>
 #include <QKeyEvent>

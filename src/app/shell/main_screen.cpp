@@ -1,8 +1,8 @@
-#include "app/core/main_screen.h"
+#include "app/shell/main_screen.h"
 
-#include "app/core/navigation.h"
-#include "app/core/prompter.h"
-#include "app/core/widgets.h"
+#include "app/shell/navigation.h"
+#include "app/kit/prompter.h"
+#include "app/kit/widgets.h"
 #include "app/layouts/main_layout.h"
 #include "app/signin/admin_login_page.h"
 #include "app/signin/employee_login_page.h"

@@ -9,7 +9,7 @@
 // button, the hub after a browser's logout) are destroyed rather than kept: they are never
 // shown again, and a start-window button always opens a new sign-in.
 
-#include "app/core/window.h"
+#include "app/kit/window.h"
 
 #include <QPointer>
 #include <functional>
@@ -32,7 +32,7 @@ class ConfigSettings;
 using ScreenFactory = std::function<void(Window&, AppContext&, Navigator&)>;
 
 // The management screens and the billing window, as their engineers register them in
-// register_screens() (src/app/screens.cpp). An empty factory means the screen does not exist
+// register_screens() (src/app/shell/screens.cpp). An empty factory means the screen does not exist
 // yet: its hub button is disabled.
 struct ScreenRegistry {
     ScreenFactory billing;    // BillWindow, after an employee sign-in
@@ -42,7 +42,7 @@ struct ScreenRegistry {
     ScreenFactory settings;   // ConfigSettings
 };
 
-// The real screens; src/app/screens.cpp, one line per screen.
+// The real screens; src/app/shell/screens.cpp, one line per screen.
 ScreenRegistry register_screens();
 
 // Builds `S(window, ctx, nav)`; with `Slot`, also stores the screen in that slot of the Navigator:

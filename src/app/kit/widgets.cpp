@@ -1,4 +1,4 @@
-#include "app/core/widgets.h"
+#include "app/kit/widgets.h"
 
 #include <QEvent>
 #include <QFocusEvent>

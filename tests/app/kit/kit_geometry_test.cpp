@@ -1,6 +1,6 @@
 // Placement, sizes and fonts at the design screen and scaled.
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/support/app_fixture.h"
 
 #include <QFontInfo>

@@ -1,6 +1,6 @@
 // Windows, fonts, pictures, tables, scroll bars and the clock label of the kit.
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/support/app_fixture.h"
 
 #include <QFontInfo>

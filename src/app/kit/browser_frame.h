@@ -3,7 +3,7 @@
 // The frame the three browsers share: clock, logout, search entry and button, exit, and the
 // table in the browser style with its two plain scroll bars beside it.
 
-#include "app/core/tables.h"
+#include "app/kit/tables.h"
 #include "app/layouts/layout.h"
 
 #include <functional>

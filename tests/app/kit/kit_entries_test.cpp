@@ -1,7 +1,7 @@
 // Entries as a person uses them: per-keystroke rules, paste, masking, select-all, focus chains
 // and key bindings on fields and windows.
 
-#include "app/core/kit.h"
+#include "app/kit/kit.h"
 #include "app/support/app_fixture.h"
 
 #include <QApplication>

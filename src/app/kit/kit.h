@@ -52,7 +52,7 @@
 //    nav.browser_logout(&window) for its logout, nav.back_to_hub(&window) for the settings
 //    screen, nav.biller_logout() for the billing window's "Logout", nav.destroy(window) and
 //    nav.show(window) for forms over a browser. Slots: nav.inv, nav.inv_pg, nav.p_add, ...
-//    Register the screen with one line in register_screens() (src/app/screens.cpp).
+//    Register the screen with one line in register_screens() (src/app/shell/screens.cpp).
 //    A form over its browser (it dies with the browser's window, which stays shown):
 //        auto* form = new Window(ctx, Window::Kind::SubScreen, {}, &window);
 //        nav.p_add = form;
@@ -72,14 +72,14 @@
 // Tests: tests/app/support/app_fixture.h gives a fresh working folder with a store and
 // config.json, a FixedClock, a ScriptedPrompter and the context at 1536 x 864 or 1920 x 1040.
 
-#include "app/core/app_context.h"
-#include "app/core/browser_frame.h"
-#include "app/core/clock_label.h"
-#include "app/core/keys.h"
-#include "app/core/navigation.h"
-#include "app/core/prompter.h"
-#include "app/core/tables.h"
-#include "app/core/unguarded.h"
-#include "app/core/widgets.h"
-#include "app/core/window.h"
+#include "app/kit/app_context.h"
+#include "app/kit/browser_frame.h"
+#include "app/kit/clock_label.h"
+#include "app/kit/keys.h"
+#include "app/shell/navigation.h"
+#include "app/kit/prompter.h"
+#include "app/kit/tables.h"
+#include "app/kit/unguarded.h"
+#include "app/kit/widgets.h"
+#include "app/kit/window.h"
 #include "core/text_rules.h"

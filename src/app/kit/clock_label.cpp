@@ -1,4 +1,4 @@
-#include "app/core/clock_label.h"
+#include "app/kit/clock_label.h"
 
 #include "core/clock.h"
 

@@ -4,7 +4,7 @@
 // A screen that is not listed here has its hub button disabled.
 
 #include "app/billing/bill_window.h"
-#include "app/core/navigation.h"
+#include "app/shell/navigation.h"
 #include "app/employees/employee.h"
 #include "app/inventory/inventory.h"
 #include "app/invoices/invoice.h"

@@ -1,6 +1,6 @@
-#include "app/core/tables.h"
+#include "app/kit/tables.h"
 
-#include "app/core/widgets.h"
+#include "app/kit/widgets.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/core/prompter.h"
+#include "app/kit/prompter.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

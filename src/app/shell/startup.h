@@ -3,9 +3,9 @@
 // The start-up sequence: everything that lives for the whole run, built in order, up to the
 // shown start window. main() then runs the event loop.
 
-#include "app/core/app_context.h"
-#include "app/core/navigation.h"
-#include "app/core/prompter.h"
+#include "app/kit/app_context.h"
+#include "app/shell/navigation.h"
+#include "app/kit/prompter.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/error_log.h"

@@ -4,7 +4,7 @@
 // buttons, entries (flat or grooved, password masking, per-keystroke rules, select-all on
 // focus) and read-only combo boxes. Each factory places the widget on the window.
 
-#include "app/core/window.h"
+#include "app/kit/window.h"
 
 #include <QColor>
 #include <QComboBox>

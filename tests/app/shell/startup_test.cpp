@@ -1,7 +1,7 @@
 // The start-up sequence on a working folder, and how it fails.
 
-#include "app/core/main_screen.h"
-#include "app/core/startup.h"
+#include "app/shell/main_screen.h"
+#include "app/shell/startup.h"
 #include "app/support/app_fixture.h"
 #include "core/schema.h"
 #include "core/settings.h"

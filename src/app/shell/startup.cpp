@@ -1,4 +1,4 @@
-#include "app/core/startup.h"
+#include "app/shell/startup.h"
 
 #include "core/schema.h"
 #include "core/settings.h"

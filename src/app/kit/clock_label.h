@@ -3,7 +3,7 @@
 // The clock label of the browsers and the billing window: it shows the time at once when
 // started and again 1000 ms after each tick, until its window is destroyed.
 
-#include "app/core/window.h"
+#include "app/kit/window.h"
 
 #include <QDateTime>
 #include <QLabel>

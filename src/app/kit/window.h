@@ -3,7 +3,7 @@
 // A screen's window: top-level, of fixed size (full screen or a centred sub-screen), not
 // resizable, whose close button runs a handler instead of closing.
 
-#include "app/core/app_context.h"
+#include "app/kit/app_context.h"
 #include "app/layouts/layout.h"
 
 #include <QRect>

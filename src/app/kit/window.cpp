@@ -1,8 +1,8 @@
-#include "app/core/window.h"
+#include "app/kit/window.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include "app/core/keys.h"
+#include "app/kit/keys.h"
 
 #include <cmath>
 

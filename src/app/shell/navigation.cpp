@@ -1,7 +1,7 @@
-#include "app/core/navigation.h"
+#include "app/shell/navigation.h"
 
-#include "app/core/main_screen.h"
-#include "app/core/prompter.h"
+#include "app/shell/main_screen.h"
+#include "app/kit/prompter.h"
 #include "app/signin/admin_login_page.h"
 #include "app/signin/admin_page.h"
 #include "app/signin/employee_login_page.h"

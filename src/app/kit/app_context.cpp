@@ -1,4 +1,4 @@
-#include "app/core/app_context.h"
+#include "app/kit/app_context.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,9 +1,9 @@
-#include "app/core/browser_frame.h"
+#include "app/kit/browser_frame.h"
 
-#include "app/core/app_context.h"
-#include "app/core/clock_label.h"
-#include "app/core/keys.h"
-#include "app/core/widgets.h"
+#include "app/kit/app_context.h"
+#include "app/kit/clock_label.h"
+#include "app/kit/keys.h"
+#include "app/kit/widgets.h"
 
 namespace tovel {
 
