@@ -46,6 +46,9 @@ Discount apply_discount(double total, const QString& amount_text, const QString&
     const double net_total = total - *amount - total * (*percentage / 100);
     if (net_total < 0)
         return {Discount::Fault::Negative};
+    // A residue of the subtraction (1797.3000000000002 - 1797.3 = 2.27e-13) is a free bill.
+    if (round2(net_total) == 0)
+        return {Discount::Fault::None, 0.0};
     return {Discount::Fault::None, net_total};
 }
 

@@ -35,8 +35,9 @@ struct Discount {
     double net_total = 0.0;   // meaningful only without a fault
 };
 
-// total - amount - total * percentage / 100, an empty entry counting as 0. The amount is
-// judged before the percentage: first whether each is a number, then their ranges.
+// total - amount - total * percentage / 100, an empty entry counting as 0; a net total that
+// rounds to 0.00 is 0. The amount is judged before the percentage: first whether each is a
+// number, then their ranges.
 Discount apply_discount(double total, const QString& amount_text, const QString& percentage_text);
 
 // The change for a paid amount in cash.

@@ -1,15 +1,23 @@
 #include "core/numbers.h"
 
+#include <QByteArray>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
-#include <string>
 
 namespace tovel {
+
+namespace {
+
+// The shortest digits in scientific form, the exponent of at least two digits: 1e-05.
+char* scientific_chars(double value, char* begin, char* end)
+{
+    return std::to_chars(begin, end, value, std::chars_format::scientific).ptr;
+}
+
+} // namespace
 
 QLatin1StringView round_trip_chars(double value, NumberBuffer& buffer)
 {
@@ -17,27 +25,67 @@ QLatin1StringView round_trip_chars(double value, NumberBuffer& buffer)
         return QLatin1StringView("nan");
     if (std::isinf(value))
         return QLatin1StringView(value < 0 ? "-inf" : "inf");
-    char* const begin = buffer.data();
-    char* end = nullptr;
     const double magnitude = std::fabs(value);
-    if (magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e16)) {
-        // The shortest fixed text, given a point where it has none: 499 -> 499.0, -0 -> -0.0.
-        end = std::to_chars(begin, begin + buffer.size() - 2, value, std::chars_format::fixed).ptr;
-        if (std::find(begin, end, '.') == end) {
-            *end++ = '.';
-            *end++ = '0';
-        }
-    } else {
-        // The shortest digits in scientific form, the exponent of at least two digits: 1e-05.
-        end = std::to_chars(begin, begin + buffer.size(), value, std::chars_format::scientific).ptr;
-    }
-    return QLatin1StringView(begin, end - begin);
+    if (magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e16))
+        return fixed_chars(value, buffer);
+    char* const begin = buffer.data();
+    return QLatin1StringView(begin, scientific_chars(value, begin, begin + buffer.size()) - begin);
 }
 
 QString round_trip_text(double value)
 {
     NumberBuffer buffer;
     return QString(round_trip_chars(value, buffer));
+}
+
+QLatin1StringView fixed_chars(double value, NumberBuffer& buffer)
+{
+    if (!std::isfinite(value))
+        return round_trip_chars(value, buffer);
+    // The shortest digits come from the scientific form and are then laid out around the
+    // point: fixed-form to_chars would print the exact binary value of a large number
+    // (1e23 as 99999999999999991611392) instead of its shortest digits.
+    char sci[32];
+    const char* const sci_end = scientific_chars(value, sci, sci + sizeof sci);
+    const char* const e = std::find(static_cast<const char*>(sci), sci_end, 'e');
+    const char* p = sci;
+    char* out = buffer.data();
+    if (*p == '-')
+        *out++ = *p++;
+    char digits[24];
+    int count = 0;
+    for (; p != e; ++p)
+        if (*p != '.')
+            digits[count++] = *p;
+    const char* exponent = e + 1;
+    if (*exponent == '+')
+        ++exponent;
+    int exp = 0;
+    std::from_chars(exponent, sci_end, exp);
+    // The number is 0.d1d2d3... times 10 to the power `point`.
+    const int point = value == 0 ? 1 : exp + 1;
+    if (point <= 0) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -point, '0');
+        out = std::copy_n(digits, count, out);
+    } else if (point >= count) {
+        out = std::copy_n(digits, count, out);
+        out = std::fill_n(out, point - count, '0');
+        *out++ = '.';
+        *out++ = '0';
+    } else {
+        out = std::copy_n(digits, point, out);
+        *out++ = '.';
+        out = std::copy_n(digits + point, count - point, out);
+    }
+    return QLatin1StringView(buffer.data(), out - buffer.data());
+}
+
+QString fixed_text(double value)
+{
+    NumberBuffer buffer;
+    return QString(fixed_chars(value, buffer));
 }
 
 double round2(double value)
@@ -57,17 +105,20 @@ double round2(double value)
             k -= 1;
         return k == 0 ? std::copysign(0.0, value) : k / 100.0;
     }
-    // glibc prints the exact binary value rounded half to even; reading it back gives the double.
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.2f", value);
-    return std::strtod(buf, nullptr);
+    // to_chars with a precision rounds the exact binary value half to even; reading the text
+    // back gives the double nearest to it.
+    NumberBuffer text;
+    const char* end = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 2).ptr;
+    double rounded = value;
+    std::from_chars(text.data(), end, rounded);
+    return rounded;
 }
 
 QString scientific2_text(double value)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2e", value);
-    return QString::fromLatin1(buf);
+    char buf[32];
+    const char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 2).ptr;
+    return QString::fromLatin1(buf, end - buf);
 }
 
 QString int_text(std::int64_t value)
@@ -101,42 +152,46 @@ QString value_text(const QVariant& value)
 
 std::optional<double> parse_real(const QString& text)
 {
-    const std::string s = text.trimmed().toStdString();
-    if (s.empty())
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
         return std::nullopt;
-    size_t i = 0;
-    if (s[i] == '+' || s[i] == '-')
-        ++i;
-    const std::string rest = s.substr(i);
-    std::string lower;
-    for (char c : rest)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "inf" || lower == "infinity" || lower == "nan") {
-        double v = lower == "nan" ? std::nan("") : INFINITY;
-        return s[0] == '-' ? -v : v;
-    }
-    size_t digits = 0;
-    size_t j = i;
-    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) { ++j; ++digits; }
-    if (j < s.size() && s[j] == '.') {
-        ++j;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) { ++j; ++digits; }
+    const QByteArray s = trimmed.toLatin1();
+    const char* const begin = s.constData();
+    const char* const end = begin + s.size();
+    auto digits_from = [end](const char* p) {
+        while (p != end && *p >= '0' && *p <= '9')
+            ++p;
+        return p;
+    };
+    // The grammar is checked here; from_chars alone would also take "inf", "nan" and "1e".
+    const char* p = begin;
+    if (*p == '+' || *p == '-')
+        ++p;
+    const char* q = digits_from(p);
+    std::ptrdiff_t digits = q - p;
+    if (q != end && *q == '.') {
+        const char* fraction = q + 1;
+        q = digits_from(fraction);
+        digits += q - fraction;
     }
     if (digits == 0)
         return std::nullopt;
-    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-        size_t k = j + 1;
-        if (k < s.size() && (s[k] == '+' || s[k] == '-'))
-            ++k;
-        size_t exp_digits = 0;
-        while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) { ++k; ++exp_digits; }
-        if (exp_digits == 0)
+    if (q != end && (*q == 'e' || *q == 'E')) {
+        const char* exponent = q + 1;
+        if (exponent != end && (*exponent == '+' || *exponent == '-'))
+            ++exponent;
+        q = digits_from(exponent);
+        if (q == exponent)
             return std::nullopt;
-        j = k;
     }
-    if (j != s.size())
+    if (q != end)
         return std::nullopt;
-    return std::strtod(s.c_str(), nullptr);
+    // from_chars takes no leading "+"; a value beyond a double is out of range, not a number.
+    double value = 0;
+    const auto [stop, error] = std::from_chars(*begin == '+' ? begin + 1 : begin, end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 std::optional<std::int64_t> parse_int(QStringView text)
@@ -162,13 +217,13 @@ std::optional<std::int64_t> parse_int(QStringView text)
 
 QString round2_text(double value)
 {
-    return round_trip_text(round2(value));
+    return fixed_text(round2(value));
 }
 
 QString fitted2_text(double value, int max_chars)
 {
     const double rounded = round2(value);
-    const QString text = round_trip_text(rounded);
+    const QString text = fixed_text(rounded);
     return text.size() > max_chars ? scientific2_text(rounded) : text;
 }
 
@@ -184,6 +239,9 @@ std::optional<double> variant_real(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
+        if (!std::isfinite(value.toDouble()))
+            return std::nullopt;
+        return value.toDouble();
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:

@@ -121,17 +121,21 @@ QString store_detail(const Json& store, const char* key)
     return QString::fromStdString(store[key].get<std::string>());
 }
 
-// "<mode>-<amount>[-...]": the amount is what lies between the first and the second hyphen.
+// "<mode>-<amount>": the amount is all that follows the first hyphen, so that the minus of an
+// exponent (2.2737367544323206e-13) stays part of it.
 QByteArray payment_line(const QString& entry)
 {
-    const QStringList parts = entry.split(QLatin1Char('-'));
-    if (parts.size() < 2)
+    const qsizetype hyphen = entry.indexOf(QLatin1Char('-'));
+    if (hyphen < 0)
         throw GeneratorError(QStringLiteral("The payment entry \"%1\" has no amount.").arg(entry).toStdString());
-    const auto amount = parse_real(parts[1]);
+    const auto amount = parse_real(entry.mid(hyphen + 1));
     if (!amount)
         throw GeneratorError(
             QStringLiteral("The payment amount of \"%1\" is not a number.").arg(entry).toStdString());
-    return ("  " + align_left(parts[0], G::col1_end_pos) + " "
+    // A negative split amount ("Card--5") is a bill that the print checks should have stopped.
+    if (*amount < 0)
+        throw GeneratorError(QStringLiteral("The payment amount of \"%1\" is negative.").arg(entry).toStdString());
+    return ("  " + align_left(entry.left(hyphen), G::col1_end_pos) + " "
             + align_right(round2_text(*amount), G::col4_end_pos - G::col1_end_pos) + "\n")
         .toUtf8();
 }

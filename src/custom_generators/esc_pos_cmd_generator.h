@@ -58,8 +58,9 @@ public:
     // The receipt as an ordered list of byte strings (the printer commands and texts); the
     // receipt is their concatenation. Has no other effect and may be called again; only the
     // date line changes between calls. Throws GeneratorError when a row value or a payment
-    // amount is not a number (an entry with nothing after its hyphen, or "Card--5"), when a
-    // payment entry has no hyphen, or when a store detail is missing from the settings.
+    // amount is not a number (an entry with nothing after its first hyphen, or "Card-5-2") or
+    // is negative ("Card--5"), when a payment entry has no hyphen, or when a store detail is
+    // missing from the settings.
     std::vector<QByteArray> generate_esc_pos_cmds() const;
 
     // Appends the four strings of one bill row (item line, description, taxable value with the

@@ -20,6 +20,9 @@ TEST(Discount, AmountAndPercentageTogether)
         {1000.0, "", "", Fault::None, 1000.0},
         {1000.0, "", "100", Fault::None, 0.0},
         {1000.0, "1000", "", Fault::None, 0.0},
+        {599.1 * 3, "1797.3", "", Fault::None, 0.0},  // 2.27e-13 left by the subtraction: free
+        {1000.0, "999.996", "", Fault::None, 0.0},    // rounds to 0.00
+        {1000.0, "999.99", "", Fault::None, 1000.0 - 999.99},
         {1000.0, "", "100.5", Fault::Percentage, 0},
         {1000.0, "", "-1", Fault::Percentage, 0},
         {1000.0, "1000.01", "", Fault::Amount, 0},
@@ -36,8 +39,9 @@ TEST(Discount, AmountAndPercentageTogether)
         SCOPED_TRACE(std::string(c.amount) + " / " + c.percentage);
         const Discount d = apply_discount(c.total, QString::fromUtf8(c.amount), QString::fromUtf8(c.percentage));
         EXPECT_EQ(d.fault, c.fault);
-        if (c.fault == Fault::None)
+        if (c.fault == Fault::None) {
             EXPECT_EQ(d.net_total, c.net_total);
+        }
     }
 }
 
@@ -67,8 +71,9 @@ TEST(Change, PaidAmountInCash)
         SCOPED_TRACE(c.paid);
         const Change ch = calculate_change(QString::fromUtf8(c.paid), c.net_total);
         EXPECT_EQ(ch.outcome, c.outcome);
-        if (c.outcome == O::Given)
+        if (c.outcome == O::Given) {
             EXPECT_EQ(amount_text(ch.change), amount_text(c.change));
+        }
     }
 }
 

@@ -114,8 +114,9 @@ TEST(ItemiseBill, SpreadsTheDiscountAndSplitsTheTax)
                              round_trip_text(l.gst_amount).toStdString()});
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(result.complete, c.complete);
-        if (c.complete)
+        if (c.complete) {
             EXPECT_EQ(result.payment_modes.toStdString(), c.modes);
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <QProcess>
 #include <QStringList>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <random>
 
@@ -45,6 +45,31 @@ TEST(RoundTripText, ShortestDigitsWithAPoint)
         EXPECT_EQ(round_trip_text(c.value).toStdString(), c.text) << c.text;
 }
 
+TEST(FixedText, ShortestDigitsWithoutAnExponent)
+{
+    const RoundTripCase cases[] = {
+        {499.0, "499.0"},
+        {599.1 * 3, "1797.3000000000002"},
+        {0.0, "0.0"},
+        {-0.0, "-0.0"},
+        {0.00001, "0.00001"},
+        {-1.5e-7, "-0.00000015"},
+        {1e16, "10000000000000000.0"},
+        {1e17, "100000000000000000.0"},
+        {1e23, "100000000000000000000000.0"},  // the shortest digits, not the binary value's
+        {1.5e16, "15000000000000000.0"},
+        {123456.78, "123456.78"},
+        {0.1 + 0.2, "0.30000000000000004"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fixed_text(c.value).toStdString(), c.text) << c.text;
+    // The extremes fit the buffer: 326 characters for the smallest double.
+    const QString smallest = fixed_text(std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(smallest.size(), 326);
+    EXPECT_TRUE(smallest.endsWith(u'5'));
+    EXPECT_EQ(fixed_text(-std::numeric_limits<double>::max()).size(), 312);
+}
+
 TEST(Round2, ExactBinaryValueTiesToEven)
 {
     const RoundTripCase cases[] = {
@@ -55,6 +80,8 @@ TEST(Round2, ExactBinaryValueTiesToEven)
         {1348.2, "1348.2"},
         {1.005, "1.0"},
         {848.2, "848.2"},
+        {12345678901234.565, "12345678901234.56"},  // above 1e13: through the two-place text
+        {2e16, "2e+16"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(round_trip_text(round2(c.value)).toStdString(), c.text) << c.text;
@@ -64,6 +91,8 @@ TEST(Scientific2Text, TwoDecimals)
 {
     EXPECT_EQ(scientific2_text(123456.78), "1.23e+05");
     EXPECT_EQ(scientific2_text(1e-7), "1.00e-07");
+    EXPECT_EQ(scientific2_text(2e16), "2.00e+16");
+    EXPECT_EQ(scientific2_text(-327000.0), "-3.27e+05");
 }
 
 TEST(ValueText, StoredKinds)
@@ -83,10 +112,13 @@ TEST(ParseReal, AcceptsNumbersOnly)
         {"12", 12.0}, {" 12.5 ", 12.5}, {"5.", 5.0}, {".5", 0.5}, {"-1", -1.0}, {"1e5", 1e5},
         {"", std::nullopt}, {".", std::nullopt}, {"1,5", std::nullopt}, {"12a", std::nullopt},
         {"1.2.3", std::nullopt}, {"abc", std::nullopt}, {"1e", std::nullopt},
+        {"+12.5", 12.5}, {"599.1", 599.1}, {"1E-2", 0.01}, {"-", std::nullopt}, {"+-1", std::nullopt},
+        // Only finite numbers: a price of inf or nan is no price.
+        {"inf", std::nullopt}, {"-inf", std::nullopt}, {"nan", std::nullopt}, {"Infinity", std::nullopt},
+        {"1e400", std::nullopt}, {"0x10", std::nullopt}, {"1 000", std::nullopt}, {"\u0661", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parse_real(QString::fromUtf8(c.text)), c.value) << c.text;
-    EXPECT_TRUE(std::isinf(*parse_real("inf")));
 }
 
 TEST(ParseInt, AcceptsWholeNumbersOnly)
@@ -121,6 +153,9 @@ TEST(Round2Text, FittedToAColumn)
         {-1234.567, "-1234.57", "-1234.57"},
         {-12345.67, "-12345.67", "-1.23e+04"},
         {0.0, "0.0", "0.0"},
+        {2e16, "20000000000000000.0", "2.00e+16"},
+        {1e17 + 0.3, "100000000000000000.0", "1.00e+17"},
+        {0.00001, "0.0", "0.0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(round2_text(c.value).toStdString(), c.round2) << c.round2;
@@ -146,6 +181,10 @@ TEST(VariantNumbers, NumbersAndNumberTexts)
     EXPECT_EQ(variant_real(QVariant(QString())), std::nullopt);
     EXPECT_EQ(variant_real(QVariant()), std::nullopt);
     EXPECT_EQ(variant_real(QVariant(true)), std::nullopt);
+    EXPECT_EQ(variant_real(QVariant(std::numeric_limits<double>::infinity())), std::nullopt);
+    EXPECT_EQ(variant_real(QVariant(std::nan(""))), std::nullopt);
+    EXPECT_EQ(variant_real(QVariant(QStringLiteral("nan"))), std::nullopt);
+    EXPECT_EQ(variant_real(QVariant(QStringLiteral("inf"))), std::nullopt);
 
     EXPECT_EQ(variant_int(QVariant::fromValue<qint64>(12345678)), 12345678);
     EXPECT_EQ(variant_int(QVariant(2.0)), 2);
@@ -161,10 +200,25 @@ TEST(VariantNumbers, NumbersAndNumberTexts)
 namespace tovel {
 namespace {
 
+// The exact value as C99 hex text ("-0x1.8p+0"), written without the C library so that the
+// machine's locale cannot put a comma in it.
+QString hex_text(double v)
+{
+    char text[64];
+    char* p = text;
+    if (std::signbit(v))
+        *p++ = '-';
+    *p++ = '0';
+    *p++ = 'x';
+    p = std::to_chars(p, text + sizeof text, std::fabs(v), std::chars_format::hex).ptr;
+    return QString::fromLatin1(text, p - text);
+}
+
 // Python's repr of a float follows the same shortest-text rule (scientific below 1e-4 and from
-// 1e16 on) and its round(x, 2) rounds the exact binary value half to even: a reference that
-// shares nothing with our code, checked over amounts, halves and tiny and huge values.
-TEST(NumbersAgainstPython, RoundTripTextAndRound2)
+// 1e16 on), the decimal module lays the same digits out without an exponent, and its
+// round(x, 2) rounds the exact binary value half to even: a reference that shares nothing
+// with our code, checked over amounts, halves and tiny and huge values.
+TEST(NumbersAgainstPython, RoundTripTextFixedTextAndRound2)
 {
     std::mt19937_64 random(7);
     std::vector<double> values{0.125, 0.375, 2.675, 1.005, -0.001, -0.005, 0.005, 1e-4, 9.999999999999999e-05,
@@ -180,16 +234,16 @@ TEST(NumbersAgainstPython, RoundTripTextAndRound2)
             values.push_back(any);
     }
     QStringList hex;
-    for (double v : values) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%a", v);
-        hex << QString::fromLatin1(text);
-    }
+    for (double v : values)
+        hex << hex_text(v);
     testing::TempDir dir;
     const QString input = dir.write("values.txt", hex.join('\n').toLatin1());
     QProcess python;
-    python.start("python3", {"-c", "import sys\nfor l in open(sys.argv[1]):\n x = float.fromhex(l)\n print(repr(x), "
-                                   "repr(round(x, 2)))", input});
+    python.start("python3", {"-c", "import sys, decimal\n"
+                                   "def fixed(x):\n f = format(decimal.Decimal(repr(x)), 'f')\n"
+                                   " return f if '.' in f else f + '.0'\n"
+                                   "for l in open(sys.argv[1]):\n x = float.fromhex(l)\n"
+                                   " print(repr(x), repr(round(x, 2)), fixed(x))", input});
     ASSERT_TRUE(python.waitForFinished(60000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QStringList lines = QString::fromLatin1(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
@@ -197,7 +251,8 @@ TEST(NumbersAgainstPython, RoundTripTextAndRound2)
     int mismatches = 0;
     for (size_t i = 0; i < values.size() && mismatches < 10; ++i) {
         const QStringList expected = lines[static_cast<qsizetype>(i)].split(' ');
-        const QString ours = round_trip_text(values[i]) + ' ' + round_trip_text(round2(values[i]));
+        const QString ours = round_trip_text(values[i]) + ' ' + round_trip_text(round2(values[i])) + ' '
+                             + fixed_text(values[i]);
         if (ours != expected.join(' ')) {
             ++mismatches;
             ADD_FAILURE() << hex[static_cast<qsizetype>(i)].toStdString() << ": " << ours.toStdString() << " vs "

@@ -170,6 +170,44 @@ TEST_F(ReceiptTest, SplitPaymentPrintsBothModesInOrder)
               "  Cash                                 499.0\n");
 }
 
+// The amount of an entry is all that follows its first hyphen, so that the minus of an
+// exponent stays with its number; every amount prints without an exponent.
+TEST_F(ReceiptTest, PaymentAmountsAfterTheFirstHyphen)
+{
+    const struct {
+        const char* entry;
+        const char* line;
+    } cases[] = {
+        {"Cash-2.2737367544323206e-13", "  Cash                                   0.0\n"},
+        {"Cash-1e-05", "  Cash                                   0.0\n"},
+        {"Card-0.0", "  Card                                   0.0\n"},
+        {"UPI/wallet-1797.3000000000002", "  UPI/wallet                          1797.3\n"},
+        {"Cash-2e+16", "  Cash                   20000000000000000.0\n"},
+    };
+    for (const auto& c : cases) {
+        const auto cmds = generate({{1, QStringLiteral("Kurta"), 1, 10.0, 10.0, 5.0}}, 0.0, {QString::fromUtf8(c.entry)});
+        EXPECT_EQ(cmds[cmds.size() - 8], c.line) << c.entry;
+    }
+}
+
+// Past 16 digits the texts keep their rules: amounts shorten to two decimals and an
+// exponent, the discount never does.
+TEST_F(ReceiptTest, HugeNumbersKeepTheirForms)
+{
+    const auto cmds = generate({{1, QStringLiteral("Gold"), 1, 2e16, 2e16, 100.0}}, 1e16, {QStringLiteral("Cash-1e16")});
+    const std::vector<std::string> expected_rows = {
+        "| 0000001               1  2.00e+16   2.00e+16 |\n",
+        "  Gold\n",
+        "  Taxable Value: 1.00e+16 CGST@50.0% SGST@50.0%\n",
+        kSep,
+    };
+    EXPECT_EQ(row_strings(cmds), expected_rows);
+    EXPECT_NE(std::find(cmds.begin(), cmds.end(), "  Discount: 10000000000000000.0\n"), cmds.end());
+    const auto breakup = breakup_strings(cmds);
+    EXPECT_EQ(breakup[1], "| 1.00e+16       5.00e+15  5.00e+15   2.00e+16 |\n");
+    EXPECT_EQ(breakup[5], "| 1.00e+16       5.00e+15  5.00e+15   2.00e+16 |\n");
+}
+
 TEST_F(ReceiptTest, NumberTexts)
 {
     const auto cmds = generate(
@@ -256,7 +294,8 @@ TEST_F(ReceiptTest, FailuresNameTheirCause)
         const char* message_part;
     } cases[] = {
         {"uncomputed split amount", good, {QStringLiteral("Cash-5"), QStringLiteral("Card-")}, nullptr, "Card-"},
-        {"negative split amount", good, {QStringLiteral("Cash-15"), QStringLiteral("Card--5")}, nullptr, "Card--5"},
+        {"negative split amount", good, {QStringLiteral("Cash-15"), QStringLiteral("Card--5")}, nullptr, "Card--5\" is negative"},
+        {"second hyphen in the amount", good, {QStringLiteral("Card-5-2")}, nullptr, "Card-5-2\" is not a number"},
         {"payment without hyphen", good, {QStringLiteral("Cash")}, nullptr, "Cash"},
         {"price not a number", {42, QStringLiteral("Kurta"), 1, QStringLiteral("abc"), 10.0, 5.0}, {QStringLiteral("Cash-10")}, nullptr, "price \"abc\""},
         {"quantity not whole", {42, QStringLiteral("Kurta"), QStringLiteral("1.5"), 10.0, 10.0, 5.0}, {QStringLiteral("Cash-10")}, nullptr, "quantity"},

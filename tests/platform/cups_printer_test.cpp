@@ -71,8 +71,9 @@ TEST_F(CupsPrinterTest, FailuresThrowAndLeaveNoJobBehind)
         SCOPED_TRACE(c.name);
         const QString queue = cups_.add_queue(c.device);
         ASSERT_FALSE(queue.isEmpty());
-        if (!c.then.isEmpty())
+        if (!c.then.isEmpty()) {
             ASSERT_EQ(cups_.run(c.then, {queue}), 0);
+        }
         EXPECT_THROW(CupsPrinter(cups_.server(), 10s).print(QStringLiteral("test of raw data"), {QByteArray("receipt")}), PrintError);
         EXPECT_TRUE(cups_.queue_is_empty(queue)) << "a job still waits on " << queue.toStdString();
     }

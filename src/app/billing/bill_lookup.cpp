@@ -158,8 +158,8 @@ void BillWindow::edit_product_details(int row)
     const auto finish = [this, alive, editor, row, done](bool on_return) {
         if (*done || !alive)
             return;
-        const auto qty = parse_int(editor->text());
-        const bool whole = qty && *qty >= 1;
+        const std::int64_t qty = parse_int(editor->text()).value_or(0);
+        const bool whole = qty >= 1;
         // On Return anything but a whole number of at least one keeps the editor open.
         if (!whole && on_return)
             return;
@@ -167,7 +167,7 @@ void BillWindow::edit_product_details(int row)
         editor->deleteLater();
         if (!whole)
             return;
-        bill_.set_quantity(static_cast<size_t>(row), *qty);
+        bill_.set_quantity(static_cast<size_t>(row), qty);
         show_row(row);
         net_total_ = bill_.total();
         show_totals();

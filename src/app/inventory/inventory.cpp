@@ -27,21 +27,22 @@ Inventory::Inventory(Window& window, AppContext& ctx, Navigator& nav)
 {
     const layout::Screen& L = layout::inventory_layout;
     model = new ProductTableModel(ctx.db, this);
+    TableHooks hooks{.on_delete = [this] { delete_product(); },
+                     .on_menu = [this](const QModelIndex&, QPoint pos) { show_context_menu(pos, false); },
+                     .on_double_click =
+                         [this](const TableClick& click) {
+                             const int y = tree->viewport()->mapFrom(tree, click.pos).y();
+                             update_product(click.on_heading ? 0 : y, click.on_heading);
+                         },
+                     // A double click below the rows opens the row selected.
+                     .keep_selection_below_rows = true};
     build_frame(window, L,
                 {.key_entry = "product_key_entry",
                  .search_btn = "product_search_btn",
                  .model = model,
                  .row_height = 30,
                  .column_widths = column_widths,
-                 .hooks = {.on_delete = [this] { delete_product(); },
-                           .on_menu = [this](const QModelIndex&, QPoint pos) { show_context_menu(pos, false); },
-                           .on_double_click =
-                               [this](const TableClick& click) {
-                                   const int y = tree->viewport()->mapFrom(tree, click.pos).y();
-                                   update_product(click.on_heading ? 0 : y, click.on_heading);
-                               },
-                           // A double click below the rows opens the row selected.
-                           .keep_selection_below_rows = true},
+                 .hooks = std::move(hooks),
                  .on_search = [this] { search_products(); },
                  .on_logout = [this] { Logout(); },
                  .on_exit = [this] { Exit(); },

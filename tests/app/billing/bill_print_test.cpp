@@ -90,6 +90,30 @@ TEST_F(BillPrint, ReceiptIsArchivedAndSentAsOneJob)
     EXPECT_EQ(stored("SELECT payment_method FROM bill"), QStringLiteral("Cash: 1797.3"));
 }
 
+// The whole bill given as discount leaves 2.27e-13 of 1797.3000000000002: the bill is free,
+// and Print saves it once and prints it.
+TEST_F(BillPrint, AFreeBillPrints)
+{
+    TestProduct tee;
+    tee.product_id = 5;
+    tee.product_discounted_price = 599.1;
+    app.add_product(tee);
+    phone();
+    for (int i = 0; i < 3; ++i)
+        scan(5);
+    bill->discount_amt->setText(QStringLiteral("1797.3"));
+    bill->discount_amt->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(bill->discount_amt, Qt::Key_Return);
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("0.0"));
+    EXPECT_TRUE(bill->print_bill()) << message().toStdString();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_TRUE(printer.last_job().contains("  Cash                                   0.0\n"));
+    EXPECT_TRUE(printer.last_job().contains("NetTotal: 0\n"));
+    EXPECT_EQ(bills(), QStringLiteral("1"));
+    EXPECT_EQ(stored("SELECT net_total FROM bill"), QStringLiteral("0.0"));
+    EXPECT_EQ(stored("SELECT payment_method FROM bill"), QStringLiteral("Cash: 0.0"));
+}
+
 TEST_F(BillPrint, SplitIsStoredAndPrintedAsTyped)
 {
     phone();
