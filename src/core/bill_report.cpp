@@ -107,13 +107,14 @@ private:
     QStringList names_;
 };
 
-// A stored value as a report field, by the rules of value_text: text as the store's own bytes,
-// numbers into `buffer`, NULL empty; anything else through `storage`.
+// A stored value as a report field: text as the store's own bytes, numbers into `buffer`
+// (reals always with a point and never with an exponent), NULL empty; anything else through
+// `storage`.
 QAnyStringView field_of(const QVariant& value, NumberBuffer& buffer, QString& storage)
 {
     switch (value.typeId()) {
     case QMetaType::Double:
-        return round_trip_chars(value.value<double>(), buffer);
+        return fixed_chars(value.value<double>(), buffer);
     case QMetaType::LongLong:
         return int_chars(value.value<qlonglong>(), buffer);
     default:
@@ -188,11 +189,11 @@ std::vector<StoredBill> write_sales_report(Database& db, const QString& path, QS
         for (const SaleLine& line : items.lines) {
             row.fields[3] = line.product_id;
             row.fields[4] = int_chars(line.quantity, row.buffers[4]);
-            row.fields[5] = round_trip_chars(line.discounted_price, row.buffers[5]);
-            row.fields[6] = round_trip_chars(line.double_discounted_price, row.buffers[6]);
+            row.fields[5] = fixed_chars(line.discounted_price, row.buffers[5]);
+            row.fields[6] = fixed_chars(line.double_discounted_price, row.buffers[6]);
             row.fields[7] = field_of(line.gst, row.buffers[7], row.storage[7]);
-            row.fields[8] = round_trip_chars(line.taxable_amount, row.buffers[8]);
-            row.fields[9] = round_trip_chars(line.gst_amount, row.buffers[9]);
+            row.fields[8] = fixed_chars(line.taxable_amount, row.buffers[8]);
+            row.fields[9] = fixed_chars(line.gst_amount, row.buffers[9]);
             report.row(row.fields);
         }
         if (!items.complete) {
@@ -209,10 +210,13 @@ void write_failed_bills(const QStringList& columns, const std::vector<StoredBill
 {
     CsvFile report(path);
     report.row(std::span<const QString>(columns.constData(), static_cast<size_t>(columns.size())));
-    std::vector<QString> fields(static_cast<size_t>(columns.size()));
+    const auto count = static_cast<size_t>(columns.size());
+    std::vector<QAnyStringView> fields(count);
+    std::vector<NumberBuffer> buffers(count);
+    std::vector<QString> storage(count);
     for (const StoredBill& bill : failed) {
-        for (size_t i = 0; i < fields.size(); ++i)
-            fields[i] = value_text(bill[i]);
+        for (size_t i = 0; i < count; ++i)
+            fields[i] = field_of(bill[i], buffers[i], storage[i]);
         report.row(fields);
     }
     report.commit();

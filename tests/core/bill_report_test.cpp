@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 
 namespace tovel {
@@ -46,7 +47,8 @@ const std::map<QString, ProductPrice> products{
     {"7", {1200.0, 12.0}},   {"9", {400.0, 5.0}},      {"1", {349.0, 5.0}},
     {"2", {350.0, 12.0}},    {"3", {500.0, 5.0}},      {"4", {0.7, 0.0}},
     {"5", {"abc", 5.0}},     {"6", {500.0, QVariant()}}, {"8", {"349.0", "5"}},
-    {"15", {100.0, -100.0}},
+    {"15", {100.0, -100.0}},  {"16", {"nan", 5.0}},   {"17", {std::numeric_limits<double>::infinity(), 5.0}},
+    {"18", {500.0, "inf"}},
 };
 
 std::optional<ProductPrice> find_product(const QString& id)
@@ -97,6 +99,10 @@ TEST(ItemiseBill, SpreadsTheDiscountAndSplitsTheTax)
         {"price that is not a number", bill(500.0, 500.0, "ID-5: 1"), {}, "Cash", false},
         {"GST missing", bill(500.0, 500.0, "ID-6: 1"), {}, "Cash", false},
         {"GST of -100", bill(100.0, 100.0, "ID-15: 1"), {}, "Cash", false},
+        {"price stored as the text nan", bill(500.0, 500.0, "ID-16: 1"), {}, "Cash", false},
+        {"price stored as infinity", bill(500.0, 500.0, "ID-17: 1"), {}, "Cash", false},
+        {"GST stored as the text inf", bill(500.0, 500.0, "ID-18: 1"), {}, "Cash", false},
+        {"total stored as infinity", bill(std::numeric_limits<double>::infinity(), 10.0, "ID-7: 1"), {}, "", false},
         {"total of zero", bill(0.0, 0.0, "ID-7: 1"), {}, "Cash", false},
         {"total missing", bill(QVariant(), 10.0, "ID-7: 1"), {}, "", false},
         {"net total not a number", bill(1200.0, "abc", "ID-7: 1"), {}, "", false},
@@ -216,6 +222,33 @@ TEST_F(WriteReports, FailedBillsHoldEveryColumnInTableOrder)
          "1600.0", "Cash: 500\nCard: 1100.0", "Success"},
     };
     EXPECT_EQ(testing::python_csv_rows(files.failed_bills), expected);
+}
+
+// Every real has a point and a digit after it, whatever its size: no exponent in any file.
+TEST_F(WriteReports, RealsOfEveryMagnitudeWithoutAnExponent)
+{
+    store.add_product(11, 1e-05, 0.0);
+    store.add_product(12, 1e17, 5.0);
+    store.add_bill({.bill_no = "GQP0000004", .bill_details = "ID-11: 1, ID-12: 1", .total = 1e17, .net_total = 1e17,
+                    .payment_method = "Cash: 1e+17"});
+    store.add_bill({.bill_no = "GQP0000005", .bill_details = "ID-404: 1", .total = 2e16, .net_total = 0.00001,
+                    .payment_method = "Cash: 1e-05"});
+    const ReportFiles files = write();
+    const Rows bills = testing::python_csv_rows(files.bill_report);
+    ASSERT_EQ(bills.size(), 6u);
+    EXPECT_EQ(bills[4][5], "100000000000000000.0");
+    EXPECT_EQ(bills[5][5], "20000000000000000.0");
+    EXPECT_EQ(bills[5][6], "0.00001");
+    const Rows sales = testing::python_csv_rows(files.sales_report);
+    ASSERT_EQ(sales.size(), 8u);
+    EXPECT_EQ(sales[6], (std::vector<std::string>{"4", "GQP0000004", "05-03-2024 14:07:09", "11", "1", "0.00001", "0.0",
+                                                  "0.0", "0.0", "0.0", "Cash"}));
+    EXPECT_EQ(sales[7][5], "100000000000000000.0");
+    EXPECT_EQ(sales[7][6], "100000000000000000.0");
+    const Rows failed = testing::python_csv_rows(files.failed_bills);
+    ASSERT_EQ(failed.size(), 3u);
+    EXPECT_EQ(failed[2][7], "20000000000000000.0");
+    EXPECT_EQ(failed[2][8], "0.00001");
 }
 
 TEST_F(WriteReports, NoFailedFileWhenEveryBillIsItemised)

@@ -2,6 +2,7 @@
 #include "core/columns.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tovel {
 namespace {
@@ -51,6 +52,10 @@ TEST(BillLine, SellingPriceFallsBackToTheMrp)
         EXPECT_EQ(selling_price(product(1, c.discounted, c.mrp)), c.price);
     }
     EXPECT_THROW(selling_price(product(1, QVariant(), QStringLiteral("n/a"))), PriceError);
+    // nan and inf read as numbers by some readers, but are no price.
+    EXPECT_THROW(selling_price(product(1, QStringLiteral("nan"), 999.0)), PriceError);
+    EXPECT_THROW(selling_price(product(1, QVariant(), std::numeric_limits<double>::infinity())), PriceError);
+    EXPECT_THROW(selling_price(product(1, QStringLiteral("-inf"), 999.0)), PriceError);
 }
 
 TEST(BillTable, ScanningTheSameProductRaisesItsRow)

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -298,6 +299,9 @@ TEST_F(ReceiptTest, FailuresNameTheirCause)
         {"second hyphen in the amount", good, {QStringLiteral("Card-5-2")}, nullptr, "Card-5-2\" is not a number"},
         {"payment without hyphen", good, {QStringLiteral("Cash")}, nullptr, "Cash"},
         {"price not a number", {42, QStringLiteral("Kurta"), 1, QStringLiteral("abc"), 10.0, 5.0}, {QStringLiteral("Cash-10")}, nullptr, "price \"abc\""},
+        {"price stored as nan", {42, QStringLiteral("Kurta"), 1, QStringLiteral("nan"), 10.0, 5.0}, {QStringLiteral("Cash-10")}, nullptr, "price \"nan\""},
+        {"amount infinite", {42, QStringLiteral("Kurta"), 1, 10.0, std::numeric_limits<double>::infinity(), 5.0}, {QStringLiteral("Cash-10")}, nullptr, "amount \"inf\""},
+        {"payment amount nan", good, {QStringLiteral("Cash-nan")}, nullptr, "Cash-nan\" is not a number"},
         {"quantity not whole", {42, QStringLiteral("Kurta"), QStringLiteral("1.5"), 10.0, 10.0, 5.0}, {QStringLiteral("Cash-10")}, nullptr, "quantity"},
         {"rate missing", {42, QStringLiteral("Kurta"), 1, 10.0, 10.0, QVariant()}, {QStringLiteral("Cash-10")}, nullptr, "GST rate"},
         {"id not a number", {QStringLiteral("x42"), QStringLiteral("Kurta"), 1, 10.0, 10.0, 5.0}, {QStringLiteral("Cash-10")}, nullptr, "product id"},

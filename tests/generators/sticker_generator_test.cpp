@@ -14,6 +14,7 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -317,6 +318,9 @@ TEST_F(StickerTest, FailuresCarryADescription)
         {"discounted price empty", record(1, QStringLiteral("Cap"), 10, QString()), QStringLiteral("s.svg"),
          "discounted price"},
         {"price missing", record(1, QStringLiteral("Cap"), QVariant()), QStringLiteral("s.svg"), "MRP"},
+        {"MRP stored as nan", record(1, QStringLiteral("Cap"), QStringLiteral("nan")), QStringLiteral("s.svg"), "MRP"},
+        {"discounted price infinite", record(1, QStringLiteral("Cap"), 10, std::numeric_limits<double>::infinity()),
+         QStringLiteral("s.svg"), "discounted price"},
         {"value too long for Code 128", record(QString(200, QLatin1Char('9'))), QStringLiteral("s.svg"),
          "could not be written"},
         {"value outside Code 128", record(QStringLiteral("€42")), QStringLiteral("s.svg"), "could not be written"},
