@@ -142,9 +142,11 @@ void BillWindow::clear_selection()
     bill_table->clearSelection();
 }
 
-void BillWindow::edit_product_details(int row)
+void BillWindow::edit_product_details(int row, QWidget* back_to)
 {
     const QModelIndex cell = bill_model_->index(row, 2);
+    bill_table->scrollTo(cell);
+    const QPointer<QWidget> focus_after(back_to ? back_to : bill_table);
     auto* editor = new QLineEdit(int_text(bill_.rows().at(static_cast<size_t>(row)).qty), bill_table->viewport());
     editor->setFont(ctx_.small_font);
     editor->setGeometry(bill_table->visualRect(cell));
@@ -155,7 +157,7 @@ void BillWindow::edit_product_details(int row)
     auto done = std::make_shared<bool>(false);
     // The focus can leave the field while the window is being taken down.
     const QPointer<BillWindow> alive(this);
-    const auto finish = [this, alive, editor, row, done](bool on_return) {
+    const auto finish = [this, alive, editor, row, done, focus_after](bool on_return) {
         if (*done || !alive)
             return;
         const auto qty = parse_int(editor->text());
@@ -171,14 +173,16 @@ void BillWindow::edit_product_details(int row)
         show_row(row);
         net_total_ = bill_.total();
         show_totals();
-        if (on_return)
-            bill_table->setFocus(Qt::OtherFocusReason);
+        if (on_return && focus_after)
+            focus_after->setFocus(Qt::OtherFocusReason);
         update_paid();
     };
     bind_key(editor, Qt::Key_Return, [finish] { finish(true); });
-    bind_key(editor, Qt::Key_Escape, [editor, done] {
+    bind_key(editor, Qt::Key_Escape, [editor, done, focus_after] {
         *done = true;
         editor->deleteLater();
+        if (focus_after)
+            focus_after->setFocus(Qt::OtherFocusReason);
     });
     connect(editor, &QLineEdit::editingFinished, editor, [finish] { finish(false); });
     editor->show();
