@@ -43,16 +43,22 @@ void BillWindow::get_product_details(const QString& product_key, bool handed_bac
             product_key_entry->clear();
             product_key_entry->setFocus(Qt::OtherFocusReason);
         };
-        if (ctx_.barcode_patteren.match(product_key).hasMatch()) {
+        const bool barcode = ctx_.barcode_patteren.match(product_key).hasMatch();
+        // Digits short of a barcode are a product id typed at the till (31 for 0000000000031);
+        // only when no product has that id are they searched as a name or a brand.
+        const bool short_id = !barcode && product_key.size() < ctx_.barcode_max_len && validate_int(product_key);
+        if (barcode || short_id) {
             // Leading zeros drop out; barcode_max_len digits beyond 18 would not fit a number.
             const auto id = parse_int(product_key);
             const auto product = id ? find_product_by_id(ctx_.db, *id) : std::nullopt;
-            if (!product)
+            if (product) {
+                update_bill_table(product_details(*product));
+                product_key_entry->clear();
+                product_key_entry->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+            if (barcode)
                 return not_found();
-            update_bill_table(product_details(*product));
-            product_key_entry->clear();
-            product_key_entry->setFocus(Qt::OtherFocusReason);
-            return;
         }
         std::vector<std::int64_t> matches = find_product_ids_by_prefix(ctx_.db, product_key);
         if (matches.empty())
