@@ -10,7 +10,7 @@
 #include "core/error_log.h"
 #include "core/store_ids.h"
 #include "custom_generators/esc_pos_cmd_generator.h"
-#include "platform/raw_printer.h"
+#include "core/raw_printer.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -88,7 +88,7 @@ bool BillWindow::generate_thermal_bill()
         std::vector<QByteArray> commands = generator.generate_esc_pos_cmds();
         write_archive(ctx_.path(QStringLiteral("docs/") + bill_no->text() + QStringLiteral(".txt")), commands);
         if (!ctx_.printer)
-            throw platform::PrintError("No receipt printer is set up.");
+            throw PrintError("No receipt printer is set up.");
         // The pulse goes with the job only: a reprint of the archive must not open the drawer.
         if (drawer_kick(ctx_.config_data) && takes_cash(payment()))
             commands.insert(commands.begin(), drawer_pulse);

@@ -243,11 +243,11 @@ void Inventory::generate_barcode()
     }
     QPointer<Inventory> self(this);
     try {
-        ctx_.viewer->show_and_print(sheet, [self](platform::SheetViewer::Outcome outcome) {
+        ctx_.viewer->show_and_print(sheet, [self](SheetViewer::Outcome outcome) {
             if (self)
                 self->sheet_opened(outcome);
         });
-    } catch (const platform::ViewerError& e) {
+    } catch (const ViewerError& e) {
         ctx_.prompter.error(&window_, "Error", QString::fromUtf8(e.what()));
         return;
     }
@@ -255,10 +255,10 @@ void Inventory::generate_barcode()
     generate_barcode_btn->setEnabled(false);
 }
 
-void Inventory::sheet_opened(platform::SheetViewer::Outcome outcome)
+void Inventory::sheet_opened(SheetViewer::Outcome outcome)
 {
     generate_barcode_btn->setEnabled(true);
-    if (outcome == platform::SheetViewer::Outcome::NoKeyboardSynthesis)
+    if (outcome == SheetViewer::Outcome::NoKeyboardSynthesis)
         ctx_.prompter.info(&window_, "Info",
                            "The sticker sheet is open in the viewer. Press Ctrl+P there to print it.");
 }

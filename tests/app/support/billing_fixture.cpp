@@ -17,7 +17,7 @@ void RecordingPrinter::print(const QString& title, const std::vector<QByteArray>
     if (strip && strip->isVisible())
         strip_texts << strip->text();
     if (fail)
-        throw platform::PrintError(*fail);
+        throw PrintError(*fail);
     titles << title;
     QByteArray job;
     for (const QByteArray& piece : pieces)
