@@ -178,7 +178,7 @@ void Inventory::show_context_menu(QPoint pos, bool on_heading)
 void Inventory::open_update_form(int row, int y)
 {
     auto* form = new Window(ctx_, Window::Kind::SubScreen, QString(), &window_);
-    nav_.p_update = form;
+    nav_.window(WindowSlot::ProductUpdate) = form;
     ProductCells cells;
     for (std::size_t c = 0; c < cells.size(); ++c)
         cells[c] = cell(row, static_cast<int>(c)).toString();
@@ -190,8 +190,8 @@ void Inventory::open_update_form(int row, int y)
 void Inventory::add_product()
 {
     auto* form = new Window(ctx_, Window::Kind::SubScreen, QString(), &window_);
-    nav_.p_add = form;
-    nav_.add_product_pg = new AddProductDetails(*form, ctx_);
+    nav_.window(WindowSlot::ProductAdd) = form;
+    new AddProductDetails(*form, ctx_);
     form->set_close_handler([this, form] { exit_custom(form); });
     nav_.show(form);
 }

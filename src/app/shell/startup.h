@@ -25,7 +25,7 @@ struct Program {
     std::unique_ptr<RawPrinter> printer;  // the receipt printer config.json names
     std::unique_ptr<SheetViewer> viewer;
     std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<Navigator> nav;
+    std::unique_ptr<ShellNavigator> nav;
 };
 
 // The program icon from assets/software_icon.ico, else assets/software_icon.png; with neither,
