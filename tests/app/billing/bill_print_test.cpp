@@ -99,9 +99,9 @@ TEST_F(BillPrint, SavedStoreDetailsReachTheNextReceipt)
     ASSERT_TRUE(bill->print_bill());
     EXPECT_TRUE(printer.last_job().contains("Test Store"));
 
-    app.nav->open_admin_hub();
-    QTest::mouseClick(app.nav->adm_pg->settings_btn, Qt::LeftButton);
-    ConfigSettings* settings = app.nav->settings_pg;
+    app.nav->open(WindowSlot::Hub, nullptr);
+    QTest::mouseClick(app.nav->screen<AdminPage>()->settings_btn, Qt::LeftButton);
+    ConfigSettings* settings = app.nav->screen<ConfigSettings>();
     ASSERT_TRUE(settings);
     settings->store_name_entry->setText(QStringLiteral("Meera Fashions"));
     settings->store_address1_entry->setText(QStringLiteral("12 Mall Road"));
