@@ -388,7 +388,7 @@ TEST_F(EmployeeForms, UpdateWithBothPasswordEntriesEmptyKeepsThePassword)
     form->employee_phone_entry->setText("9000000000");
     app.prompter.clear();
     QTest::mouseClick(form->update_btn, Qt::LeftButton);
-    EXPECT_TRUE(only_error(app.nav->e_update, "Error!!", "Please fill all the required fields."));
+    EXPECT_TRUE(only_error(app.nav->window(WindowSlot::EmployeeUpdate), "Error!!", "Please fill all the required fields."));
     EXPECT_EQ(stored(*app.db, 3, "emp_phone"), "9123456780");
 }
 
