@@ -106,7 +106,7 @@ TEST_F(BillPrint, AFreeBillPrints)
     bill->discount_amt->setText(QStringLiteral("1797.3"));
     bill->discount_amt->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(bill->discount_amt, Qt::Key_Return);
-    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("0.00"));
     EXPECT_TRUE(bill->print_bill()) << message().toStdString();
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_TRUE(printer.last_job().contains("  Cash                                   0.0\n"));
