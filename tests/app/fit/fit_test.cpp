@@ -63,7 +63,7 @@ QStringList cell_misfits(const QString& where, const QTreeView* t)
 
 class EveryScreenFits : public ::testing::TestWithParam<ScreenSize> {
 protected:
-    EveryScreenFits() : app({GetParam().w, GetParam().h}, register_screens())
+    EveryScreenFits() : app({GetParam().w, GetParam().h})
     {
         previous_dir = QDir::currentPath();
         QDir::setCurrent(app.dir.path());
@@ -95,74 +95,74 @@ protected:
 
 TEST_P(EveryScreenFits, StartSignInAndHub)
 {
-    Navigator& nav = *app.nav;
+    ShellNavigator& nav = *app.nav;
     nav.start();
-    expect_fits(nav.root);
-    nav.main_pg->adm();
-    expect_fits(nav.admin_lgn);
-    nav.main_pg->emp();
-    expect_fits(nav.emp_lgn);
-    nav.open_admin_hub();
-    expect_fits(nav.adm);
+    expect_fits(nav.window(WindowSlot::Start));
+    nav.screen<MainScreen>()->adm();
+    expect_fits(nav.window(WindowSlot::AdminSignIn));
+    nav.screen<MainScreen>()->emp();
+    expect_fits(nav.window(WindowSlot::EmployeeSignIn));
+    nav.open(WindowSlot::Hub, nullptr);
+    expect_fits(nav.window(WindowSlot::Hub));
 }
 
 TEST_P(EveryScreenFits, InventoryAndProductForms)
 {
-    Navigator& nav = *app.nav;
-    nav.open_admin_hub();
-    nav.launch_inventory(nav.adm);
-    expect_fits(nav.inv);
-    expect_none(cell_misfits("inventory", nav.inv_pg->tree));
-    nav.inv_pg->add_product();
-    expect_fits(nav.p_add);
-    nav.inv_pg->tree->selectionModel()->select(nav.inv_pg->model->index(0, 0),
+    ShellNavigator& nav = *app.nav;
+    nav.open(WindowSlot::Hub, nullptr);
+    nav.open(WindowSlot::Inventory, nav.window(WindowSlot::Hub));
+    expect_fits(nav.window(WindowSlot::Inventory));
+    expect_none(cell_misfits("inventory", nav.screen<Inventory>()->tree));
+    nav.screen<Inventory>()->add_product();
+    expect_fits(nav.window(WindowSlot::ProductAdd));
+    nav.screen<Inventory>()->tree->selectionModel()->select(nav.screen<Inventory>()->model->index(0, 0),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    nav.inv_pg->update_product(10, false);
-    expect_fits(nav.p_update);
+    nav.screen<Inventory>()->update_product(10, false);
+    expect_fits(nav.window(WindowSlot::ProductUpdate));
 }
 
 TEST_P(EveryScreenFits, EmployeesAndTheirForms)
 {
-    Navigator& nav = *app.nav;
-    nav.open_admin_hub();
-    nav.launch_employee(nav.adm);
-    expect_fits(nav.emp);
-    QTreeView* t = nav.emp_mngmnt_pg->tree;
+    ShellNavigator& nav = *app.nav;
+    nav.open(WindowSlot::Hub, nullptr);
+    nav.open(WindowSlot::Employees, nav.window(WindowSlot::Hub));
+    expect_fits(nav.window(WindowSlot::Employees));
+    QTreeView* t = nav.screen<Employee>()->tree;
     expect_none(cell_misfits("employees", t));
-    nav.emp_mngmnt_pg->add_employee();
-    expect_fits(nav.e_add);
+    nav.screen<Employee>()->add_employee();
+    expect_fits(nav.window(WindowSlot::EmployeeAdd));
     t->selectionModel()->select(t->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    nav.emp_mngmnt_pg->update_emp(t->viewport()->mapTo(t, t->visualRect(t->model()->index(0, 0)).center()));
-    expect_fits(nav.e_update);
+    nav.screen<Employee>()->update_emp(t->viewport()->mapTo(t, t->visualRect(t->model()->index(0, 0)).center()));
+    expect_fits(nav.window(WindowSlot::EmployeeUpdate));
 }
 
 TEST_P(EveryScreenFits, InvoicesAndSettings)
 {
-    Navigator& nav = *app.nav;
-    nav.open_admin_hub();
-    nav.launch_invoices(nav.adm);
-    expect_fits(nav.invc);
-    expect_none(cell_misfits("invoices", nav.invc->findChild<QTreeView*>()));
-    nav.destroy(nav.invc);
+    ShellNavigator& nav = *app.nav;
+    nav.open(WindowSlot::Hub, nullptr);
+    nav.open(WindowSlot::Invoices, nav.window(WindowSlot::Hub));
+    expect_fits(nav.window(WindowSlot::Invoices));
+    expect_none(cell_misfits("invoices", nav.window(WindowSlot::Invoices)->findChild<QTreeView*>()));
+    nav.destroy(nav.window(WindowSlot::Invoices));
     settle();
-    nav.open_admin_hub();
-    nav.launch_settings(nav.adm);
-    expect_fits(nav.setting);
+    nav.open(WindowSlot::Hub, nullptr);
+    nav.open(WindowSlot::Settings, nav.window(WindowSlot::Hub));
+    expect_fits(nav.window(WindowSlot::Settings));
 }
 
 TEST_P(EveryScreenFits, BillingWithALineAndEveryPaymentMode)
 {
-    Navigator& nav = *app.nav;
+    ShellNavigator& nav = *app.nav;
     nav.username = "ravi";
-    nav.open_billing();
-    ASSERT_TRUE(nav.biller_pg);
-    BillWindow* bill = nav.biller_pg;
+    nav.open(WindowSlot::Billing, nullptr);
+    ASSERT_TRUE(nav.screen<BillWindow>());
+    BillWindow* bill = nav.screen<BillWindow>();
     bill->get_product_details(QString("%1").arg(100042, 13, 10, QChar('0')));
     expect_none(cell_misfits("bill", bill->bill_table));
     for (int i = 0; i < bill->payment_options->count(); ++i) {
         bill->payment_options->setCurrentIndex(i);
         bill->set_payment_mode();
-        expect_fits(nav.biller);
+        expect_fits(nav.window(WindowSlot::Billing));
     }
 }
 

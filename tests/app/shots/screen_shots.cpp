@@ -79,65 +79,65 @@ int main(int argc, char** argv)
     Shooter s{args[2], args.contains("--small")};
     QDir().mkpath(s.out);
 
-    AppFixture app(area, register_screens());
+    AppFixture app(area);
     app.ctx->images = load_screen_images(args[1]);
     QDir::setCurrent(app.dir.path());
     fill(app);
-    Navigator& nav = *app.nav;
+    ShellNavigator& nav = *app.nav;
 
     nav.start();
-    s.shoot(nav.root, "start");
-    nav.main_pg->adm();
-    s.shoot(nav.admin_lgn, "admin-sign-in");
-    nav.main_pg->emp();
-    s.shoot(nav.emp_lgn, "employee-sign-in");
-    nav.open_admin_hub();
-    s.shoot(nav.adm, "admin-hub");
-    nav.launch_inventory(nav.adm);
-    s.shoot(nav.inv, "inventory");
-    nav.inv_pg->add_product();
-    s.shoot(nav.p_add, "add-product");
-    nav.inv_pg->tree->selectionModel()->select(nav.inv_pg->model->index(0, 0),
+    s.shoot(nav.window(WindowSlot::Start), "start");
+    nav.screen<MainScreen>()->adm();
+    s.shoot(nav.window(WindowSlot::AdminSignIn), "admin-sign-in");
+    nav.screen<MainScreen>()->emp();
+    s.shoot(nav.window(WindowSlot::EmployeeSignIn), "employee-sign-in");
+    nav.open(WindowSlot::Hub, nullptr);
+    s.shoot(nav.window(WindowSlot::Hub), "admin-hub");
+    nav.open(WindowSlot::Inventory, nav.window(WindowSlot::Hub));
+    s.shoot(nav.window(WindowSlot::Inventory), "inventory");
+    nav.screen<Inventory>()->add_product();
+    s.shoot(nav.window(WindowSlot::ProductAdd), "add-product");
+    nav.screen<Inventory>()->tree->selectionModel()->select(nav.screen<Inventory>()->model->index(0, 0),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    nav.inv_pg->update_product(10, false);
-    s.shoot(nav.p_update, "update-product");
-    nav.destroy(nav.inv);
+    nav.screen<Inventory>()->update_product(10, false);
+    s.shoot(nav.window(WindowSlot::ProductUpdate), "update-product");
+    nav.destroy(nav.window(WindowSlot::Inventory));
     settle();
 
-    nav.open_admin_hub();
-    nav.launch_employee(nav.adm);
-    s.shoot(nav.emp, "employees");
-    nav.emp_mngmnt_pg->add_employee();
-    s.shoot(nav.e_add, "add-employee");
-    QTreeView* t = nav.emp_mngmnt_pg->tree;
+    nav.open(WindowSlot::Hub, nullptr);
+    nav.open(WindowSlot::Employees, nav.window(WindowSlot::Hub));
+    s.shoot(nav.window(WindowSlot::Employees), "employees");
+    nav.screen<Employee>()->add_employee();
+    s.shoot(nav.window(WindowSlot::EmployeeAdd), "add-employee");
+    QTreeView* t = nav.screen<Employee>()->tree;
     t->selectionModel()->select(t->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    nav.emp_mngmnt_pg->update_emp(t->viewport()->mapTo(t, t->visualRect(t->model()->index(0, 0)).center()));
-    s.shoot(nav.e_update, "update-employee");
-    nav.destroy(nav.emp);
+    nav.screen<Employee>()->update_emp(t->viewport()->mapTo(t, t->visualRect(t->model()->index(0, 0)).center()));
+    s.shoot(nav.window(WindowSlot::EmployeeUpdate), "update-employee");
+    nav.destroy(nav.window(WindowSlot::Employees));
     settle();
 
-    nav.open_admin_hub();
-    nav.launch_invoices(nav.adm);
-    s.shoot(nav.invc, "invoices");
-    nav.destroy(nav.invc);
+    nav.open(WindowSlot::Hub, nullptr);
+    nav.open(WindowSlot::Invoices, nav.window(WindowSlot::Hub));
+    s.shoot(nav.window(WindowSlot::Invoices), "invoices");
+    nav.destroy(nav.window(WindowSlot::Invoices));
     settle();
-    nav.open_admin_hub();
-    nav.launch_settings(nav.adm);
-    s.shoot(nav.setting, "settings");
-    nav.destroy(nav.setting);
+    nav.open(WindowSlot::Hub, nullptr);
+    nav.open(WindowSlot::Settings, nav.window(WindowSlot::Hub));
+    s.shoot(nav.window(WindowSlot::Settings), "settings");
+    nav.destroy(nav.window(WindowSlot::Settings));
     settle();
 
     nav.username = "ravi";
-    nav.open_billing();
-    BillWindow* bill = nav.biller_pg;
+    nav.open(WindowSlot::Billing, nullptr);
+    BillWindow* bill = nav.screen<BillWindow>();
     for (int id : {101, 102, 103})
         bill->get_product_details(QString("%1").arg(id, 13, 10, QChar('0')));
     bill->amt_paid->setText("5000");
     bill->calculate_return();
     bill->product_key_entry->setFocus();
-    s.shoot(nav.biller, "billing");
+    s.shoot(nav.window(WindowSlot::Billing), "billing");
 
-    MessageBox box(nav.biller, MessageBox::Kind::Question, "Exit", "Are you sure you want to exit?",
+    MessageBox box(nav.window(WindowSlot::Billing), MessageBox::Kind::Question, "Exit", "Are you sure you want to exit?",
                    app.ctx->screen_ratio);
     box.show();
     s.shoot(&box, "message-box");
