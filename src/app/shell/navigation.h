@@ -76,6 +76,8 @@ public:
 
     // The signed-in employee's user name (set by the employee sign-in, read by billing).
     QString username;
+    // The signed-in administrator's emp_id (set by the admin sign-in; cancelled bills carry it).
+    QString admin_id;
 
     // Builds the start screen in a new start window and shows it.
     void start();
