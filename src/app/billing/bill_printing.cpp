@@ -9,7 +9,7 @@
 #include "core/error_log.h"
 #include "core/store_ids.h"
 #include "custom_generators/esc_pos_cmd_generator.h"
-#include "platform/raw_printer.h"
+#include "core/raw_printer.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -82,7 +82,7 @@ bool BillWindow::generate_thermal_bill()
         const std::vector<QByteArray> commands = generator.generate_esc_pos_cmds();
         write_archive(ctx_.path(QStringLiteral("docs/") + bill.bill_no + QStringLiteral(".txt")), commands);
         if (!ctx_.printer)
-            throw platform::PrintError("No receipt printer is set up.");
+            throw PrintError("No receipt printer is set up.");
         ctx_.printer->print(QStringLiteral("test of raw data"), commands);
     });
 }

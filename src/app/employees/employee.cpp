@@ -131,7 +131,7 @@ void Employee::update_emp(QPoint pos)
     if (in_heading(pos))
         return;
     auto* form_window = new Window(ctx_, Window::Kind::SubScreen, {}, &window_);
-    nav_.e_update = form_window;
+    nav_.window(WindowSlot::EmployeeUpdate) = form_window;
     auto* form = new UpdateEmployeeDetails(*form_window, ctx_, nav_, pos);
     form->fill(cells_of(model->row(rows.front())));
     form->employee_username_entry->setFocus(Qt::OtherFocusReason);
@@ -155,7 +155,7 @@ void Employee::show_context_menu(QPoint pos)
 void Employee::add_employee()
 {
     auto* form_window = new Window(ctx_, Window::Kind::SubScreen, {}, &window_);
-    nav_.e_add = form_window;
+    nav_.window(WindowSlot::EmployeeAdd) = form_window;
     AddEmployeeDetails* form = nullptr;
     unguarded("Employee.add_employee", [&] { form = new AddEmployeeDetails(*form_window, ctx_, nav_); });
     if (!form) {
