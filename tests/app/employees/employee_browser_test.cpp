@@ -95,16 +95,20 @@ struct DeleteCase {
     const char* what;
     std::initializer_list<const char*> selection;
     bool answer;
-    int master_errors;
+    std::optional<Message> outcome;  // the one box after the question
+    Kind outcome_kind;
     Ids left;
 };
 
 TEST_F(EmployeeBrowser, DeletesTheSelectionButNeverTheMasterAdmin)
 {
     const DeleteCase cases[] = {
-        {"answered no", {"2", "3"}, false, 0, {"1", "2", "3", "10", "21"}},
-        {"master admin and two others", {"1", "2", "10"}, true, 1, {"1", "3", "21"}},
-        {"master admin alone", {"1"}, true, 1, {"1", "3", "21"}},
+        {"answered no", {"2", "3"}, false, std::nullopt, Kind::Info, {"1", "2", "3", "10", "21"}},
+        {"master admin and two others", {"1", "2", "10"}, true,
+         Message{"Info", "The master admin cannot be deleted; 2 other employee(s) deleted."}, Kind::Info, {"1", "3", "21"}},
+        {"master admin alone", {"1"}, true,
+         Message{"Error", "The master admin cannot be deleted; 0 other employee(s) deleted."}, Kind::Error, {"1", "3", "21"}},
+        {"two others", {"3", "21"}, true, Message{"Success!!", "Employee(s) deleted successfully."}, Kind::Info, {"1"}},
     };
     for (const auto& c : cases) {
         app.prompter.clear();
@@ -112,14 +116,12 @@ TEST_F(EmployeeBrowser, DeletesTheSelectionButNeverTheMasterAdmin)
         app.prompter.answer(c.answer);
         QTest::keyClick(browser->tree, Qt::Key_Delete);
 
-        std::vector<Message> expected{{"Delete", "Are you sure you want to delete the selected employee(s)?"}};
-        EXPECT_EQ(messages(Kind::Ask), expected) << c.what;
-        expected.assign(static_cast<size_t>(c.master_errors), Message{"Error", "Cannot update master admin."});
-        EXPECT_EQ(messages(Kind::Error), expected) << c.what;
-        expected.clear();
-        if (c.answer)
-            expected.push_back({"Success!!", "Employee(s) deleted successfully."});
-        EXPECT_EQ(messages(Kind::Info), expected) << c.what;
+        const std::vector<Message> question{{"Delete", "Are you sure you want to delete the selected employee(s)?"}};
+        EXPECT_EQ(messages(Kind::Ask), question) << c.what;
+        ASSERT_EQ(app.prompter.shown().size(), c.outcome ? 2u : 1u) << c.what;
+        if (c.outcome) {
+            EXPECT_EQ(messages(c.outcome_kind), std::vector<Message>{*c.outcome}) << c.what;
+        }
         for (const auto& shown : app.prompter.shown())
             EXPECT_EQ(shown.owner, app.nav->window(WindowSlot::Employees).data()) << c.what;
         EXPECT_EQ(shown_ids(), c.left) << c.what;
