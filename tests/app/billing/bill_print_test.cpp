@@ -84,7 +84,7 @@ TEST_F(BillPrint, ReceiptIsArchivedAndSentAsOneJob)
         scan(5);
     EXPECT_TRUE(bill->print_bill());
     ASSERT_EQ(printer.jobs.size(), 1u);
-    EXPECT_EQ(printer.titles, QStringList{QStringLiteral("test of raw data")});
+    EXPECT_EQ(printer.titles(), QStringList{QStringLiteral("test of raw data")});
     EXPECT_EQ(app.dir.read(QStringLiteral("docs/GQP0000001.txt")), printer.last_job());
     // The unrounded net total (1797.3000000000002) reaches the receipt, which prints it rounded.
     EXPECT_TRUE(printer.last_job().contains("  Cash                                1797.3\n"));
@@ -271,7 +271,7 @@ TEST_F(BillPrint, NumberTakenMeanwhileGivesTheNextOneEverywhere)
     EXPECT_EQ(stored(QStringLiteral("SELECT SUM(quantity) FROM bill_line WHERE bill_no = 'GQP0000002'")), QStringLiteral("2"));
     EXPECT_EQ(stock(7), 8);
     ASSERT_EQ(printer.jobs.size(), 1u);
-    EXPECT_TRUE(printer.jobs[0].contains("Bill No: GQP0000002"));
+    EXPECT_TRUE(printer.jobs[0].bytes().contains("Bill No: GQP0000002"));
     EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000003"));
 }
 
