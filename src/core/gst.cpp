@@ -42,10 +42,10 @@ std::vector<Paise> spread_discount(const std::vector<Paise>& amounts, Paise disc
     std::vector<Paise> shares(amounts.size(), 0);
     if (amounts.empty())
         return shares;
-    const __int128 gross = std::accumulate(amounts.begin(), amounts.end(), __int128(0));
+    const WidePaise gross = std::accumulate(amounts.begin(), amounts.end(), WidePaise(0));
     Paise given = 0;
     for (std::size_t i = 0; i + 1 < amounts.size() && gross != 0; ++i) {
-        shares[i] = divide_half_up(__int128(discount) * amounts[i], gross);
+        shares[i] = divide_half_up(WidePaise(discount) * amounts[i], gross);
         given += shares[i];
     }
     shares.back() = discount - given;
@@ -57,7 +57,7 @@ LineTax line_tax(Paise amount, Paise discount, GstRate rate)
     LineTax line{amount, discount};
     const Paise net = amount - discount;
     // rate / 100 per cent over (100 + rate) per cent: in hundredths, rate / (10000 + rate).
-    const Paise half = divide_half_up(__int128(net) * rate, __int128(2) * (10000 + rate));
+    const Paise half = divide_half_up(WidePaise(net) * rate, WidePaise(2) * (10000 + rate));
     line.cgst = half;
     line.sgst = half;
     line.taxable = net - 2 * half;

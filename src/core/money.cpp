@@ -10,7 +10,7 @@ namespace tovel {
 
 namespace {
 
-constexpr __int128 paise_max = std::numeric_limits<Paise>::max();
+constexpr WidePaise paise_max = std::numeric_limits<Paise>::max();
 
 } // namespace
 
@@ -50,7 +50,7 @@ std::optional<Paise> parse_paise(QStringView text)
     // point; the next digit decides the rounding.
     const qsizetype whole_digits = (point < 0 ? digits.size() : point) + exponent;
     const qsizetype kept = whole_digits + 2;
-    __int128 paise = 0;
+    WidePaise paise = 0;
     for (qsizetype d = 0; d < kept; ++d) {
         paise = paise * 10 + (d >= 0 && d < digits.size() ? digits[d].unicode() - u'0' : 0);
         if (paise > paise_max)
@@ -80,15 +80,15 @@ double to_rupees(Paise paise)
     return static_cast<double>(paise) / 100.0;
 }
 
-Paise divide_half_up(__int128 numerator, __int128 denominator)
+Paise divide_half_up(WidePaise numerator, WidePaise denominator)
 {
     if (denominator < 0) {
         numerator = -numerator;
         denominator = -denominator;
     }
     const bool negative = numerator < 0;
-    const __int128 magnitude = negative ? -numerator : numerator;
-    const __int128 rounded = (magnitude * 2 + denominator) / (denominator * 2);
+    const WidePaise magnitude = negative ? -numerator : numerator;
+    const WidePaise rounded = (magnitude * 2 + denominator) / (denominator * 2);
     return static_cast<Paise>(negative ? -rounded : rounded);
 }
 

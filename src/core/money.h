@@ -32,8 +32,11 @@ Paise to_paise(double rupees);
 // The double nearest to the paise in rupees (240910 -> 2409.1), for the number texts that print it.
 double to_rupees(Paise paise);
 
+// A product of two paise-sized values; __extension__ keeps -Wpedantic quiet about the type.
+__extension__ using WidePaise = __int128;
+
 // numerator / denominator rounded to the nearest whole, halves away from zero; the
 // denominator is not zero. Wide enough for any product of two paise-sized values.
-Paise divide_half_up(__int128 numerator, __int128 denominator);
+Paise divide_half_up(WidePaise numerator, WidePaise denominator);
 
 } // namespace tovel

@@ -43,7 +43,7 @@ TEST(Money, DoublesBecomePaiseByTheirShortestText)
 TEST(Money, DivisionRoundsHalvesAwayFromZero)
 {
     const struct {
-        __int128 n, d;
+        WidePaise n, d;
         Paise q;
     } cases[] = {{7, 2, 4}, {5, 2, 3}, {4, 3, 1}, {5, 3, 2}, {-7, 2, -4}, {-4, 3, -1}, {7, -2, -4}, {0, 9, 0}};
     for (const auto& c : cases)

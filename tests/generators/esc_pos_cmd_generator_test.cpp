@@ -199,14 +199,14 @@ TEST_F(ReceiptTest, HugeNumbersKeepTheirForms)
     const std::vector<std::string> expected_rows = {
         "| 0000001               1  2.00e+16   2.00e+16 |\n",
         "  Gold\n",
-        "  Taxable Value: 1.00e+16 CGST@50.0% SGST@50.0%\n",
+        "  Taxable Value: 5.00e+15 CGST@50.0% SGST@50.0%\n",  // of the net 1e16
         kSep,
     };
     EXPECT_EQ(row_strings(cmds), expected_rows);
     EXPECT_NE(std::find(cmds.begin(), cmds.end(), "  Discount: 10000000000000000.0\n"), cmds.end());
     const auto breakup = breakup_strings(cmds);
-    EXPECT_EQ(breakup[1], "| 1.00e+16       5.00e+15  5.00e+15   2.00e+16 |\n");
-    EXPECT_EQ(breakup[5], "| 1.00e+16       5.00e+15  5.00e+15   2.00e+16 |\n");
+    EXPECT_EQ(breakup[1], "| 5.00e+15       2.50e+15  2.50e+15   1.00e+16 |\n");
+    EXPECT_EQ(breakup[5], "| 5.00e+15       2.50e+15  2.50e+15   1.00e+16 |\n");
 }
 
 TEST_F(ReceiptTest, NumberTexts)
