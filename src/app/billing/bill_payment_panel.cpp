@@ -68,8 +68,8 @@ void BillWindow::update_paid(From from)
 
 void BillWindow::show_change(double change)
 {
+    // Black: it is the number the cashier reads out.
     amt_return->setText(money_text(change));
-    amt_return->setStyleSheet(amt_return->styleSheet().replace(QStringLiteral("color: black"), QStringLiteral("color: grey")));
 }
 
 void BillWindow::calculate_return()
@@ -80,10 +80,12 @@ void BillWindow::calculate_return()
     case Change::Outcome::NotANumber:
         ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::invalid_amount);
         amt_paid->setText(QStringLiteral("0"));
+        amt_paid->selectAll();  // typing the right amount replaces the "0"
         return;
     case Change::Outcome::TooLittle:
         ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::invalid_amount);
         amt_paid->setText(QStringLiteral("0"));
+        amt_paid->selectAll();
         show_change(0.0);
         return;
     case Change::Outcome::Given: show_change(change.change); return;
