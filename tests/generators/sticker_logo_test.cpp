@@ -56,10 +56,12 @@ TEST(StickerLogo, DrawnFromTheStoreName)
         EXPECT_EQ(first.rows > 0, c.first_word) << c.name;
         EXPECT_EQ(rest.rows > 0, c.rest) << c.name;
         // However long the name, it stays clear of the frame.
-        if (first.rows > 0)
+        if (first.rows > 0) {
             EXPECT_TRUE(first.left >= 24 && first.right < 336) << c.name << " " << first.left << "-" << first.right;
-        if (rest.rows > 0)
+        }
+        if (rest.rows > 0) {
             EXPECT_TRUE(rest.left >= 24 && rest.right < 336) << c.name << " " << rest.left << "-" << rest.right;
+        }
     }
     // Another name, another logo; case and blanks do not matter.
     EXPECT_FALSE(testing::same_picture(sticker_logo("Sharma Textiles"), sticker_logo("GQP Clothing Store")));
