@@ -6,6 +6,7 @@
 #include "support/working_folder.h"
 
 #include "core/database.h"
+#include "core/private_files.h"
 #include "core/passwords.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,7 @@ QString assets_source()
 
 int main(int argc, char** argv)
 {
+    tovel::create_private_files();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QString dir;
