@@ -1,6 +1,6 @@
 #include "core/receipt_reprint.h"
 
-#include "platform/raw_printer.h"
+#include "core/raw_printer.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -10,12 +10,12 @@ namespace tovel {
 namespace {
 
 // Takes jobs as they are handed over, or refuses them all.
-class RecordingPrinter : public platform::RawPrinter {
+class RecordingPrinter : public RawPrinter {
 public:
     void print(const QString& title, const std::vector<QByteArray>& pieces) override
     {
         if (refuse)
-            throw platform::PrintError("printer is offline");
+            throw PrintError("printer is offline");
         jobs.push_back({title, pieces});
     }
     struct Job {

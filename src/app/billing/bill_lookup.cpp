@@ -43,16 +43,22 @@ void BillWindow::get_product_details(const QString& product_key, bool handed_bac
             product_key_entry->clear();
             product_key_entry->setFocus(Qt::OtherFocusReason);
         };
-        if (ctx_.barcode_patteren.match(product_key).hasMatch()) {
+        const bool barcode = ctx_.barcode_patteren.match(product_key).hasMatch();
+        // Digits short of a barcode are a product id typed at the till (31 for 0000000000031);
+        // only when no product has that id are they searched as a name or a brand.
+        const bool short_id = !barcode && product_key.size() < ctx_.barcode_max_len && validate_int(product_key);
+        if (barcode || short_id) {
             // Leading zeros drop out; barcode_max_len digits beyond 18 would not fit a number.
             const auto id = parse_int(product_key);
             const auto product = id ? find_product_by_id(ctx_.db, *id) : std::nullopt;
-            if (!product)
+            if (product) {
+                update_bill_table(product_details(*product));
+                product_key_entry->clear();
+                product_key_entry->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+            if (barcode)
                 return not_found();
-            update_bill_table(product_details(*product));
-            product_key_entry->clear();
-            product_key_entry->setFocus(Qt::OtherFocusReason);
-            return;
         }
         std::vector<std::int64_t> matches = find_product_ids_by_prefix(ctx_.db, product_key);
         if (matches.empty())
@@ -142,9 +148,11 @@ void BillWindow::clear_selection()
     bill_table->clearSelection();
 }
 
-void BillWindow::edit_product_details(int row)
+void BillWindow::edit_product_details(int row, QWidget* back_to)
 {
     const QModelIndex cell = bill_model_->index(row, 2);
+    bill_table->scrollTo(cell);
+    const QPointer<QWidget> focus_after(back_to ? back_to : bill_table);
     auto* editor = new QLineEdit(int_text(bill_.rows().at(static_cast<size_t>(row)).qty), bill_table->viewport());
     editor->setFont(ctx_.small_font);
     editor->setGeometry(bill_table->visualRect(cell));
@@ -155,7 +163,7 @@ void BillWindow::edit_product_details(int row)
     auto done = std::make_shared<bool>(false);
     // The focus can leave the field while the window is being taken down.
     const QPointer<BillWindow> alive(this);
-    const auto finish = [this, alive, editor, row, done](bool on_return) {
+    const auto finish = [this, alive, editor, row, done, focus_after](bool on_return) {
         if (*done || !alive)
             return;
         const auto qty = parse_int(editor->text());
@@ -171,14 +179,16 @@ void BillWindow::edit_product_details(int row)
         show_row(row);
         net_total_ = bill_.total();
         show_totals();
-        if (on_return)
-            bill_table->setFocus(Qt::OtherFocusReason);
+        if (on_return && focus_after)
+            focus_after->setFocus(Qt::OtherFocusReason);
         update_paid();
     };
     bind_key(editor, Qt::Key_Return, [finish] { finish(true); });
-    bind_key(editor, Qt::Key_Escape, [editor, done] {
+    bind_key(editor, Qt::Key_Escape, [editor, done, focus_after] {
         *done = true;
         editor->deleteLater();
+        if (focus_after)
+            focus_after->setFocus(Qt::OtherFocusReason);
     });
     connect(editor, &QLineEdit::editingFinished, editor, [finish] { finish(false); });
     editor->show();

@@ -45,8 +45,11 @@ QCheckBox* check(Window& window, const char* name, const QString& text, bool on)
 {
     auto* c = new QCheckBox(text, &window);
     c->setFont(window.ctx().small_font);
-    c->setStyleSheet(QStringLiteral("QCheckBox { background-color: #ffffff; }"));
+    // Reached with Tab and switched with Space, so that a sale needs no mouse; the focus
+    // shows amber behind the text.
+    c->setStyleSheet(QStringLiteral("QCheckBox { background-color: #ffffff; } QCheckBox:focus { background-color: #FFE08A; }"));
     c->setChecked(on);
+    c->setFocusPolicy(Qt::StrongFocus);
     window.place(c, L[name]);
     c->resize(c->sizeHint());
     return c;
@@ -68,6 +71,7 @@ BillWindow::BillWindow(Window& window, AppContext& ctx, Navigator& nav)
     window.place(updates_label, L["updates_label"]);
     updates_label->hide();
     bind_keys();
+    bind_function_keys();
     // Where A5 invoices are to go, once the shop has such a printer.
     QDir(ctx.working_dir).mkpath(QStringLiteral("invoice"));
     clock->time();

@@ -178,7 +178,7 @@ void Inventory::show_context_menu(QPoint pos, bool on_heading)
 void Inventory::open_update_form(int row, int y)
 {
     auto* form = new Window(ctx_, Window::Kind::SubScreen, QString(), &window_);
-    nav_.p_update = form;
+    nav_.window(WindowSlot::ProductUpdate) = form;
     ProductCells cells;
     for (std::size_t c = 0; c < cells.size(); ++c)
         cells[c] = cell(row, static_cast<int>(c)).toString();
@@ -190,8 +190,8 @@ void Inventory::open_update_form(int row, int y)
 void Inventory::add_product()
 {
     auto* form = new Window(ctx_, Window::Kind::SubScreen, QString(), &window_);
-    nav_.p_add = form;
-    nav_.add_product_pg = new AddProductDetails(*form, ctx_);
+    nav_.window(WindowSlot::ProductAdd) = form;
+    new AddProductDetails(*form, ctx_);
     form->set_close_handler([this, form] { exit_custom(form); });
     nav_.show(form);
 }
@@ -243,11 +243,11 @@ void Inventory::generate_barcode()
     }
     QPointer<Inventory> self(this);
     try {
-        ctx_.viewer->show_and_print(sheet, [self](platform::SheetViewer::Outcome outcome) {
+        ctx_.viewer->show_and_print(sheet, [self](SheetViewer::Outcome outcome) {
             if (self)
                 self->sheet_opened(outcome);
         });
-    } catch (const platform::ViewerError& e) {
+    } catch (const ViewerError& e) {
         ctx_.prompter.error(&window_, "Error", QString::fromUtf8(e.what()));
         return;
     }
@@ -255,10 +255,10 @@ void Inventory::generate_barcode()
     generate_barcode_btn->setEnabled(false);
 }
 
-void Inventory::sheet_opened(platform::SheetViewer::Outcome outcome)
+void Inventory::sheet_opened(SheetViewer::Outcome outcome)
 {
     generate_barcode_btn->setEnabled(true);
-    if (outcome == platform::SheetViewer::Outcome::NoKeyboardSynthesis)
+    if (outcome == SheetViewer::Outcome::NoKeyboardSynthesis)
         ctx_.prompter.info(&window_, "Info",
                            "The sticker sheet is open in the viewer. Press Ctrl+P there to print it.");
 }

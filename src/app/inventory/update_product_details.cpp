@@ -47,8 +47,8 @@ void UpdateProductDetails::update_product_details()
     const int y = event_y_;
     Navigator& nav = nav_;
     nav.destroy(&window_);
-    if (nav.inv_pg)
-        nav.inv_pg->show_updated(y);
+    if (Inventory* browser = nav.screen<Inventory>())
+        browser->show_updated(y);
 }
 
 void UpdateProductDetails::cancel_update()
@@ -56,7 +56,7 @@ void UpdateProductDetails::cancel_update()
     if (!ask_cancel(ctx_.prompter, &window_))
         return;
     nav_.destroy(&window_);
-    nav_.show(nav_.inv);
+    nav_.show(nav_.window(WindowSlot::Inventory));
 }
 
 } // namespace tovel

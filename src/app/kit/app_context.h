@@ -25,10 +25,8 @@ class ErrorLog;
 class Clock;
 class Prompter;
 
-namespace platform {
 class RawPrinter;
 class SheetViewer;
-} // namespace platform
 
 // The screen every position and size was designed on.
 inline constexpr QSize designed_screen_size{1536, 864};
@@ -127,8 +125,8 @@ struct AppContext {
     Prompter& prompter;
 
     // Platform services, plugged in by whoever owns them; null until then.
-    platform::RawPrinter* printer = nullptr;   // receipts (billing window, reprint)
-    platform::SheetViewer* viewer = nullptr;   // sticker sheets (inventory browser)
+    RawPrinter* printer = nullptr;   // receipts (billing window, reprint)
+    SheetViewer* viewer = nullptr;   // sticker sheets (inventory browser)
 
     // Wrong passwords made slow, for both sign-ins.
     SignInThrottle sign_in_throttle{clock};

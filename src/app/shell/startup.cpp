@@ -122,7 +122,7 @@ std::unique_ptr<Program> start_program(const QString& working_dir, const QString
     program->ctx->signed_in = [guard] { guard->backup_if_due(); };
     guard->start_check();
 
-    program->nav = std::make_unique<Navigator>(*program->ctx, std::move(screens));
+    program->nav = std::make_unique<ShellNavigator>(*program->ctx, std::move(screens));
     program->nav->start();
     return program;
 }

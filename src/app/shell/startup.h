@@ -11,8 +11,8 @@
 #include "core/database.h"
 #include "core/error_log.h"
 #include "core/folder_lock.h"
-#include "platform/raw_printer.h"
-#include "platform/sheet_viewer.h"
+#include "core/raw_printer.h"
+#include "core/sheet_viewer.h"
 
 #include <iosfwd>
 #include <memory>
@@ -25,11 +25,11 @@ struct Program {
     QtPrompter prompter;
     std::unique_ptr<Database> db;
     std::unique_ptr<ErrorLog> log;
-    std::unique_ptr<platform::RawPrinter> printer;  // the receipt printer config.json names
-    std::unique_ptr<platform::SheetViewer> viewer;
+    std::unique_ptr<RawPrinter> printer;  // the receipt printer config.json names
+    std::unique_ptr<SheetViewer> viewer;
     std::unique_ptr<AppContext> ctx;
     std::unique_ptr<StoreGuard> guard;
-    std::unique_ptr<Navigator> nav;
+    std::unique_ptr<ShellNavigator> nav;
 };
 
 // The store was found damaged before the start window showed; what() names the file and the

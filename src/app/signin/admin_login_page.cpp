@@ -1,6 +1,6 @@
 #include "app/signin/admin_login_page.h"
 
-#include "app/shell/navigation.h"
+#include "app/kit/navigator.h"
 #include "app/kit/prompter.h"
 #include "app/kit/unguarded.h"
 #include "app/layouts/admin_login_layout.h"
@@ -41,7 +41,7 @@ void AdminLoginPage::login()
             return;
         }
         clear_entries();
-        nav_.open_admin_hub();
+        nav_.open(WindowSlot::Hub, &window_);
     });
 }
 

@@ -1,6 +1,6 @@
 #include "app/signin/employee_login_page.h"
 
-#include "app/shell/navigation.h"
+#include "app/kit/navigator.h"
 #include "app/kit/prompter.h"
 #include "app/kit/unguarded.h"
 #include "app/layouts/employee_login_layout.h"
@@ -25,17 +25,18 @@ void EmployeeLoginPage::login()
 {
     unguarded("EmployeeLoginPage.login", [this] {
         nav_.username = emp_username_entry->text();
-        const SignInAttempt attempt = attempt_sign_in(ctx_, ctx_.db, nav_.username, emp_password_entry->text(), nav_.root);
+        const SignInAttempt attempt = attempt_sign_in(ctx_, ctx_.db, nav_.username, emp_password_entry->text(),
+                                                      nav_.window(WindowSlot::Start));
         if (attempt.outcome != SignInAttempt::Outcome::Admitted) {
             // No owner of its own: the start window, hidden at this moment.
             if (attempt.outcome == SignInAttempt::Outcome::Wrong)
-                ctx_.prompter.error(nav_.root, "Error", "Incorrect username or password.");
+                ctx_.prompter.error(nav_.window(WindowSlot::Start), "Error", "Incorrect username or password.");
             emp_password_entry->clear();
             emp_password_entry->setFocus(Qt::OtherFocusReason);
             return;
         }
         clear_entries();
-        nav_.open_billing();
+        nav_.open(WindowSlot::Billing, nav_.window(WindowSlot::EmployeeSignIn));
     });
 }
 

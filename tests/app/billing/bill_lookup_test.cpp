@@ -67,7 +67,7 @@ TEST_F(BillLookup, KeysThatFindNothing)
     };
     const Case cases[] = {
         {"0000000000099", "no product has that id"},
-        {"42", "an id without its leading zeros searches names and brands"},
+        {"99", "digits short of a barcode: no product has the id, no name or brand begins so"},
         {"Zebra", "no name or brand begins so"},
         {"00000000000420", "fourteen digits are not a barcode"},
     };
@@ -86,6 +86,36 @@ TEST_F(BillLookup, KeysThatFindNothing)
     }
     type(bill->product_key_entry, QString());
     EXPECT_EQ(app.prompter.shown().size(), 1u) << "an empty key looks nothing up";
+}
+
+TEST_F(BillLookup, DigitsShortOfABarcodeAreAnIdFirst)
+{
+    add(500, "Acme", "31Tee", 299.0);
+    add(600, "Acme", "42Tee", 399.0);
+    struct Case {
+        const char* key;
+        const char* added;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"42", "42", "the id wins over the name 42Tee"},
+        {"0042", "42", "leading zeros as in the barcode"},
+        {"7", "7", "one digit"},
+        {"31", "500", "no product 31: the name search finds 31Tee"},
+        {"000000000042", "42", "one digit short of a barcode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        bill->clear_bill();
+        app.prompter.clear();
+        type(bill->product_key_entry, QString::fromUtf8(c.key));
+        EXPECT_TRUE(app.prompter.shown().empty());
+        EXPECT_FALSE(bill->multi_match_table->isVisible());
+        ASSERT_EQ(bill->bill_table->model()->rowCount(), 1);
+        EXPECT_EQ(cells(0)[0], QString::fromUtf8(c.added));
+        EXPECT_TRUE(bill->product_key_entry->text().isEmpty());
+        EXPECT_EQ(focused(), QStringLiteral("product_key_entry"));
+    }
 }
 
 TEST_F(BillLookup, NamePrefixWithSeveralMatchesOpensTheList)

@@ -288,19 +288,19 @@ TEST_F(BillWindowTest, LogoutAsksAndDiscardsTheBill)
     app.prompter.answer(true);
     QTest::mouseClick(bill->logout_btn, Qt::LeftButton);
     settle();
-    EXPECT_FALSE(app.nav->biller);
-    ASSERT_TRUE(app.nav->emp_lgn);
-    EXPECT_TRUE(app.nav->emp_lgn->isVisible());
-    EXPECT_TRUE(app.nav->emp_login_pg->emp_username_entry->text().isEmpty());
+    EXPECT_FALSE(app.nav->window(WindowSlot::Billing));
+    ASSERT_TRUE(app.nav->window(WindowSlot::EmployeeSignIn));
+    EXPECT_TRUE(app.nav->window(WindowSlot::EmployeeSignIn)->isVisible());
+    EXPECT_TRUE(app.nav->screen<EmployeeLoginPage>()->emp_username_entry->text().isEmpty());
     EXPECT_EQ(stored("SELECT COUNT(*) FROM bill"), QStringLiteral("0"));
     EXPECT_EQ(stock(42), 10);
 
-    app.nav->emp_login_pg->emp_username_entry->setText(QStringLiteral("ravi"));
-    app.nav->emp_login_pg->emp_password_entry->setText(QStringLiteral("pw1"));
-    QTest::mouseClick(app.nav->emp_login_pg->login_btn, Qt::LeftButton);
-    ASSERT_TRUE(app.nav->biller_pg);
-    EXPECT_EQ(app.nav->biller_pg->bill_table->model()->rowCount(), 0);
-    EXPECT_EQ(app.nav->biller_pg->bill_no->text(), QStringLiteral("GQP0000001"));
+    app.nav->screen<EmployeeLoginPage>()->emp_username_entry->setText(QStringLiteral("ravi"));
+    app.nav->screen<EmployeeLoginPage>()->emp_password_entry->setText(QStringLiteral("pw1"));
+    QTest::mouseClick(app.nav->screen<EmployeeLoginPage>()->login_btn, Qt::LeftButton);
+    ASSERT_TRUE(app.nav->screen<BillWindow>());
+    EXPECT_EQ(app.nav->screen<BillWindow>()->bill_table->model()->rowCount(), 0);
+    EXPECT_EQ(app.nav->screen<BillWindow>()->bill_no->text(), QStringLiteral("GQP0000001"));
 }
 
 TEST_F(BillWindowTest, StatusStripIsOnScreenWhileTheReceiptPrints)

@@ -7,7 +7,7 @@
 #include "app/billing/bill_window.h"
 #include "app/kit/kit.h"
 #include "app/support/app_fixture.h"
-#include "platform/raw_printer.h"
+#include "core/raw_printer.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 namespace tovel::testing {
 
 // Keeps every job, and whether the status strip was on screen when the job came.
-class RecordingPrinter : public platform::RawPrinter {
+class RecordingPrinter : public RawPrinter {
 public:
     void print(const QString& title, const std::vector<QByteArray>& pieces) override;
     QByteArray last_job() const { return jobs.empty() ? QByteArray() : jobs.back(); }
