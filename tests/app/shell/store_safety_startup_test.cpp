@@ -34,7 +34,7 @@ protected:
     std::unique_ptr<Program> start()
     {
         std::ostringstream out;
-        return start_program(folder(), folder(), {1536, 864}, {}, out);
+        return start_program(folder(), folder(), {1536, 864}, register_screens(), out);
     }
     // A store of many bills with a backup of it, then spoilt by `spoil`; the sentence the
     // start-up gives, whether it stops before the start window or while it shows.
