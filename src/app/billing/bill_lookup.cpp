@@ -33,7 +33,7 @@ void focus_first_line(QTreeView* view)
 
 void BillWindow::get_product_details(const QString& product_key, bool handed_back)
 {
-    unguarded("BillWindow.get_product_details", [&] {
+    catch_and_report("BillWindow.get_product_details", [&] {
         if (!multi_match_table->isHidden())
             hide_multi_match();
         if (product_key.isEmpty())

@@ -10,7 +10,7 @@ namespace tovel {
 
 void BillWindow::get_customer_details()
 {
-    unguarded("BillWindow.get_customer_details", [this] {
+    catch_and_report("BillWindow.get_customer_details", [this] {
         const QString phone = c_num->text();
         if (!valid_phone(phone)) {
             ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::invalid_phone);

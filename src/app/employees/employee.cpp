@@ -74,12 +74,12 @@ void Employee::show_rows(const std::vector<EmployeeCells>& rows)
 
 void Employee::DisplayData()
 {
-    unguarded("Employee.DisplayData", [&] { show_rows(list_employees(ctx_.db)); });
+    catch_and_report("Employee.DisplayData", [&] { show_rows(list_employees(ctx_.db)); });
 }
 
 void Employee::search_employees()
 {
-    unguarded("Employee.search_employees", [&] {
+    catch_and_report("Employee.search_employees", [&] {
         const QString key = employee_key_entry->text().trimmed();
         if (key.isEmpty()) {
             DisplayData();
@@ -102,7 +102,7 @@ void Employee::delete_emp()
     if (!ctx_.prompter.ask(&window_, QStringLiteral("Delete"),
                            QStringLiteral("Are you sure you want to delete the selected employee(s)?")))
         return;
-    unguarded("Employee.delete_emp", [&] {
+    catch_and_report("Employee.delete_emp", [&] {
         std::vector<QString> ids;
         for (int r : rows)
             ids.push_back(model->row(r).value(emp::emp_id));
@@ -168,7 +168,7 @@ void Employee::add_employee()
     auto* form_window = new Window(ctx_, Window::Kind::SubScreen, {}, &window_);
     nav_.window(WindowSlot::EmployeeAdd) = form_window;
     AddEmployeeDetails* form = nullptr;
-    unguarded("Employee.add_employee", [&] { form = new AddEmployeeDetails(*form_window, ctx_, nav_); });
+    catch_and_report("Employee.add_employee", [&] { form = new AddEmployeeDetails(*form_window, ctx_, nav_); });
     if (!form) {
         delete form_window;
         return;

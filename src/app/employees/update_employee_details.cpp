@@ -47,7 +47,7 @@ void UpdateEmployeeDetails::cancel()
 
 void UpdateEmployeeDetails::update_employee_details()
 {
-    unguarded("UpdateEmployeeDetails.update_employee_details", [&] {
+    catch_and_report("UpdateEmployeeDetails.update_employee_details", [&] {
         const EmployeeFormFields f = fields();
         if (const auto refusal = employee_form_refusal(ctx_.db, f, f.emp_id)) {
             ctx_.prompter.error(&window_, employee_form_error_title, *refusal);

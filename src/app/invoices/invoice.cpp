@@ -80,7 +80,7 @@ QStringList Invoice::selected_bill_numbers() const
 
 void Invoice::DisplayData()
 {
-    unguarded("Invoice.DisplayData", [&] { model->set_rows(list_invoices(ctx_.db)); });
+    catch_and_report("Invoice.DisplayData", [&] { model->set_rows(list_invoices(ctx_.db)); });
 }
 
 void Invoice::search_bill()
@@ -90,7 +90,7 @@ void Invoice::search_bill()
         DisplayData();
         return;
     }
-    unguarded("Invoice.search_bill", [&] {
+    catch_and_report("Invoice.search_bill", [&] {
         auto rows = search_invoices(ctx_.db, key);
         if (rows.empty()) {
             ctx_.prompter.error(&window_, "Error!!", "No invoice found.");
@@ -129,7 +129,7 @@ void Invoice::delete_bill()
         return;
     if (!ctx_.prompter.ask(&window_, "Delete", "Are you sure you want to delete the selected invoice(s)?"))
         return;
-    unguarded("Invoice.delete_bill", [&] {
+    catch_and_report("Invoice.delete_bill", [&] {
         delete_bills(ctx_.db, selected_bill_numbers());
         for (size_t i = rows.size(); i-- > 0;)
             model->remove_row(rows[i]);

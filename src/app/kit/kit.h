@@ -66,10 +66,10 @@
 //    A screen constructor that throws is caught by the opener: the window it came from shows
 //    again.
 //
-// 5. Handlers that the screen's Part does not guard (listing, searching, deleting) run inside
-//    unguarded("Inventory.search_products", [&] { ... }); so a store failure goes to standard
-//    error instead of through Qt's event loop. Guarded ones catch, ctx.log.error(e), and show
-//    their own box.
+// 5. Handlers without an error box of their own (listing, searching, deleting) run inside
+//    catch_and_report("Inventory.search_products", [&] { ... }); so a store failure goes to
+//    standard error instead of through Qt's event loop. The others catch, ctx.log.error(e), and
+//    show their own box.
 //
 // 6. Time only from ctx.clock, the store through ctx.db, receipts through ctx.printer and
 //    sticker sheets through ctx.viewer (both may be null in tests that do not need them).
@@ -79,12 +79,12 @@
 
 #include "app/kit/app_context.h"
 #include "app/kit/browser_frame.h"
+#include "app/kit/catch_and_report.h"
 #include "app/kit/clock_label.h"
 #include "app/kit/keys.h"
 #include "app/kit/navigator.h"
 #include "app/kit/prompter.h"
 #include "app/kit/tables.h"
-#include "app/kit/unguarded.h"
 #include "app/kit/widgets.h"
 #include "app/kit/window.h"
 #include "core/text_rules.h"

@@ -2,7 +2,7 @@
 
 #include "app/kit/navigator.h"
 #include "app/kit/prompter.h"
-#include "app/kit/unguarded.h"
+#include "app/kit/catch_and_report.h"
 #include "app/layouts/admin_login_layout.h"
 #include "core/database.h"
 #include "core/sign_in.h"
@@ -25,7 +25,7 @@ AdminLoginPage::AdminLoginPage(Window& window, AppContext& ctx, Navigator& nav)
 
 void AdminLoginPage::login()
 {
-    unguarded("AdminLoginPage.login", [this] {
+    catch_and_report("AdminLoginPage.login", [this] {
         // A connection of its own, closed when the check is done.
         Database db(ctx_.path("Database/store.db"));
         const SignInAttempt attempt

@@ -2,7 +2,7 @@
 
 #include "app/kit/navigator.h"
 #include "app/kit/prompter.h"
-#include "app/kit/unguarded.h"
+#include "app/kit/catch_and_report.h"
 #include "app/layouts/employee_login_layout.h"
 #include "core/sign_in.h"
 
@@ -23,7 +23,7 @@ EmployeeLoginPage::EmployeeLoginPage(Window& window, AppContext& ctx, Navigator&
 
 void EmployeeLoginPage::login()
 {
-    unguarded("EmployeeLoginPage.login", [this] {
+    catch_and_report("EmployeeLoginPage.login", [this] {
         nav_.username = emp_username_entry->text();
         const SignInAttempt attempt = attempt_sign_in(ctx_, ctx_.db, nav_.username, emp_password_entry->text(),
                                                       nav_.window(WindowSlot::Start));

@@ -83,7 +83,7 @@ TEST_F(BillPrint, ReceiptIsArchivedAndSentAsOneJob)
         scan(5);
     EXPECT_TRUE(bill->print_bill());
     ASSERT_EQ(printer.jobs.size(), 1u);
-    EXPECT_EQ(printer.titles, QStringList{QStringLiteral("test of raw data")});
+    EXPECT_EQ(printer.titles(), QStringList{QStringLiteral("test of raw data")});
     EXPECT_EQ(app.dir.read(QStringLiteral("docs/GQP0000001.txt")), printer.last_job());
     // The unrounded net total (1797.3000000000002) reaches the receipt, which prints it rounded.
     EXPECT_TRUE(printer.last_job().contains("  Cash                                1797.3\n"));

@@ -308,7 +308,7 @@ TEST_F(BillWindowTest, StatusStripIsOnScreenWhileTheReceiptPrints)
     type(bill->c_num, QStringLiteral("9123456789"));
     scan(7);
     EXPECT_TRUE(bill->print_bill());
-    EXPECT_EQ(printer.strip_texts, QStringList{QStringLiteral("Please wait: Updating database!!")});
+    EXPECT_EQ(strip_texts, QStringList{QStringLiteral("Please wait: Updating database!!")});
     EXPECT_FALSE(bill->updates_label->isVisible());
 }
 

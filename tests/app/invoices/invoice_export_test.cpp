@@ -130,9 +130,9 @@ TEST_F(InvoiceReprint, EachSelectedBillGivesOneJobAndOneMessage)
         EXPECT_EQ(s.owner, app.nav->window(WindowSlot::Invoices).data());
     ASSERT_EQ(printer.jobs.size(), 2u);
     // A line that begins with a command keeps the blanks after it; every line ends in one LF.
-    EXPECT_EQ(printer.jobs[0], "\x1b@  Bill No: GQP0000001\n\n\x1dV\x01\n");
-    EXPECT_EQ(printer.jobs[1], "three\n");
-    EXPECT_EQ(printer.titles, (QStringList{"test of raw data", "test of raw data"}));
+    EXPECT_EQ(printer.jobs[0].bytes(), "\x1b@  Bill No: GQP0000001\n\n\x1dV\x01\n");
+    EXPECT_EQ(printer.jobs[1].bytes(), "three\n");
+    EXPECT_EQ(printer.titles(), (QStringList{"test of raw data", "test of raw data"}));
 }
 
 TEST_F(InvoiceReprint, NoOrNothingSelectedPrintsNothing)

@@ -12,19 +12,6 @@
 
 namespace tovel::testing {
 
-void RecordingPrinter::print(const QString& title, const std::vector<QByteArray>& pieces)
-{
-    if (strip && strip->isVisible())
-        strip_texts << strip->text();
-    if (fail)
-        throw PrintError(*fail);
-    titles << title;
-    QByteArray job;
-    for (const QByteArray& piece : pieces)
-        job += piece;
-    jobs.push_back(job);
-}
-
 void BillingTest::SetUp()
 {
     app.ctx->printer = &printer;
@@ -49,7 +36,7 @@ void BillingTest::SetUp()
 
 void BillingTest::TearDown()
 {
-    printer.strip = nullptr;
+    printer.on_print = nullptr;
 }
 
 void BillingTest::sign_in()
@@ -67,7 +54,11 @@ void BillingTest::sign_in()
     ASSERT_TRUE(bill) << "the till did not open";
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    printer.strip = bill->updates_label;
+    QLabel* strip = bill->updates_label;
+    printer.on_print = [this, strip] {
+        if (strip->isVisible())
+            strip_texts << strip->text();
+    };
 }
 
 void BillingTest::type(QWidget* entry, const QString& text)
