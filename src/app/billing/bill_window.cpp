@@ -5,6 +5,7 @@
 #include "app/kit/kit.h"
 #include "app/layouts/billing_layout.h"
 #include "core/employee_store.h"
+#include "core/numbers.h"
 #include "core/store_ids.h"
 
 #include <QCheckBox>
@@ -125,12 +126,12 @@ void BillWindow::build_payment()
 {
     Window& w = window_;
     total_qty_label = label(w, "total_qty_label", ctx_.medium_font, boxed_label_style, QStringLiteral("0"));
-    total_label = label(w, "total_label", ctx_.medium_font, boxed_label_style, QStringLiteral("0.0"));
+    total_label = label(w, "total_label", ctx_.medium_font, boxed_label_style, money_text(0.0));
     discount_perc = entry(w, L["discount_perc"], ctx_.medium_font, EntryLook::Groove);
     perc_label = sign_in_entry(w, discount_perc, "perc_label", QStringLiteral("%"));
     discount_amt = entry(w, L["discount_amt"], ctx_.medium_font, EntryLook::Groove);
     amt_label = sign_in_entry(w, discount_amt, "amt_label", QStringLiteral("\u20B9"));
-    net_total_label = label(w, "net_total_label", ctx_.medium_font, boxed_label_style, QStringLiteral("0.0"));
+    net_total_label = label(w, "net_total_label", ctx_.medium_font, boxed_label_style, money_text(0.0));
 
     const auto combo = [&](const char* name, const QStringList& items, const QFont& font) {
         const layout::Widget& at = L[name];

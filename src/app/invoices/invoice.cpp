@@ -50,6 +50,7 @@ Invoice::Invoice(Window& window, AppContext& ctx, Navigator& nav)
     : QObject(&window), window_(window), ctx_(ctx), nav_(nav)
 {
     model = new TextRowsModel(headings, &window);
+    model->show_as_money({column_position(invoice_columns, "total"), column_position(invoice_columns, "net_total")});
     build_frame(window, L,
                 {.key_entry = "bill_key_entry",
                  .search_btn = "bill_search_btn",

@@ -52,6 +52,11 @@ TEST_F(InvoiceBrowser, ShowsEveryBillUnderItsColumns)
     EXPECT_EQ(browser->model->row(21),
               (QStringList{"GQP0000022", "20-12-2026 14:15:30", "2", "9123456789", "MEERA", "1797.3000000000002",
                            "1797.3", "Cash: 500\nUPI/wallet: 1297.3", "Success"}));
+    // The amounts read as money on screen; the rows keep them as stored.
+    const auto shown_cell = [&](int column) { return browser->model->index(21, column).data().toString(); };
+    EXPECT_EQ(shown_cell(5), "\u20B9 1,797.30");
+    EXPECT_EQ(shown_cell(6), "\u20B9 1,797.30");
+    EXPECT_EQ(shown_cell(4), "MEERA");
     EXPECT_EQ(browser->clock->text(), "02:15:30 PM");
     EXPECT_EQ(browser->export_btn->text(), "Export to CSV");
 }
