@@ -88,6 +88,7 @@ std::unique_ptr<Program> start_program(const QString& working_dir, const QString
     QApplication::setPalette(QApplication::style()->standardPalette());
 
     const ScreenMetrics metrics = screen_metrics(work_area);
+    program->prompter.set_screen_ratio(metrics.screen_ratio.rx, metrics.screen_ratio.ry);
     ImageSet images = load_screen_images(dir.filePath("assets"));
     remove_atomic_leftovers(dir.filePath("config.json"));
     remove_atomic_leftovers(dir.filePath("docs/*.txt"));
