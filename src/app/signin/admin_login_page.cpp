@@ -41,7 +41,7 @@ void AdminLoginPage::login()
             return;
         }
         clear_entries();
-        nav_.admin_id = match->emp_id;
+        nav_.admin_id = attempt.match.emp_id;
         nav_.open(WindowSlot::Hub, &window_);
     });
 }
