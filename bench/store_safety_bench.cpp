@@ -96,16 +96,23 @@ std::vector<double> save_bills(const QString& store, const std::atomic<bool>& st
     std::vector<double> ms;
     Database db(store);
     for (int i = 0; !stop || static_cast<int>(ms.size()) < at_least; ++i) {
-        BillToSave b;
+        OpenBill b;
         b.bill_no = get_bill_number(db);
         b.e_id = "2";
         b.c_num = QString::number(7000000000LL + i);
         b.c_name = "Bench Customer";
-        for (int k = 0; k < 3; ++k)
-            b.items.push_back({QString::number(1 + (i * 7919 + k * 104729) % 1000000), 1 + k});
-        b.total = 2997.0;
-        b.net_total = 2697.3;
-        b.payment_method = "Cash: 2697.3";
+        for (int k = 0; k < 3; ++k) {
+            BillLine line;
+            line.product_id = qint64(1 + (i * 7919 + k * 104729) % 1000000);
+            line.description = "Brand Item\nBlue/M";
+            line.price = 999.0;
+            line.amount = 999.0;
+            line.gst = 12.0;
+            line.hsn = qint64(6205);
+            const BillTable::Added added = b.table.add(line);
+            b.table.set_quantity(added.row, 1 + k);
+        }
+        b.net_total = b.table.total() * 0.9;
         ms.push_back(1000 * seconds([&] { save_bill(store, b, QDateTime::currentDateTime()); }));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
