@@ -111,7 +111,7 @@ TEST_F(BillPrint, AFreeBillPrints)
     EXPECT_TRUE(bill->print_bill()) << message().toStdString();
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_TRUE(printer.last_job().contains("  Cash                                   0.0\n"));
-    EXPECT_TRUE(printer.last_job().contains("NetTotal: 0\n"));
+    EXPECT_TRUE(printer.last_job().contains("NetTotal: 0.0\n"));
     EXPECT_EQ(bills(), QStringLiteral("1"));
     EXPECT_EQ(stored("SELECT net_total FROM bill"), QStringLiteral("0.0"));
     EXPECT_EQ(stored("SELECT payment_method FROM bill"), QStringLiteral("Cash: 0.0"));
