@@ -41,6 +41,24 @@ QLabel* sign_in_entry(Window& window, QLineEdit* entry, const char* name, const 
     return window.place(l, L[name]);
 }
 
+// A list that opens over the bill to pick one line from (the products a search matched, the
+// held bills): plain rows, one line picked at a time, hidden until it has something to show.
+QTreeView* pick_list(Window& window, QAbstractItemModel* model, const char* name, const std::vector<int>& widths)
+{
+    auto* list = new QTreeView(&window);
+    list->setModel(model);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    window.place(list, L[name]);
+    set_column_widths(list, widths);
+    list->hide();
+    return list;
+}
+
 QCheckBox* check(Window& window, const char* name, const QString& text, bool on)
 {
     auto* c = new QCheckBox(text, &window);
@@ -101,17 +119,7 @@ void BillWindow::build_tables()
 {
     Window& w = window_;
     match_model_ = new MatchListModel(ctx_.db, &w);
-    multi_match_table = new QTreeView(&w);
-    multi_match_table->setModel(match_model_);
-    multi_match_table->setRootIsDecorated(false);
-    multi_match_table->setItemsExpandable(false);
-    multi_match_table->setUniformRowHeights(true);
-    multi_match_table->setAllColumnsShowFocus(true);
-    multi_match_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    multi_match_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    w.place(multi_match_table, L["multi_match_table"]);
-    set_column_widths(multi_match_table, {90, 200, 100, 60, 60, 60});
-    multi_match_table->hide();
+    multi_match_table = pick_list(w, match_model_, "multi_match_table", {90, 200, 100, 60, 60, 60});
 
     bill_model_ = new TextRowsModel({QStringLiteral("Product ID"), QStringLiteral("Description"), QStringLiteral("Quantity"),
                                      QStringLiteral("Price"), QStringLiteral("GST%"), QStringLiteral("Amount")},
@@ -119,6 +127,11 @@ void BillWindow::build_tables()
     const layout::Widget& at = L["bill_table"];
     bill_table = table(w, bill_model_, TableStyle::Bill, 60, at.relx, at.rely, at.w, at.h);
     set_column_widths(bill_table, {100, 260, 100, 100, 100, 100});
+
+    held_model_ = new TextRowsModel({QStringLiteral("Held at"), QStringLiteral("Customer"), QStringLiteral("Items"),
+                                     QStringLiteral("Amount")},
+                                    &w);
+    held_bills_table = pick_list(w, held_model_, "held_bills_table", {170, 330, 80, 120});
 }
 
 void BillWindow::build_payment()

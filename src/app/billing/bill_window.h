@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -85,6 +86,7 @@ public:
     QLineEdit* product_key_entry;
     QTreeView* multi_match_table;
     QTreeView* bill_table;
+    QTreeView* held_bills_table;          // F9: the held bills, hidden until then
     QLabel *total_qty_label, *total_label;
     QLineEdit* discount_perc;
     QLabel* perc_label;
@@ -126,6 +128,8 @@ private:
     Navigator& nav_;
     TextRowsModel* bill_model_;
     MatchListModel* match_model_;
+    TextRowsModel* held_model_;
+    std::vector<std::int64_t> held_ids_;  // the held bills in the list's order
     BillTable bill_;
     double net_total_ = 0.0;
     QString payment_mode_ = QStringLiteral("Cash");
