@@ -17,8 +17,8 @@ namespace {
 
 QStringList row_texts(const BillLine& line)
 {
-    return {product_id_text(line.product_id), line.description, int_text(line.qty), round_trip_text(line.price),
-            value_text(line.gst), round_trip_text(line.amount)};
+    return {product_id_text(line.product_id), line.description, int_text(line.qty), money_text(line.price),
+            value_text(line.gst), money_text(line.amount)};
 }
 
 // Focus into a list with its first line the focused and the only selected one.
@@ -111,9 +111,9 @@ void BillWindow::show_row(int row)
 
 void BillWindow::show_totals()
 {
-    total_label->setText(round_trip_text(bill_.total()));
+    total_label->setText(money_text(bill_.total()));
     total_qty_label->setText(int_text(bill_.total_qty()));
-    net_total_label->setText(amount_text(net_total_));
+    net_total_label->setText(money_text(net_total_));
 }
 
 void BillWindow::delete_product_details(From from)
@@ -125,7 +125,7 @@ void BillWindow::delete_product_details(From from)
     for (const int taken : rows) {
         const int row = taken - removed++;
         bill_.remove(static_cast<size_t>(row));
-        total_label->setText(round_trip_text(bill_.total()));
+        total_label->setText(money_text(bill_.total()));
         total_qty_label->setText(int_text(bill_.total_qty()));
         update_paid(from);
         bill_model_->remove_row(row);

@@ -138,7 +138,7 @@ void BillWindow::clear_bill()
     discount_perc->clear();
     discount_amt->clear();
     amt_paid->clear();
-    show_change(QStringLiteral("0.0"));
+    show_change(0.0);
     payment_options->setCurrentText(QStringLiteral("Cash"));
     set_payment_mode();
     thermal_printer_check->setChecked(true);

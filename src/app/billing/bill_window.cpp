@@ -5,6 +5,7 @@
 #include "app/kit/kit.h"
 #include "app/layouts/billing_layout.h"
 #include "core/employee_store.h"
+#include "core/numbers.h"
 #include "core/store_ids.h"
 
 #include <QCheckBox>
@@ -53,6 +54,8 @@ QTreeView* pick_list(Window& window, QAbstractItemModel* model, const char* name
     list->setAllColumnsShowFocus(true);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setFont(window.ctx().small_font);
+    list->header()->setFont(window.ctx().small_font);
     window.place(list, L[name]);
     set_column_widths(list, widths);
     list->hide();
@@ -126,7 +129,9 @@ void BillWindow::build_tables()
                                     &w);
     const layout::Widget& at = L["bill_table"];
     bill_table = table(w, bill_model_, TableStyle::Bill, 60, at.relx, at.rely, at.w, at.h);
-    set_column_widths(bill_table, {100, 260, 100, 100, 100, 100});
+    // "Product ID" and "Quantity" need a little more than the design's 100 in the heading font;
+    // the last column takes the rest of the table.
+    set_column_widths(bill_table, {125, 260, 115, 100, 100, 100});
 
     held_model_ = new TextRowsModel({QStringLiteral("Held at"), QStringLiteral("Customer"), QStringLiteral("Items"),
                                      QStringLiteral("Amount")},
@@ -138,12 +143,12 @@ void BillWindow::build_payment()
 {
     Window& w = window_;
     total_qty_label = label(w, "total_qty_label", ctx_.medium_font, boxed_label_style, QStringLiteral("0"));
-    total_label = label(w, "total_label", ctx_.medium_font, boxed_label_style, QStringLiteral("0.0"));
+    total_label = label(w, "total_label", ctx_.medium_font, boxed_label_style, money_text(0.0));
     discount_perc = entry(w, L["discount_perc"], ctx_.medium_font, EntryLook::Groove);
     perc_label = sign_in_entry(w, discount_perc, "perc_label", QStringLiteral("%"));
     discount_amt = entry(w, L["discount_amt"], ctx_.medium_font, EntryLook::Groove);
     amt_label = sign_in_entry(w, discount_amt, "amt_label", QStringLiteral("\u20B9"));
-    net_total_label = label(w, "net_total_label", ctx_.medium_font, boxed_label_style, QStringLiteral("0.0"));
+    net_total_label = label(w, "net_total_label", ctx_.medium_font, boxed_label_style, money_text(0.0));
 
     const auto combo = [&](const char* name, const QStringList& items, const QFont& font) {
         const layout::Widget& at = L[name];

@@ -115,7 +115,7 @@ private:
     void bind_keys();
     void bind_function_keys();
     void show_totals();
-    void show_change(const QString& text);
+    void show_change(double change);
     void show_row(int row);
     void hide_multi_match();
     void fail_discount(const QString& message, QLineEdit* emptied, QLineEdit* also_emptied = nullptr);
@@ -133,6 +133,8 @@ private:
     BillTable bill_;
     double net_total_ = 0.0;
     QString payment_mode_ = QStringLiteral("Cash");
+    // The second split amount as it is stored and printed; its entry shows it as money.
+    QString mode2_amount_;
 };
 
 } // namespace tovel

@@ -1,5 +1,6 @@
 #include "app/inventory/product_table_model.h"
 
+#include "app/kit/tables.h"
 #include "core/database.h"
 #include "core/numbers.h"
 
@@ -93,9 +94,15 @@ QVariant ProductTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    if (role == Qt::DisplayRole)
-        return page(index.row() / page_rows)
-            .at(static_cast<std::size_t>(index.row() % page_rows))[static_cast<std::size_t>(index.column())];
+    if (role == Qt::DisplayRole) {
+        const QString& cell = page(index.row() / page_rows)
+                                  .at(static_cast<std::size_t>(index.row() % page_rows))[static_cast<std::size_t>(index.column())];
+        const int c = index.column();
+        // The cells keep the stored texts, which the forms and the stickers read back.
+        if (c == inv::product_mrp || c == inv::product_discounted_price || c == inv::product_cost)
+            return money_cell(cell);
+        return cell;
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     return {};

@@ -21,7 +21,8 @@ const layout::Screen& L = layout::invoice_layout;
 // Headings and design widths, in the order of invoice_columns.
 const QStringList headings{"Bill No.",  "Date",      "Emp ID",     "Cust No.",  "Cust Name",
                            "Total",     "Net Total", "Pay Method", "Pay Status"};
-const std::vector<int> column_widths{110, 140, 80, 120, 140, 123, 123, 150, 100};
+// The date column is a little wider than the design's 140 so that a whole date and time shows.
+const std::vector<int> column_widths{110, 146, 80, 120, 140, 123, 123, 150, 100};
 
 // The reprint's message for one bill: its title and text, and whether it reports a failure.
 struct ReprintMessage {
@@ -50,6 +51,7 @@ Invoice::Invoice(Window& window, AppContext& ctx, Navigator& nav)
     : QObject(&window), window_(window), ctx_(ctx), nav_(nav)
 {
     model = new TextRowsModel(headings, &window);
+    model->show_as_money({column_position(invoice_columns, "total"), column_position(invoice_columns, "net_total")});
     build_frame(window, L,
                 {.key_entry = "bill_key_entry",
                  .search_btn = "bill_search_btn",

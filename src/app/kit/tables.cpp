@@ -1,14 +1,22 @@
 #include "app/kit/tables.h"
 
 #include "app/kit/widgets.h"
+#include "core/numbers.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <cmath>
 
 namespace tovel {
+
+QString money_cell(const QString& stored)
+{
+    const std::optional<double> value = parse_real(stored);
+    return value && std::isfinite(*value) ? QStringLiteral("\u20B9 ") + money_text(*value) : stored;
+}
 
 TextRowsModel::TextRowsModel(QStringList headings, QObject* parent)
     : QAbstractTableModel(parent), headings_(std::move(headings))
@@ -59,7 +67,10 @@ QVariant TextRowsModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole) {
         const QStringList& cells = rows_[static_cast<size_t>(index.row())];
-        return index.column() < cells.size() ? cells[index.column()] : QString();
+        const QString cell = index.column() < cells.size() ? cells[index.column()] : QString();
+        if (std::find(money_columns_.begin(), money_columns_.end(), index.column()) != money_columns_.end())
+            return money_cell(cell);
+        return cell;
     }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
@@ -183,12 +194,29 @@ QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, in
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setFont(ctx.small_font);
+    // The cells' texts are not known when the table is built: their font grows no faster than
+    // the narrower of the two ratios, so that what fits a column on the design screen fits it
+    // on every screen.
+    QFont cells = ctx.small_font;
+    const double ratio = std::min(ctx.screen_ratio.rx, ctx.screen_ratio.ry);
+    cells.setPointSize(std::min(cells.pointSize(), std::max(1, static_cast<int>(ratio * 11))));
+    view->setFont(cells);
     view->setItemDelegate(
         new RowHeightDelegate(static_cast<int>(row_height * ctx.screen_ratio.rx), view));
 
     QHeaderView* header = view->header();
-    header->setStretchLastSection(false);
+    // The bill's last column takes the rest of the width, so a selected line is marked across
+    // the whole table; a thin bar inside it shows when lines are hidden above or below.
+    const bool bill = style == TableStyle::Bill;
+    header->setStretchLastSection(bill);
+    if (bill) {
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        view->verticalScrollBar()->setStyleSheet(
+            "QScrollBar:vertical { width: 8px; background: transparent; margin: 0px; }"
+            " QScrollBar::handle:vertical { background: #C9B27A; border-radius: 4px; min-height: 24px; }"
+            " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+            " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }");
+    }
     header->setSectionsMovable(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setFont(ctx.font(style == TableStyle::Browser ? 14 : 16, false,

@@ -14,6 +14,10 @@
 
 namespace tovel {
 
+// A stored amount as a browser cell shows it: "₹ 1,23,456.78"; a text that is not a number
+// (an empty cost, say) as it is.
+QString money_cell(const QString& stored);
+
 // Rows of display texts under fixed headings; cells left-aligned.
 class TextRowsModel : public QAbstractTableModel {
     Q_OBJECT
@@ -26,6 +30,8 @@ public:
     void remove_row(int row);
     const QStringList& row(int row) const { return rows_.at(static_cast<size_t>(row)); }
     const std::vector<QStringList>& rows() const { return rows_; }
+    // These columns hold stored amounts: shown through money_cell, kept as stored.
+    void show_as_money(std::vector<int> columns) { money_columns_ = std::move(columns); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,6 +41,7 @@ public:
 private:
     QStringList headings_;
     std::vector<QStringList> rows_;
+    std::vector<int> money_columns_;
 };
 
 enum class TableStyle {
@@ -44,8 +51,10 @@ enum class TableStyle {
 
 // A table in `style` over `model`: headings only, everything left-aligned, cells in small_font,
 // headings on "#FFDF7F", no frame, rows of int(row_height x rx) pixels, several rows
-// selectable (click, Ctrl-click, Shift-click). Its own scroll bars are hidden: place plain
-// ones beside it with vertical_scroll_bar / horizontal_scroll_bar.
+// selectable (click, Ctrl-click, Shift-click). A browser table hides its own scroll bars: place
+// plain ones beside it with vertical_scroll_bar / horizontal_scroll_bar. The bill table keeps a
+// thin bar of its own, shown while lines are out of sight, and its last column takes the rest
+// of its width.
 QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, int row_height,
                  double relx, double rely, int w, int h);
 

@@ -57,7 +57,7 @@ TEST_F(BillKeys, AWholeSaleWithoutTheMouse)
     press(Qt::Key_Return);  // no flat amount
     ASSERT_EQ(focused(), QStringLiteral("amt_paid"));
     line(QStringLiteral("4000"));
-    EXPECT_EQ(bill->amt_return->text(), QStringLiteral("1031.8"));
+    EXPECT_EQ(bill->amt_return->text(), QStringLiteral("1,031.80"));
     press(Qt::Key_Tab);
     EXPECT_EQ(focus(), bill->thermal_printer_check);
     press(Qt::Key_Tab);

@@ -214,7 +214,7 @@ TEST_F(BillPrint, FailedPrintKeepsEverythingForTheNextTry)
     EXPECT_EQ(bills(), QStringLiteral("1"));
     EXPECT_EQ(bill->c_name->text(), QStringLiteral("Meera"));
     EXPECT_EQ(bill->discount_amt->text(), QStringLiteral("99.5"));
-    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("800.0"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("800.00"));
     EXPECT_TRUE(app.dir.read(QStringLiteral("docs/GQP0000001.txt")).contains("GQP0000001"))
         << "the archive is written before the job is sent";
     QFile log(app.dir.path(QStringLiteral("logs/app.log")));

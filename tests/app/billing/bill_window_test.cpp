@@ -59,9 +59,9 @@ TEST_F(BillWindowTest, EveryBillStartsEmptyInCashWithTheThermalPrinter)
     EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000001"));
     EXPECT_EQ(bill->e_name->text(), QStringLiteral("ravi Name"));
     EXPECT_EQ(bill->e_id->text(), QStringLiteral("1"));
-    EXPECT_EQ(bill->total_label->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(bill->total_label->text(), QStringLiteral("0.00"));
     EXPECT_EQ(bill->total_qty_label->text(), QStringLiteral("0"));
-    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("0.00"));
     EXPECT_EQ(bill->payment_options->currentText(), QStringLiteral("Cash"));
     EXPECT_EQ(bill->payment_mode(), QStringLiteral("Cash"));
     EXPECT_EQ(bill->payment_bx_lbl1->text(), QStringLiteral("Amount Paid"));
@@ -107,10 +107,10 @@ TEST_F(BillWindowTest, FocusPathDownTheLeftSide)
     EXPECT_EQ(bill->c_name->selectedText(), QStringLiteral("typed")) << "typing replaces the text";
 }
 
-TEST_F(BillWindowTest, ClockShowsTheTwentyFourHourTimeWithItsMarker)
+TEST_F(BillWindowTest, ClockShowsTheTwentyFourHourTimeWithoutAMarker)
 {
     const std::pair<QTime, const char*> cases[] = {
-        {QTime(17, 15, 0), "17:15:00 PM"}, {QTime(9, 15, 0), "09:15:00 AM"}, {QTime(0, 0, 1), "00:00:01 AM"}};
+        {QTime(17, 15, 0), "17:15:00"}, {QTime(9, 15, 0), "09:15:00"}, {QTime(0, 0, 1), "00:00:01"}};
     for (const auto& [time, text] : cases) {
         app.clock.set(QDateTime(QDate(2026, 12, 20), time));
         bill->clock->time();
@@ -230,10 +230,10 @@ TEST_F(BillWindowTest, EditSetsTheQuantityAndTheTotalsAndDiscountFollow)
     settle();
     EXPECT_FALSE(bill->quantity_editor);
     EXPECT_EQ(cells(1)[2], QStringLiteral("3"));
-    EXPECT_EQ(cells(1)[5], QStringLiteral("2698.5"));
-    EXPECT_EQ(bill->total_label->text(), QStringLiteral("4197.5"));
+    EXPECT_EQ(cells(1)[5], QStringLiteral("2,698.50"));
+    EXPECT_EQ(bill->total_label->text(), QStringLiteral("4,197.50"));
     EXPECT_EQ(bill->total_qty_label->text(), QStringLiteral("4"));
-    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("3777.75"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("3,777.75"));
 }
 
 TEST_F(BillWindowTest, EscapeClosesTheQuantityEditorUnchanged)
@@ -256,7 +256,7 @@ TEST_F(BillWindowTest, LeavingTheQuantityEditorKeepsAWholeNumberTyped)
         const char* quantity;
         const char* total;
     };
-    const Case cases[] = {{"4", "4", "3598.0"}, {"0", "1", "899.5"}, {"", "1", "899.5"}};
+    const Case cases[] = {{"4", "4", "3,598.00"}, {"0", "1", "899.50"}, {"", "1", "899.50"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         bill->clear_bill();

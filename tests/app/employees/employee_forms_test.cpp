@@ -335,7 +335,7 @@ TEST_F(EmployeeForms, UpdateRefusals)
     UpdateEmployeeDetails* form = open_update("3");
     ASSERT_TRUE(form);
     const RefusalCase cases[] = {
-        {{"sita", "", "Sita", "9876543210"}, "Please fill all the required fields."},
+        {{"", "pw", "Sita", "9876543210"}, "Please fill all the required fields."},
         {{"ravi", "pw", "Sita", "9876543210"}, "Username already exists."}, // another employee's
         {{"sita", "pw", "Sita", "987654321"}, "Invalid phone number."},
         {{"sita", "pw", "Sita", "5876543210"}, "Invalid phone number."},
@@ -356,6 +356,7 @@ TEST_F(EmployeeForms, ReturnInTheUpdateFormMovesTheFocusAndTriesToSave)
     ASSERT_TRUE(form);
     activate(app.nav->window(WindowSlot::EmployeeUpdate));
     ASSERT_EQ(QApplication::focusWidget(), form->employee_username_entry);
+    form->employee_name_entry->clear();
     QTest::keyClick(form->employee_username_entry, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), form->employee_pswd_entry);
     EXPECT_TRUE(only_error(app.nav->window(WindowSlot::EmployeeUpdate), "Error!!", "Please fill all the required fields."));
@@ -363,6 +364,32 @@ TEST_F(EmployeeForms, ReturnInTheUpdateFormMovesTheFocusAndTriesToSave)
     app.prompter.clear();
     QTest::keyClick(form->employee_address2_entry, Qt::Key_Return); // no move of its own
     EXPECT_TRUE(only_error(app.nav->window(WindowSlot::EmployeeUpdate), "Error!!", "Please fill all the required fields."));
+}
+
+// The owner changes a cashier's phone without knowing the cashier's password.
+TEST_F(EmployeeForms, UpdateWithBothPasswordEntriesEmptyKeepsThePassword)
+{
+    UpdateEmployeeDetails* form = open_update("3");
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->employee_pswd_entry->text().isEmpty());
+    ASSERT_TRUE(form->employee_pswd_re_entry->text().isEmpty());
+    form->employee_phone_entry->setText("9123456780");
+    app.prompter.answer(true);
+    QTest::mouseClick(form->update_btn, Qt::LeftButton);
+    testing::settle();
+    EXPECT_EQ(app.prompter.last().text, "Employee updated successfully.");
+    EXPECT_EQ(stored(*app.db, 3, "emp_phone"), "9123456780");
+    EXPECT_EQ(stored(*app.db, 3, "emp_password"), "digest");
+
+    // Only the confirm entry typed: the password is missing, nothing is stored.
+    form = open_update("3");
+    ASSERT_TRUE(form);
+    form->employee_pswd_re_entry->setText("pw");
+    form->employee_phone_entry->setText("9000000000");
+    app.prompter.clear();
+    QTest::mouseClick(form->update_btn, Qt::LeftButton);
+    EXPECT_TRUE(only_error(app.nav->window(WindowSlot::EmployeeUpdate), "Error!!", "Please fill all the required fields."));
+    EXPECT_EQ(stored(*app.db, 3, "emp_phone"), "9123456780");
 }
 
 TEST_F(EmployeeForms, CancelAsksAndStoresNothing)

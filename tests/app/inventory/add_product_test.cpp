@@ -214,7 +214,9 @@ TEST_F(AddForm, ImportIntoAnEmptyStoreMovesTheIdOn)
     EXPECT_EQ(app.prompter.of_kind(Kind::OpenFile).at(0).text, "CSV Files (*.csv)");
     EXPECT_EQ(app.prompter.last().title, "Info");
     EXPECT_EQ(app.prompter.last().text, "Successfully added items:\t3\nFailed to add items:\t1\nFailed data (if any) is saved at: "
-                                            + app.dir.path("in") + "/failed_20-12-2026_14-15-30.csv");
+                                            + app.dir.path("in") + "/failed_20-12-2026_14-15-30.csv"
+                                            + "\nWhy each row failed, line by line: " + app.dir.path("in")
+                                            + "/failed_20-12-2026_14-15-30_reasons.csv");
     EXPECT_EQ(at(inv::product_id)->text(), "4");
     EXPECT_FALSE(at(inv::product_id)->isEnabled());
     EXPECT_EQ(at(inv::product_name)->text(), "kept");

@@ -39,8 +39,11 @@ TEST_F(Browser, OpensOverTheHubWithTheTableAndItsColumns)
         EXPECT_EQ(b->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headings[c]);
         EXPECT_EQ(b->tree->columnWidth(c), widths[static_cast<size_t>(c)]);
     }
-    EXPECT_EQ(b->model->data(b->model->index(0, inv::product_mrp), Qt::DisplayRole), "499.0");
+    // Prices read as money; the cells keep the stored texts that the forms and stickers take.
+    EXPECT_EQ(b->model->data(b->model->index(0, inv::product_mrp), Qt::DisplayRole), "\u20B9 499.00");
+    EXPECT_EQ(b->model->cells(0)[inv::product_mrp], "499.0");
     EXPECT_EQ(b->model->data(b->model->index(0, inv::product_discounted_price), Qt::DisplayRole), "");
+    EXPECT_EQ(b->model->data(b->model->index(0, inv::product_gst), Qt::DisplayRole), "5.0") << "a rate, not money";
     EXPECT_EQ(b->tree->geometry(), QRect(430, 142, 990, 610));
     EXPECT_EQ(b->scrollbary->geometry(), QRect(1465, 175, 22, 548));
     EXPECT_EQ(b->clock->text(), "02:15:30 PM");

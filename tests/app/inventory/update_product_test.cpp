@@ -61,9 +61,9 @@ TEST_F(UpdateForm, OpensFilledThroughTheFiltersWithTheIdentityLocked)
         {inv::product_hsn, "6109", true},    {inv::product_brand, "Acme", false},
         {inv::product_size, "M", false},     {inv::product_color, "Blue", false},
         {inv::product_stock, "", true},      // -3 does not pass the whole-number filter
-        {inv::product_mrp, "499.0", true},   {inv::product_discounted_price, "399.0", true},
+        {inv::product_mrp, "499.00", true},  {inv::product_discounted_price, "399.00", true},
         {inv::product_gst, "5.0", true},     {inv::gender, "Men", true},
-        {inv::product_cost, "250.0", true},  {inv::supplier_phone, "9876543210", true},
+        {inv::product_cost, "250.00", true},  {inv::supplier_phone, "9876543210", true},
         {inv::supplier_name, "Supplier", true}, {inv::supplier_mail, "supplier@example.com", true},
     };
     for (const Case& c : cases) {
