@@ -213,6 +213,10 @@ void BillWindow::handle_escape()
     clear_selection();
     if (!multi_match_table->isHidden())
         hide_multi_match();
+    if (!held_bills_table->isHidden()) {
+        hide_held_bills();
+        product_key_entry->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void BillWindow::show_context_menu(const QModelIndex& index, QPoint global_pos)
