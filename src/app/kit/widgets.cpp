@@ -132,6 +132,11 @@ void show_focus(QWidget* widget)
     new FocusRing(widget);
 }
 
+QPushButton* close_button(Window& window, const QString& text, const layout::Widget& at)
+{
+    return text_button(window, text, at, [w = &window] { w->request_close(); });
+}
+
 QLineEdit* entry(Window& window, double relx, double rely, int w, int h, const QFont& font,
                  EntryLook look)
 {

@@ -52,6 +52,10 @@ inline QPushButton* text_button(Window& window, const QString& text, const layou
     return text_button(window, text, at.relx, at.rely, at.w, at.h, std::move(on_click), colour);
 }
 
+// A text button that does what the window's close button does (its handler and question):
+// "Back" on the sign-in screens, "Close" on the forms, for when a title bar is out of sight.
+QPushButton* close_button(Window& window, const QString& text, const layout::Widget& at);
+
 enum class EntryLook {
     Flat,    // no border: sign-in screens, search entries, forms, settings
     Groove,  // grooved border of 2 pixels: the billing window

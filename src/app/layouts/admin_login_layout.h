@@ -8,6 +8,7 @@ inline constexpr Widget admin_login_widgets[] = {
     renamed(sign_in::username_entry, "adm_username_entry"),
     renamed(sign_in::password_entry, "adm_password_entry"),
     sign_in::login_btn,
+    sign_in::back_btn,
 };
 
 inline constexpr Screen admin_login_layout{

@@ -8,6 +8,7 @@ inline constexpr Widget employee_login_widgets[] = {
     renamed(sign_in::username_entry, "emp_username_entry"),
     renamed(sign_in::password_entry, "emp_password_entry"),
     sign_in::login_btn,
+    sign_in::back_btn,
 };
 
 inline constexpr Screen employee_login_layout{"EmployeeLoginPage", "Employee login",

@@ -5,9 +5,10 @@
 namespace tovel::layout {
 
 inline constexpr auto update_employee_widgets = joined(employee_form_fields,
-    std::array<Widget, 2>{{
+    std::array<Widget, 3>{{
         renamed(employee_form_left_btn, "cancel_btn"),
         renamed(employee_form_right_btn, "update_btn"),
+    employee_form_close_btn,
     }});
 
 inline constexpr Screen update_employee_layout{"UpdateEmployeeDetails", "Update Employee",
