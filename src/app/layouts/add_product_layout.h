@@ -12,7 +12,8 @@ inline constexpr auto add_product_widgets = joined(product_form_fields, std::arr
 }});
 
 inline constexpr Screen add_product_layout{
-    "AddProductDetails", "Add Product", "add_product.png", true, "Add Product",
-    add_product_widgets};
+    "AddProductDetails", "Add Product", {"add_product_img", "add_product.png"}, true, "Add Product",
+    add_product_widgets,
+    {Look::ProductForm, Emblem::Inventory, "A new product, or many at once from a CSV file"}};
 
 } // namespace tovel::layout

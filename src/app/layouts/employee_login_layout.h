@@ -12,6 +12,7 @@ inline constexpr Widget employee_login_widgets[] = {
 };
 
 inline constexpr Screen employee_login_layout{"EmployeeLoginPage", "Employee login",
-    "employee_login.png", false, "Employee Login", employee_login_widgets};
+    {"emp_login_img", "employee_login.png"}, false, "Employee Login", employee_login_widgets,
+    {Look::SignIn, Emblem::Employee, "Sign in to open the billing counter"}};
 
 } // namespace tovel::layout

@@ -12,6 +12,8 @@ inline constexpr auto update_employee_widgets = joined(employee_form_fields,
     }});
 
 inline constexpr Screen update_employee_layout{"UpdateEmployeeDetails", "Update Employee",
-    "update_employee.png", true, "Update Employee", update_employee_widgets};
+    {"update_employee_img", "update_employee.png"}, true, "Update Employee", update_employee_widgets,
+    {Look::EmployeeForm, Emblem::Employee, "Change the details or the password of a user", {},
+        "Type a password on every update: the old one keeps it, a new one replaces it."}};
 
 } // namespace tovel::layout

@@ -11,6 +11,7 @@ inline constexpr auto update_product_widgets = joined(product_form_fields, std::
 }});
 
 inline constexpr Screen update_product_layout{"UpdateProductDetails", "Update Product",
-    "update_product.png", true, "Update Product", update_product_widgets};
+    {"update_product_img", "update_product.png"}, true, "Update Product", update_product_widgets,
+    {Look::ProductForm, Emblem::Inventory, "Change the price, stock or supplier of a product"}};
 
 } // namespace tovel::layout

@@ -103,7 +103,7 @@ TEST(Layouts, ScreensHaveTheirOwnPicturesAndTitles)
 {
     std::set<std::string_view> images, titles;
     for (const Screen* s : all_screens) {
-        EXPECT_TRUE(images.insert(s->image).second) << s->image;
+        EXPECT_TRUE(images.insert(s->background.file).second) << s->background.file;
         EXPECT_TRUE(titles.insert(s->title).second) << s->title;
     }
 }
@@ -115,8 +115,8 @@ TEST(Layouts, EveryBackgroundIsCommittedAtItsDesignSize)
     const QString assets = qEnvironmentVariable("TOVEL_SOURCE_DIR") + "/assets/";
     for (const Screen* s : all_screens) {
         const QString file =
-            assets + QString::fromUtf8(s->image.data(), qsizetype(s->image.size()));
-        EXPECT_EQ(QImageReader(file).size(), QSize(s->width(), s->height())) << s->image;
+            assets + QString::fromUtf8(s->background.file.data(), qsizetype(s->background.file.size()));
+        EXPECT_EQ(QImageReader(file).size(), QSize(s->width(), s->height())) << s->background.file;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "picture_icons.h"
+#include "app/pictures/picture_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
