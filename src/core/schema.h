@@ -8,9 +8,10 @@ namespace tovel {
 
 class Database;
 
-inline constexpr int schema_version = 1;
+inline constexpr int schema_version = 2;
 
-// Creates the four tables and their indexes in an empty store and sets PRAGMA user_version.
+// Creates the tables (the four of the program's data, the ledger and the cancelled bills)
+// and their indexes in an empty store and sets PRAGMA user_version.
 void create_schema(Database& db);
 
 // Throws SchemaError with a plain sentence when a table is missing (and migrates an older

@@ -132,7 +132,7 @@ void Invoice::delete_bill()
     if (!ctx_.prompter.ask(&window_, "Delete", "Are you sure you want to delete the selected invoice(s)?"))
         return;
     catch_and_report("Invoice.delete_bill", [&] {
-        delete_bills(ctx_.db, selected_bill_numbers());
+        cancel_bills(ctx_.db, selected_bill_numbers(), ctx_.clock.now(), nav_.admin_id);
         for (size_t i = rows.size(); i-- > 0;)
             model->remove_row(rows[i]);
         ctx_.prompter.info(&window_, "Success!!", "Invoice(s) deleted successfully.");
