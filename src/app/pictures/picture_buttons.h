@@ -1,7 +1,6 @@
 #pragma once
 
-// The pictures that are not backgrounds: the image buttons, the program icon and the sticker
-// logo. Buttons are drawn at twice their design size so that they stay sharp when a larger
+// The pictures that are not backgrounds: the image buttons and the program icon. Buttons are drawn at twice their design size so that they stay sharp when a larger
 // screen scales them up.
 
 #include "app/pictures/picture_icons.h"
@@ -31,8 +30,5 @@ QImage button_picture(std::string_view file, QSize design);
 
 // The program's icon: the brand mark on its own.
 QImage program_icon(int pixels);
-
-// The store's logo on the price stickers: black on transparent, for thermal printing.
-QImage sticker_logo();
 
 } // namespace tovel::pictures
