@@ -12,7 +12,7 @@
 
 #include "app/kit/kit.h"
 #include "app/inventory/inventory.h"
-#include "app/inventory/product_table_model.h"
+#include "app/kit/paged_rows_model.h"
 #include "core/clock.h"
 #include "core/csv_reader.h"
 #include "core/database.h"

@@ -7,6 +7,7 @@
 #include "core/database.h"
 #include "app/kit/kit.h"
 #include "app/invoices/invoice.h"
+#include "app/kit/paged_rows_model.h"
 #include "core/clock.h"
 #include "core/error_log.h"
 #include "support/fixture.h"

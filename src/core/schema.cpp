@@ -74,6 +74,55 @@ CREATE INDEX IF NOT EXISTS bill_c_name_nocase ON bill(c_name COLLATE NOCASE);
 CREATE INDEX IF NOT EXISTS bill_serial_number ON bill(CAST(substr(bill_no, 4) AS INTEGER));
 )sql";
 
+// The inventory search ("contains the key" over id, name, brand and size) through a trigram
+// index of the four texts in lower case. SQLite's lower() folds ASCII letters only, which is
+// exactly how LIKE ignores case, so the index finds what LIKE finds. The index keeps no copy
+// of the texts; the triggers keep it in step with every write, whoever makes it, and a stock
+// change at the counter touches none of the four columns and costs nothing. The out-of-stock
+// question at opening reads the small partial index instead of every product.
+constexpr const char* search_index_sql = R"sql(
+CREATE VIRTUAL TABLE IF NOT EXISTS inventory_search USING fts5(
+    product_id, product_name, product_brand, product_size,
+    content='', tokenize='trigram case_sensitive 1');
+CREATE TRIGGER IF NOT EXISTS inventory_search_insert AFTER INSERT ON inventory BEGIN
+    INSERT INTO inventory_search(rowid, product_id, product_name, product_brand, product_size)
+    VALUES (new.product_id, lower(new.product_id), lower(new.product_name), lower(new.product_brand),
+            lower(new.product_size));
+END;
+CREATE TRIGGER IF NOT EXISTS inventory_search_delete AFTER DELETE ON inventory BEGIN
+    INSERT INTO inventory_search(inventory_search, rowid, product_id, product_name, product_brand, product_size)
+    VALUES ('delete', old.product_id, lower(old.product_id), lower(old.product_name), lower(old.product_brand),
+            lower(old.product_size));
+END;
+CREATE TRIGGER IF NOT EXISTS inventory_search_update
+AFTER UPDATE OF product_id, product_name, product_brand, product_size ON inventory BEGIN
+    INSERT INTO inventory_search(inventory_search, rowid, product_id, product_name, product_brand, product_size)
+    VALUES ('delete', old.product_id, lower(old.product_id), lower(old.product_name), lower(old.product_brand),
+            lower(old.product_size));
+    INSERT INTO inventory_search(rowid, product_id, product_name, product_brand, product_size)
+    VALUES (new.product_id, lower(new.product_id), lower(new.product_name), lower(new.product_brand),
+            lower(new.product_size));
+END;
+INSERT INTO inventory_search(inventory_search) VALUES ('delete-all');
+INSERT INTO inventory_search(rowid, product_id, product_name, product_brand, product_size)
+    SELECT product_id, lower(product_id), lower(product_name), lower(product_brand), lower(product_size)
+    FROM inventory;
+CREATE INDEX IF NOT EXISTS inventory_out_of_stock ON inventory(product_stock) WHERE product_stock <= 0;
+)sql";
+
+// Each step brings a store from the version before it to its own, in one transaction.
+struct Migration {
+    int version;
+    const char* sql;
+};
+constexpr Migration migrations[] = {
+    // A store made before the version was kept: same tables, without the indexes.
+    {1, indexes_sql},
+    {3, search_index_sql},
+};
+static_assert(migrations[std::size(migrations) - 1].version == schema_version);
+
+
 struct TableColumns {
     const char* table;
     QStringList columns;
@@ -159,7 +208,8 @@ void create_schema(Database& db)
     db.exec("PRAGMA journal_mode = WAL");
     Transaction tx(db, Transaction::Mode::Immediate);
     db.exec(tables_sql);
-    db.exec(indexes_sql);
+    for (const Migration& step : migrations)
+        db.exec(step.sql);
     set_user_version(db, schema_version);
     tx.commit();
 }
@@ -172,11 +222,12 @@ void check_schema(Database& db)
                 + ", this program knows " + QString::number(schema_version) + ")");
     for (const TableColumns& t : expected_tables())
         check_table(db, t);
-    if (version < schema_version) {
-        // A store made before the version was kept: same tables, without the indexes.
+    for (const Migration& step : migrations) {
+        if (step.version <= version)
+            continue;
         Transaction tx(db, Transaction::Mode::Immediate);
-        db.exec(indexes_sql);
-        set_user_version(db, schema_version);
+        db.exec(step.sql);
+        set_user_version(db, step.version);
         tx.commit();
     }
 }

@@ -8,7 +8,7 @@ namespace tovel {
 
 class Database;
 
-inline constexpr int schema_version = 1;
+inline constexpr int schema_version = 3;
 
 // Creates the four tables and their indexes in an empty store and sets PRAGMA user_version.
 void create_schema(Database& db);

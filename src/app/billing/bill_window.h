@@ -25,7 +25,7 @@ namespace tovel {
 class AppContext;
 class ClockLabel;
 class Navigator;
-class MatchListModel;
+class PagedRowsModel;
 class TextRowsModel;
 class Window;
 
@@ -120,7 +120,7 @@ private:
     AppContext& ctx_;
     Navigator& nav_;
     TextRowsModel* bill_model_;
-    MatchListModel* match_model_;
+    PagedRowsModel* match_model_;
     BillTable bill_;
     double net_total_ = 0.0;
     QString payment_mode_ = QStringLiteral("Cash");

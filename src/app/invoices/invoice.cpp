@@ -1,6 +1,7 @@
 #include "app/invoices/invoice.h"
 
 #include "app/kit/kit.h"
+#include "app/kit/paged_rows_model.h"
 #include "app/layouts/invoice_layout.h"
 #include "core/bill_report.h"
 #include "core/clock.h"
@@ -49,7 +50,7 @@ ReprintMessage reprint_message(const QString& bill_no, ReprintResult result)
 Invoice::Invoice(Window& window, AppContext& ctx, Navigator& nav)
     : QObject(&window), window_(window), ctx_(ctx), nav_(nav)
 {
-    model = new TextRowsModel(headings, &window);
+    model = new PagedRowsModel(headings, Qt::AlignLeft | Qt::AlignVCenter, &window);
     build_frame(window, L,
                 {.key_entry = "bill_key_entry",
                  .search_btn = "bill_search_btn",
@@ -66,6 +67,11 @@ Invoice::Invoice(Window& window, AppContext& ctx, Navigator& nav)
                                               colours::button_green);
                  }});
 
+    connect(model, &PagedRowsModel::fetch_failed, this, [this](const QString& reason) {
+        ctx_.log.error("Some invoices could not be read from the store: " + reason);
+        ctx_.prompter.error(&window_, "Error!!", "Some invoices could not be read from the store.");
+    });
+
     DisplayData();
     clock->time();
 }
@@ -74,13 +80,13 @@ QStringList Invoice::selected_bill_numbers() const
 {
     QStringList numbers;
     for (int row : selected_rows(tree))
-        numbers << model->row(row).value(0);
+        numbers << model->cells(row).value(0);
     return numbers;
 }
 
 void Invoice::DisplayData()
 {
-    unguarded("Invoice.DisplayData", [&] { model->set_rows(list_invoices(ctx_.db)); });
+    unguarded("Invoice.DisplayData", [&] { model->show(invoice_list(ctx_.db)); });
 }
 
 void Invoice::search_bill()
@@ -91,12 +97,12 @@ void Invoice::search_bill()
         return;
     }
     unguarded("Invoice.search_bill", [&] {
-        auto rows = search_invoices(ctx_.db, key);
-        if (rows.empty()) {
+        std::unique_ptr<RowSource> found = invoice_search(ctx_.db, key);
+        if (found->count() == 0) {
             ctx_.prompter.error(&window_, "Error!!", "No invoice found.");
             return;
         }
-        model->set_rows(std::move(rows));
+        model->show(std::move(found));
     });
 }
 
@@ -131,8 +137,7 @@ void Invoice::delete_bill()
         return;
     unguarded("Invoice.delete_bill", [&] {
         delete_bills(ctx_.db, selected_bill_numbers());
-        for (size_t i = rows.size(); i-- > 0;)
-            model->remove_row(rows[i]);
+        model->remove_rows(rows);
         ctx_.prompter.info(&window_, "Success!!", "Invoice(s) deleted successfully.");
     });
 }

@@ -19,7 +19,7 @@ namespace tovel {
 
 struct AppContext;
 class Navigator;
-class TextRowsModel;
+class PagedRowsModel;
 class Window;
 
 class Invoice : public QObject, public BrowserFrame {
@@ -50,7 +50,7 @@ public:
     QLineEdit*& bill_key_entry{key_entry};
     QPushButton*& bill_search_btn{search_btn};
     QPushButton* export_btn;
-    TextRowsModel* model;
+    PagedRowsModel* model;
     // The open pop-up menu, if any.
     QPointer<QMenu> context_menu;
 
