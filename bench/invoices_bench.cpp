@@ -161,7 +161,7 @@ int main(int argc, char** argv)
     QDir().mkpath(out);
     const QDateTime started(QDate(2024, 3, 5), QTime(14, 7, 9));
     ReportFiles files;
-    const double export_ms = best_ms(5, [&] { files = write_reports(db, out, started); });
+    const double export_ms = best_ms(5, [&] { files = *write_reports(db, out, started); });
     QByteArray written;
     for (const QString& f : {files.bill_report, files.sales_report}) {
         QFile file(f);

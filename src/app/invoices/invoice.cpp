@@ -2,14 +2,17 @@
 
 #include "app/kit/kit.h"
 #include "app/kit/paged_rows_model.h"
+#include "app/invoices/report_export.h"
 #include "app/layouts/invoice_layout.h"
 #include "core/bill_report.h"
 #include "core/clock.h"
+#include "core/database.h"
 #include "core/error_log.h"
 #include "core/receipt_reprint.h"
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -65,6 +68,13 @@ Invoice::Invoice(Window& window, AppContext& ctx, Navigator& nav)
                  .own_buttons = [this, &window] {
                      export_btn = text_button(window, "Export to CSV", L["export_btn"], [this] { export_bill(); },
                                               colours::button_green);
+                     export_progress = window.place(new QProgressBar(&window), L["export_progress"]);
+                     export_progress->setFont(ctx_.small_font);
+                     export_progress->setFormat(QStringLiteral("%v of %m bills"));
+                     export_progress->hide();
+                     export_cancel_btn =
+                         text_button(window, "Cancel", L["export_cancel_btn"], [this] { cancel_export(); });
+                     export_cancel_btn->hide();
                  }});
 
     connect(model, &PagedRowsModel::fetch_failed, this, [this](const QString& reason) {
@@ -108,24 +118,66 @@ void Invoice::search_bill()
 
 void Invoice::export_bill()
 {
-    // A report that cannot be written, or a store that cannot be read, is told and logged
+    if (export_job)
+        return;
+    // A store that cannot be read, or reports that cannot be written, are told and logged
     // rather than left to stop the export without a word.
+    const auto failed = [this](const QString& reason) {
+        ctx_.log.error("Export: " + reason);
+        ctx_.prompter.error(&window_, "Error!!", "Something went wrong while exporting: " + reason);
+    };
     try {
         if (!has_bills(ctx_.db)) {
             ctx_.prompter.error(&window_, "Error!!", "No invoice found.");
             return;
         }
-        const QString folder = ctx_.prompter.choose_folder(nullptr, QString());
-        if (folder.isEmpty())
-            return;
-        write_reports(ctx_.db, folder, ctx_.clock.now());
     } catch (const std::exception& failure) {
-        ctx_.log.error(failure);
-        ctx_.prompter.error(&window_, "Error!!",
-                            "Something went wrong while exporting: " + QString::fromUtf8(failure.what()));
-        return;
+        return failed(QString::fromUtf8(failure.what()));
     }
-    ctx_.prompter.info(&window_, "Success!!", "Bill and Sales report exported successfully.");
+    const QString folder = ctx_.prompter.choose_folder(nullptr, QString());
+    if (folder.isEmpty())
+        return;
+
+    export_job = new ReportExport(ctx_.db.path(), folder, ctx_.clock.now(), this);
+    connect(export_job, &ReportExport::progressed, this, [this](qint64 done, qint64 all) {
+        export_progress->setMaximum(static_cast<int>(all));
+        export_progress->setValue(static_cast<int>(done));
+    });
+    connect(export_job, &ReportExport::finished, this, [this] {
+        end_export();
+        ctx_.prompter.info(&window_, "Success!!", "Bill and Sales report exported successfully.");
+    });
+    connect(export_job, &ReportExport::cancelled, this, [this] {
+        end_export();
+        ctx_.prompter.info(&window_, "Export", "The export was cancelled; no report was written.");
+    });
+    connect(export_job, &ReportExport::failed, this, [this, failed](const QString& reason) {
+        end_export();
+        failed(reason);
+    });
+    export_btn->setEnabled(false);
+    export_progress->setRange(0, 0); // busy until the bills are counted
+    export_progress->show();
+    export_cancel_btn->setEnabled(true);
+    export_cancel_btn->show();
+    export_job->start();
+}
+
+void Invoice::cancel_export()
+{
+    if (!export_job)
+        return;
+    export_cancel_btn->setEnabled(false);
+    export_job->cancel();
+}
+
+void Invoice::end_export()
+{
+    export_job->deleteLater();
+    export_job = nullptr;
+    export_progress->hide();
+    export_cancel_btn->hide();
+    export_btn->setEnabled(true);
 }
 
 void Invoice::delete_bill()

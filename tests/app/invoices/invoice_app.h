@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTableView>
+#include "app/invoices/report_export.h"
 #include "app/kit/paged_rows_model.h"
 #include <gtest/gtest.h>
 
