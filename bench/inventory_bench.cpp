@@ -22,6 +22,7 @@
 #include "core/settings.h"
 #include "core/store_ids.h"
 
+#include "bench_screens.h"
 #include "first_paint.h"
 
 #include <QApplication>
@@ -41,19 +42,6 @@
 namespace {
 
 using namespace tovel;
-
-// Answers every question No (the purge at opening keeps the products) and shows nothing.
-class QuietPrompter : public Prompter {
-public:
-    void info(QWidget*, const QString&, const QString&) override {}
-    void error(QWidget*, const QString&, const QString& text) override
-    {
-        std::fprintf(stderr, "error box: %s\n", qPrintable(text));
-    }
-    bool ask(QWidget*, const QString&, const QString&) override { return false; }
-    QString open_file(QWidget*, const QString&, const QString&) override { return {}; }
-    QString choose_folder(QWidget*, const QString&) override { return {}; }
-};
 
 struct Stats {
     double min, median;
@@ -76,24 +64,6 @@ QString fixture(const QString& root, std::int64_t products)
     }
     return QDir(dir).filePath("Database/store.db");
 }
-
-// One program's shared context over a store, with the repository's pictures.
-struct Screens {
-    Screens(const QString& store, const QString& folder, const ImageSet& images)
-        : db(store), log(QDir(folder).filePath("logs/app.log"), clock)
-    {
-        ctx = std::make_unique<AppContext>(screen_metrics({1536, 864}), db, log, clock, prompter, folder);
-        ctx->images = images;
-        ctx->set_config(Json::parse(R"({"billing": {"barcode_max_len": 13}})"));
-        nav = std::make_unique<Navigator>(*ctx, register_screens());
-    }
-    SystemClock clock;
-    QuietPrompter prompter;
-    Database db;
-    ErrorLog log;
-    std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<Navigator> nav;
-};
 
 double open_browser_ms(Screens& s)
 {

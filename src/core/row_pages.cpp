@@ -42,11 +42,14 @@ TableSource::TableSource(Database& db, Query query, CellReader cells)
 
 std::string TableSource::where(const char* term) const
 {
-    std::string sql = " WHERE ";
-    sql += term ? term : "1";
+    // No clause at all where none is needed: a bare count(*) is answered from the smallest
+    // index, while any WHERE, even "WHERE 1", reads every row.
+    std::string sql;
+    if (term)
+        sql = term;
     if (!query_.condition.empty())
-        sql += " AND (" + query_.condition + ")";
-    return sql;
+        sql += (sql.empty() ? "(" : " AND (") + query_.condition + ")";
+    return sql.empty() ? sql : " WHERE " + sql;
 }
 
 void TableSource::measure()

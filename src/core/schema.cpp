@@ -123,6 +123,24 @@ constexpr Migration migrations[] = {
 static_assert(migrations[std::size(migrations) - 1].version == schema_version);
 
 
+// Everything the migrations build over the tables, for a bulk load to build once at the end.
+constexpr const char* derived_sql = R"sql(
+DROP INDEX IF EXISTS inventory_name_nocase;
+DROP INDEX IF EXISTS inventory_brand_nocase;
+DROP INDEX IF EXISTS inventory_id_number;
+DROP INDEX IF EXISTS employee_username;
+DROP INDEX IF EXISTS employee_id_number;
+DROP INDEX IF EXISTS bill_no_nocase;
+DROP INDEX IF EXISTS bill_c_num_nocase;
+DROP INDEX IF EXISTS bill_c_name_nocase;
+DROP INDEX IF EXISTS bill_serial_number;
+DROP INDEX IF EXISTS inventory_out_of_stock;
+DROP TRIGGER IF EXISTS inventory_search_insert;
+DROP TRIGGER IF EXISTS inventory_search_delete;
+DROP TRIGGER IF EXISTS inventory_search_update;
+DROP TABLE IF EXISTS inventory_search;
+)sql";
+
 struct TableColumns {
     const char* table;
     QStringList columns;
@@ -211,6 +229,16 @@ void create_schema(Database& db)
     for (const Migration& step : migrations)
         db.exec(step.sql);
     set_user_version(db, schema_version);
+    tx.commit();
+}
+
+void load_in_bulk(Database& db, const std::function<void()>& load)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    db.exec(derived_sql);
+    load();
+    for (const Migration& step : migrations)
+        db.exec(step.sql);
     tx.commit();
 }
 
