@@ -4,6 +4,7 @@
 // program's context over a store with the repository's pictures.
 
 #include "app/kit/kit.h"
+#include "app/shell/navigation.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/error_log.h"
@@ -35,12 +36,12 @@ struct Screens {
                                                   folder);
         ctx->images = images;
         ctx->set_config(tovel::Json::parse(R"({"billing": {"barcode_max_len": 13}})"));
-        nav = std::make_unique<tovel::Navigator>(*ctx, tovel::register_screens());
+        nav = std::make_unique<tovel::ShellNavigator>(*ctx, tovel::register_screens());
     }
     tovel::SystemClock clock;
     QuietPrompter prompter;
     tovel::Database db;
     tovel::ErrorLog log;
     std::unique_ptr<tovel::AppContext> ctx;
-    std::unique_ptr<tovel::Navigator> nav;
+    std::unique_ptr<tovel::ShellNavigator> nav;
 };

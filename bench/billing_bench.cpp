@@ -13,6 +13,7 @@
 
 #include "app/billing/bill_window.h"
 #include "app/kit/kit.h"
+#include "app/shell/navigation.h"
 #include "core/bill_saving.h"
 #include "core/clock.h"
 #include "core/database.h"
@@ -177,14 +178,12 @@ int main(int argc, char** argv)
     ctx.set_config(read_config(QDir(dir).filePath("config.json")));
     std::ostringstream ignored;
     ctx.generator_settings = load_generator_settings(dir, ignored);
-    ScreenRegistry screens;
-    screens.billing = build_screen<BillWindow, &Navigator::biller_pg>;
-    Navigator nav(ctx, screens);
+    ShellNavigator nav(ctx, register_screens());
     nav.username = "cashier1";
-    nav.open_billing();
-    BillWindow* bill = nav.biller_pg;
-    nav.biller->show();
-    if (!QTest::qWaitForWindowActive(nav.biller))
+    nav.open(WindowSlot::Billing, nullptr);
+    BillWindow* bill = nav.screen<BillWindow>();
+    nav.window(WindowSlot::Billing)->show();
+    if (!QTest::qWaitForWindowActive(nav.window(WindowSlot::Billing)))
         std::printf("the till did not become active; key timings include focus changes\n");
     RawTill raw(ctx, db.handle());
     raw.window.show();

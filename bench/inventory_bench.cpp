@@ -11,6 +11,7 @@
 #include "support/garments.h"
 
 #include "app/kit/kit.h"
+#include "app/shell/navigation.h"
 #include "app/inventory/inventory.h"
 #include "app/kit/paged_rows_model.h"
 #include "core/clock.h"
@@ -69,13 +70,13 @@ double open_browser_ms(Screens& s)
 {
     QElapsedTimer t;
     t.start();
-    s.nav->launch_inventory(nullptr);
+    s.nav->open(WindowSlot::Inventory, nullptr);
     FirstPaint watch;
-    s.nav->inv_pg->tree->viewport()->installEventFilter(&watch);
+    s.nav->screen<Inventory>()->tree->viewport()->installEventFilter(&watch);
     while (!watch.painted)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double ms = t.nsecsElapsed() / 1e6;
-    s.nav->destroy(s.nav->inv);
+    s.nav->destroy(s.nav->window(WindowSlot::Inventory));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ms;
 }
@@ -164,8 +165,8 @@ int main(int argc, char** argv)
     }
 
     Screens s(fixture(root, 1'000'000), work.path(), images);
-    s.nav->launch_inventory(nullptr);
-    Inventory* browser = s.nav->inv_pg;
+    s.nav->open(WindowSlot::Inventory, nullptr);
+    Inventory* browser = s.nav->screen<Inventory>();
     browser->product_key_entry->setText("shirt");
     std::vector<double> search;
     for (int i = 0; i < runs; ++i) {
@@ -177,7 +178,7 @@ int main(int argc, char** argv)
     const Stats sst = stats(search);
     std::printf("search \"shirt\" at 1000000 products: %d rows, min %7.1f ms, median %7.1f ms\n",
                 browser->model->rowCount(), sst.min, sst.median);
-    s.nav->destroy(s.nav->inv);
+    s.nav->destroy(s.nav->window(WindowSlot::Inventory));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     const QString csv_path = QDir(work.path()).filePath("products.csv");

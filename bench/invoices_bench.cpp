@@ -6,6 +6,7 @@
 #include "core/bill_store.h"
 #include "core/database.h"
 #include "app/kit/kit.h"
+#include "app/shell/navigation.h"
 #include "app/invoices/invoice.h"
 #include "app/kit/paged_rows_model.h"
 #include "core/clock.h"
@@ -109,14 +110,12 @@ double open_browser_ms(const QString& working_dir)
     AppContext ctx(screen_metrics(designed_screen_size), db, log, clock, prompter, working_dir);
     ctx.images = load_screen_images(QStringLiteral(TOVEL_SOURCE_DIR "/assets"));
     ctx.set_config(read_config(QDir(working_dir).filePath("config.json")));
-    ScreenRegistry screens;
-    screens.invoices = build_screen<Invoice>;
-    Navigator nav(ctx, screens);
+    ShellNavigator nav(ctx, register_screens());
 
     QElapsedTimer timer;
     timer.start();
-    nav.launch_invoices(nullptr);
-    auto* browser = nav.invc->findChild<Invoice*>();
+    nav.open(WindowSlot::Invoices, nullptr);
+    auto* browser = nav.window(WindowSlot::Invoices)->findChild<Invoice*>();
     struct FirstPaint : QObject {
         bool painted = false;
         bool eventFilter(QObject*, QEvent* e) override
@@ -132,7 +131,7 @@ double open_browser_ms(const QString& working_dir)
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     if (browser->model->rowCount() != bill_count)
         std::printf("browser shows %d rows\n", browser->model->rowCount());
-    nav.destroy(nav.invc);
+    nav.destroy(nav.window(WindowSlot::Invoices));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ms;
 }

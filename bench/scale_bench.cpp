@@ -135,20 +135,16 @@ template <typename Browser>
 Browser* open_and_paint(Screens& s)
 {
     Browser* b = nullptr;
-    if constexpr (std::is_same_v<Browser, Invoice>) {
-        s.nav->launch_invoices(nullptr);
-        b = s.nav->invc->findChild<Invoice*>();
-    } else {
-        s.nav->launch_inventory(nullptr);
-        b = s.nav->inv_pg;
-    }
+    const WindowSlot slot = std::is_same_v<Browser, Invoice> ? WindowSlot::Invoices : WindowSlot::Inventory;
+    s.nav->open(slot, nullptr);
+    b = s.nav->screen<Browser>();
     wait_for_paint(b->tree->viewport());
     return b;
 }
 
 void close_browser(Screens& s, bool invoices)
 {
-    s.nav->destroy(invoices ? s.nav->invc : s.nav->inv);
+    s.nav->destroy(s.nav->window(invoices ? WindowSlot::Invoices : WindowSlot::Inventory));
     settle();
 }
 

@@ -60,13 +60,13 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         std::ostringstream out;
-        auto program = tovel::start_program(dir.path(), dir.path(), area, {}, out);
+        auto program = tovel::start_program(dir.path(), dir.path(), area, tovel::register_screens(), out);
         FirstPaint watch;
-        program->nav->root->installEventFilter(&watch);
+        program->nav->window(tovel::WindowSlot::Start)->installEventFilter(&watch);
         while (!watch.painted)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ms.push_back(t.nsecsElapsed() / 1e6);
-        program->nav->root->removeEventFilter(&watch);
+        program->nav->window(tovel::WindowSlot::Start)->removeEventFilter(&watch);
         program.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         tovel::QtPrompter().error(nullptr, "Error", QString("Tovel cannot start.\n\n%1").arg(e.what()));
         return 2;
     }
-    QObject::connect(program->nav->root.data(), &QObject::destroyed, &app, &QCoreApplication::quit);
+    QObject::connect(program->nav->window(tovel::WindowSlot::Start).data(), &QObject::destroyed, &app, &QCoreApplication::quit);
     const int status = app.exec();
     program.reset();
     return status;

@@ -14,8 +14,11 @@ bool Reader::next(QStringList& cells)
     const qsizetype n = text_.size();
     if (pos_ >= n)
         return false;
+    record_line_ = breaks_ + 1;
 
     auto end_record = [&] {
+        if (pos_ < n && line_end(text_[pos_]))
+            ++breaks_;
         if (pos_ < n && text_[pos_] == u'\r')
             ++pos_;
         if (pos_ < n && text_[pos_] == u'\n')
@@ -34,6 +37,9 @@ bool Reader::next(QStringList& cells)
                 if (pos_ >= n)
                     break;
                 const QChar c = text_[pos_++];
+                // CR LF is one break, counted at its LF.
+                if (c == u'\n' || (c == u'\r' && (pos_ >= n || text_[pos_] != u'\n')))
+                    ++breaks_;
                 if (c != u'"') {
                     cell += c;
                 } else if (pos_ < n && text_[pos_] == u'"') {

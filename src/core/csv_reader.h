@@ -19,9 +19,15 @@ public:
     // closed runs to the end of the text, and characters after a closing quote are kept.
     bool next(QStringList& cells);
 
+    // The line, counted from 1, on which the record last read begins; line breaks inside
+    // quoted cells count, so the number is the one a text editor shows.
+    qsizetype line() const { return record_line_; }
+
 private:
     QStringView text_;
     qsizetype pos_ = 0;
+    qsizetype breaks_ = 0;      // line breaks passed so far
+    qsizetype record_line_ = 0;
 };
 
 } // namespace tovel::csv

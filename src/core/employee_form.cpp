@@ -13,10 +13,10 @@ const QString fill_all = QStringLiteral("Please fill all the required fields.");
 const QString username_exists = QStringLiteral("Username already exists.");
 const QString invalid_phone = QStringLiteral("Invalid phone number.");
 
-bool required_missing(const EmployeeFormFields& f)
+bool required_missing(const EmployeeFormFields& f, bool password_needed)
 {
-    return f.username.isEmpty() || f.password.isEmpty() || f.name.isEmpty() || f.phone.isEmpty()
-        || f.designation.isEmpty();
+    return f.username.isEmpty() || (password_needed && f.password.isEmpty()) || f.name.isEmpty()
+        || f.phone.isEmpty() || f.designation.isEmpty();
 }
 
 QString without_line_breaks(QString line)
@@ -35,16 +35,22 @@ bool check_password(const QString& password, const QString& confirm)
 
 EmployeeFormFields trimmed_for_add(EmployeeFormFields f)
 {
-    for (QString* field : {&f.emp_id, &f.username, &f.password, &f.name, &f.designation, &f.mail,
-                           &f.address1, &f.address2})
+    for (QString* field : {&f.emp_id, &f.username, &f.password, &f.password_again, &f.name, &f.designation,
+                           &f.mail, &f.address1, &f.address2})
         *field = field->trimmed();
     return f;
+}
+
+bool keeps_stored_password(const EmployeeFormFields& f)
+{
+    return f.password.isEmpty() && f.password_again.isEmpty();
 }
 
 std::optional<QString> employee_form_refusal(Database& db, const EmployeeFormFields& f,
                                              const QString& own_emp_id)
 {
-    if (required_missing(f))
+    const bool updating = !own_emp_id.isEmpty();
+    if (required_missing(f, !(updating && keeps_stored_password(f))))
         return fill_all;
     if (username_taken(db, f.username, own_emp_id))
         return username_exists;
@@ -73,7 +79,7 @@ EmployeeRecord employee_record(const EmployeeFormFields& f)
         .emp_mail = f.mail,
         .emp_phone = f.phone,
         .emp_address = join_address(f.address1, f.address2),
-        .emp_password = hash_password(f.password),
+        .emp_password = keeps_stored_password(f) ? QString() : hash_password(f.password),
         .emp_designation = f.designation,
     };
 }

@@ -18,6 +18,7 @@ struct EmployeeFormFields {
     QString emp_id;
     QString username;
     QString password;
+    QString password_again; // the confirm-password entry
     QString name;
     QString phone;
     QString designation;
@@ -34,10 +35,15 @@ bool check_password(const QString& password, const QString& confirm);
 // The add form drops surrounding blanks from every field but the phone, the password included.
 EmployeeFormFields trimmed_for_add(EmployeeFormFields fields);
 
+// The update form with both password entries empty keeps the stored password, so that the
+// owner can change a cashier's phone without knowing the cashier's password.
+bool keeps_stored_password(const EmployeeFormFields& fields);
+
 // The refusal message of a form (required fields, username taken, phone, in this order), or
 // nothing when the employee may be saved. The add form passes no `own_emp_id`; the update form
 // passes the employee's id, so that keeping one's own username is fine while a username that
-// another employee has is refused: sign-in and billing take the first row of a username.
+// another employee has is refused: sign-in and billing take the first row of a username. The
+// update form needs no password when both password entries are empty.
 std::optional<QString> employee_form_refusal(Database& db, const EmployeeFormFields& fields,
                                              const QString& own_emp_id = {});
 
@@ -48,7 +54,8 @@ QString join_address(const QString& line1, const QString& line2);
 // the second. An address without a LF is all line 1, so that saving the form keeps it.
 std::pair<QString, QString> split_address(const QString& stored);
 
-// The row the form stores: a fresh password digest and the joined address.
+// The row the form stores: a fresh password digest and the joined address. With both password
+// entries empty the digest is left empty, which update_employee reads as "keep the stored one".
 EmployeeRecord employee_record(const EmployeeFormFields& fields);
 
 } // namespace tovel

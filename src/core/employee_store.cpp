@@ -130,8 +130,9 @@ EmployeeRow employee_row(const EmployeeRecord& r)
 
 void update_employee(Database& db, const EmployeeRecord& r)
 {
-    Statement st = db.prepare("UPDATE employee SET emp_username=?, emp_password=?, emp_name=?, emp_phone=?,"
-                              " emp_designation=?, emp_mail=?, emp_address=? WHERE emp_id=?");
+    Statement st = db.prepare("UPDATE employee SET emp_username=?1, emp_password=coalesce(nullif(?2, ''), emp_password),"
+                              " emp_name=?3, emp_phone=?4,"
+                              " emp_designation=?5, emp_mail=?6, emp_address=?7 WHERE emp_id=?8");
     st.bind(1, r.emp_username).bind(2, r.emp_password).bind(3, r.emp_name).bind(4, r.emp_phone);
     st.bind(5, r.emp_designation).bind(6, r.emp_mail).bind(7, r.emp_address);
     st.bind(8, id_value(r.emp_id));

@@ -86,7 +86,8 @@ bool username_taken(Database& db, const QString& username, const QString& except
 // The record as a whole row for insert_employee, the id as a whole number.
 EmployeeRow employee_row(const EmployeeRecord& record);
 
-// Sets the seven columns other than emp_id of the row with record.emp_id. Throws DbError when
+// Sets the seven columns other than emp_id of the row with record.emp_id; an empty
+// emp_password keeps the stored digest (no digest is ever empty). Throws DbError when
 // no such row is stored (deleted in the browser while its update form was open), so that the
 // form does not report a save that did not happen.
 void update_employee(Database& db, const EmployeeRecord& record);

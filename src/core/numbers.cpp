@@ -218,4 +218,26 @@ std::optional<std::int64_t> variant_int(const QVariant& value)
     }
 }
 
+QString money_text(double value, bool grouped)
+{
+    // DBL_MAX has 309 digits before the point.
+    std::array<char, 400> buf;
+    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 2);
+    std::string digits(buf.data(), ec == std::errc() ? end : buf.data());
+    if (!std::isfinite(value))
+        return QString::fromStdString(digits);
+    if (digits.front() == '-' && digits.find_first_not_of("-0.") == std::string::npos)
+        digits.erase(0, 1);
+    if (!grouped)
+        return QString::fromStdString(digits);
+    // Thousands first, then every two digits: 12,34,567.89.
+    const std::size_t first = digits.front() == '-' ? 1 : 0;
+    std::size_t at = digits.find('.');
+    for (std::size_t group = 3; at - first > group; group = 2) {
+        at -= group;
+        digits.insert(at, 1, ',');
+    }
+    return QString::fromStdString(digits);
+}
+
 } // namespace tovel

@@ -62,4 +62,9 @@ std::optional<double> variant_real(const QVariant& value);
 // A whole number likewise: integers, reals without a fraction, texts read by parse_int.
 std::optional<std::int64_t> variant_int(const QVariant& value);
 
+// An amount as the screen shows it: two-place rounded and written with both decimals. Grouped
+// in the Indian way for a display (1,23,456.78); plain for an entry the user types into, so
+// that it reads back (123456.78). An amount that rounds to nothing shows 0.00, never -0.00.
+QString money_text(double value, bool grouped = true);
+
 } // namespace tovel

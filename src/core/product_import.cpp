@@ -81,24 +81,29 @@ bool all_empty(const QStringList& cells)
     return true;
 }
 
-// The failed-rows file, created at the first failed record.
-class FailedRows {
+// A file of failed records beside the imported file, created at the first failed record:
+// UTF-8 with a byte-order mark, a header when it has one, CR LF after every record.
+class FailedRecords {
 public:
-    explicit FailedRows(QString path) : path_(std::move(path)) {}
+    explicit FailedRecords(QString path, QStringList header = {}) : path_(std::move(path)), header_(std::move(header)) {}
 
     void append(const QStringList& cells)
     {
         if (!file_) {
             file_ = std::make_unique<QFile>(path_);
             // Two imports within one second share the name: the second appends to the first.
-            if (!file_->open(QIODevice::WriteOnly | QIODevice::Append)
-                || (file_->size() == 0 && file_->write("\xEF\xBB\xBF") != 3))
+            if (!file_->open(QIODevice::WriteOnly | QIODevice::Append))
                 fail();
+            if (file_->size() == 0) {
+                QByteArray start("\xEF\xBB\xBF");
+                if (!header_.isEmpty())
+                    append_csv_row(start, std::span<const QString>(header_.constData(), static_cast<std::size_t>(header_.size())));
+                write(start);
+            }
         }
         QByteArray line;
         append_csv_row(line, std::span<const QString>(cells.constData(), static_cast<std::size_t>(cells.size())));
-        if (file_->write(line) != line.size())
-            fail();
+        write(line);
     }
 
     void close()
@@ -108,6 +113,12 @@ public:
     }
 
 private:
+    void write(const QByteArray& bytes)
+    {
+        if (file_->write(bytes) != bytes.size())
+            fail();
+    }
+
     [[noreturn]] void fail()
     {
         throw ImportError(("Cannot write the failed rows to " + path_ + ": " + file_->errorString()
@@ -116,48 +127,72 @@ private:
     }
 
     QString path_;
+    QStringList header_;
     std::unique_ptr<QFile> file_;
 };
 
+// The reasons file: the record's 14 cells, then its line in the imported file and why it
+// failed. The import ignores cells after the 14th, so the mended file can be imported as it is.
+QStringList reasons_header()
+{
+    return expected_header() << QStringLiteral("line") << QStringLiteral("reason");
+}
+
+QStringList reasons_record(QStringList record, qsizetype line, const QStringList& faults)
+{
+    while (record.size() < record_cells)
+        record << QString();
+    return record << QString::number(line) << faults.join(QStringLiteral("; "));
+}
+
 } // namespace
 
-std::optional<ProductRow> product_from_record(const QStringList& record)
+std::optional<ProductRow> product_from_record(const QStringList& record, QStringList* faults)
 {
     auto cell = [&](int column) {
         const qsizetype i = column - 1; // the file has no id column
         return i < record.size() ? record[i].trimmed() : QString();
     };
+    // Every fault of the record is named, so that one pass over the file mends it.
+    QStringList found;
     ProductRow p(inventory_columns.size());
-    for (int c : {inv::product_name, inv::product_brand, inv::product_size, inv::product_color}) {
+    const std::pair<int, const char*> texts[] = {{inv::product_name, "name"},
+                                                 {inv::product_brand, "brand"},
+                                                 {inv::product_size, "size"},
+                                                 {inv::product_color, "color"}};
+    for (const auto& [c, what] : texts) {
         p[c] = format_name(cell(c));
         if (p[c].toString().isEmpty())
-            return std::nullopt;
+            found << QString::fromLatin1(what) + QStringLiteral(" is empty");
     }
     p[inv::product_hsn] = QVariant::fromValue<qint64>(parse_int(cell(inv::product_hsn)).value_or(default_hsn));
 
     const QString stock = cell(inv::product_stock);
     const std::optional<std::int64_t> stock_value = stock.isEmpty() ? default_stock : parse_int(stock);
-    if (!stock_value)
-        return std::nullopt;
-    p[inv::product_stock] = QVariant::fromValue<qint64>(*stock_value);
+    if (stock_value)
+        p[inv::product_stock] = QVariant::fromValue<qint64>(*stock_value);
+    else
+        found << QStringLiteral("stock is not a whole number");
 
-    const std::optional<double> mrp = read_amount(cell(inv::product_mrp));
-    const std::optional<double> gst = read_amount(cell(inv::product_gst));
-    if (!mrp || !gst)
-        return std::nullopt;
-    p[inv::product_mrp] = *mrp;
-    p[inv::product_gst] = *gst;
-    p[inv::product_discounted_price] = read_amount(cell(inv::product_discounted_price)).value_or(*mrp);
-
-    const QString cost = cell(inv::product_cost);
-    if (cost.isEmpty()) {
-        p[inv::product_cost] = QString();
-    } else {
-        const std::optional<double> cost_value = read_amount(cost);
-        if (!cost_value)
-            return std::nullopt;
-        p[inv::product_cost] = *cost_value;
+    const auto amount = [&](int column, const char* what) {
+        const QString text = cell(column);
+        const std::optional<double> value = read_amount(text);
+        if (!value)
+            found << QString::fromLatin1(what) + (text.isEmpty() ? QStringLiteral(" is empty") : QStringLiteral(" is not a number"));
+        return value;
+    };
+    const std::optional<double> mrp = amount(inv::product_mrp, "MRP");
+    const std::optional<double> gst = amount(inv::product_gst, "GST");
+    if (mrp && gst) {
+        p[inv::product_mrp] = *mrp;
+        p[inv::product_gst] = *gst;
+        p[inv::product_discounted_price] = read_amount(cell(inv::product_discounted_price)).value_or(*mrp);
     }
+
+    if (cell(inv::product_cost).isEmpty())
+        p[inv::product_cost] = QString();
+    else if (const std::optional<double> cost = amount(inv::product_cost, "cost"))
+        p[inv::product_cost] = *cost;
 
     const QString gender = format_name(cell(inv::gender));
     p[inv::gender] = gender.isEmpty() ? default_gender : gender;
@@ -165,6 +200,10 @@ std::optional<ProductRow> product_from_record(const QStringList& record)
     p[inv::supplier_phone] = phone ? int_text(*phone) : QString();
     p[inv::supplier_name] = format_name(cell(inv::supplier_name));
     p[inv::supplier_mail] = cell(inv::supplier_mail);
+    if (faults)
+        *faults = found;
+    if (!found.isEmpty())
+        return std::nullopt;
     return p;
 }
 
@@ -182,20 +221,24 @@ ImportResult import_products(Database& db, const QString& csv_path, const Clock&
         throw ImportError(header_refusal().toStdString());
 
     ImportResult result;
-    result.failed_rows_path = QFileInfo(csv_path).absolutePath() + u'/' + QStringLiteral("failed_")
-        + clock.now().toString(QStringLiteral("dd-MM-yyyy_HH-mm-ss")) + QStringLiteral(".csv");
-    FailedRows failed_rows(result.failed_rows_path);
+    const QString stem = QFileInfo(csv_path).absolutePath() + u'/' + QStringLiteral("failed_")
+        + clock.now().toString(QStringLiteral("dd-MM-yyyy_HH-mm-ss"));
+    result.failed_rows_path = stem + QStringLiteral(".csv");
+    result.reasons_path = stem + QStringLiteral("_reasons.csv");
+    FailedRecords failed_rows(result.failed_rows_path);
+    FailedRecords reasons(result.reasons_path, reasons_header());
 
     Transaction tx(db, Transaction::Mode::Immediate);
     // One id query for the whole file: the ids are the ones a query per record would give,
     // since nothing else writes while the import runs.
     std::int64_t next_id = get_available_product_id(db);
     RowWriter writer = product_writer(db);
+    QStringList faults;
     while (reader.next(cells)) {
         if (all_empty(cells))
             continue;
         const QStringList record = cells.mid(0, record_cells);
-        std::optional<ProductRow> product = product_from_record(record);
+        std::optional<ProductRow> product = product_from_record(record, &faults);
         if (product) {
             (*product)[inv::product_id] = QVariant::fromValue<qint64>(next_id);
             try {
@@ -203,26 +246,30 @@ ImportResult import_products(Database& db, const QString& csv_path, const Clock&
                 ++next_id;
                 ++result.added;
                 continue;
-            } catch (const DbError&) {
+            } catch (const DbError& refused) {
                 // A refused row fails alone; a failure that ended the transaction ends the import.
                 if (sqlite3_get_autocommit(db.handle()))
                     throw;
+                faults = {QStringLiteral("the store refused it: ") + QString::fromUtf8(refused.what())};
             }
         }
         failed_rows.append(record);
+        reasons.append(reasons_record(record, reader.line(), faults));
         ++result.failed;
     }
     failed_rows.close();
+    reasons.close();
     tx.commit();
     return result;
 }
 
 QString import_summary(const ImportResult& result)
 {
-    return QStringLiteral("Successfully added items:\t%1\nFailed to add items:\t%2\nFailed data (if any) is saved at: %3")
+    return QStringLiteral("Successfully added items:\t%1\nFailed to add items:\t%2\nFailed data (if any) is saved at: %3"
+                          "\nWhy each row failed, line by line: %4")
         .arg(result.added)
         .arg(result.failed)
-        .arg(result.failed_rows_path);
+        .arg(result.failed_rows_path, result.reasons_path);
 }
 
 } // namespace tovel

@@ -28,11 +28,14 @@ struct ImportResult {
     int added = 0;
     int failed = 0;
     QString failed_rows_path; // named even when no record failed and the file does not exist
+    // Beside it, with a header: each failed record, its line in the imported file and why.
+    QString reasons_path;
 };
 
 // The store values of one record (cells after the 14th ignored, missing cells read as empty),
-// without the product id; nothing when the record fails.
-std::optional<ProductRow> product_from_record(const QStringList& cells);
+// without the product id; nothing when the record fails, and then `faults` (when given) names
+// every fault in words ("MRP is not a number", "name is empty").
+std::optional<ProductRow> product_from_record(const QStringList& cells, QStringList* faults = nullptr);
 
 // Imports `csv_path` in one transaction, so that a run cut short stores nothing. Ids count up
 // from the next free id; a failed record uses none and goes to the failed-rows file beside
@@ -40,7 +43,7 @@ std::optional<ProductRow> product_from_record(const QStringList& cells);
 // as a whole.
 ImportResult import_products(Database& db, const QString& csv_path, const Clock& clock);
 
-// The three lines of the summary box.
+// The lines of the summary box: the two counts and the two files.
 QString import_summary(const ImportResult& result);
 
 } // namespace tovel

@@ -1,6 +1,6 @@
 #include "core/receipt_reprint.h"
 
-#include "platform/raw_printer.h"
+#include "core/raw_printer.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +57,7 @@ std::vector<QByteArray> reprint_pieces(const QByteArray& archive)
     return pieces;
 }
 
-ReprintOutcome reprint_receipt(const QString& docs_dir, const QString& bill_no, platform::RawPrinter& printer)
+ReprintOutcome reprint_receipt(const QString& docs_dir, const QString& bill_no, RawPrinter& printer)
 {
     const auto path = receipt_archive_path(docs_dir, bill_no);
     if (!path || !QFileInfo(*path).isFile())

@@ -10,9 +10,7 @@
 
 namespace tovel {
 
-namespace platform {
 class RawPrinter;
-}
 
 // <docs_dir>/<bill_no>.txt for a bill number made of "GQP" and digits; nothing for any other
 // text, so that no stored text can name a file outside the archive.
@@ -30,6 +28,6 @@ struct ReprintOutcome {
 };
 
 // Sends the archived receipt of one bill as one job.
-ReprintOutcome reprint_receipt(const QString& docs_dir, const QString& bill_no, platform::RawPrinter& printer);
+ReprintOutcome reprint_receipt(const QString& docs_dir, const QString& bill_no, RawPrinter& printer);
 
 } // namespace tovel

@@ -2,7 +2,7 @@
 
 // Raw jobs to the default CUPS destination: the receipt printer set up as a raw queue.
 
-#include "platform/raw_printer.h"
+#include "core/raw_printer.h"
 
 #include <chrono>
 

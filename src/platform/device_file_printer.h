@@ -3,7 +3,7 @@
 // Raw jobs written straight to a printer's device file (such as /dev/usb/lp0), for a shop
 // without a print server.
 
-#include "platform/raw_printer.h"
+#include "core/raw_printer.h"
 
 namespace tovel::platform {
 

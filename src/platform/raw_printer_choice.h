@@ -6,7 +6,7 @@
 // to the default CUPS printer.
 
 #include "core/settings.h"
-#include "platform/raw_printer.h"
+#include "core/raw_printer.h"
 
 #include <memory>
 

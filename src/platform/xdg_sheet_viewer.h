@@ -4,7 +4,7 @@
 // default xdg-open, which hands it to the desktop's viewer), then Ctrl+P through XTEST.
 
 #include "core/settings.h"
-#include "platform/sheet_viewer.h"
+#include "core/sheet_viewer.h"
 
 #include <QByteArray>
 #include <chrono>

@@ -47,5 +47,29 @@ TEST(CsvReader, Records)
         EXPECT_EQ(read_all(QString::fromUtf8(c.text)), c.records) << c.name;
 }
 
+// The line on which each record begins, as an editor numbers the lines of the file.
+TEST(CsvReader, LineOfEachRecord)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<qsizetype> lines;
+    } cases[] = {
+        {"LF", "a\nb\nc", {1, 2, 3}},
+        {"CR LF is one line end", "a\r\nb\r\n", {1, 2}},
+        {"lone CR", "a\rb", {1, 2}},
+        {"blank lines count", "a\n\n\r\nb\n", {1, 2, 3, 4}},
+        {"breaks inside quotes count", "\"one\ntwo\r\nthree\",x\r\ny\n\"p\rq\"\nz", {1, 4, 5, 7}},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        Reader reader(text);
+        std::vector<qsizetype> lines;
+        for (QStringList cells; reader.next(cells);)
+            lines.push_back(reader.line());
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+}
+
 } // namespace
 } // namespace tovel::csv

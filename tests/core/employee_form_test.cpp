@@ -12,6 +12,7 @@ EmployeeFormFields filled()
     return EmployeeFormFields{.emp_id = "5",
                               .username = "ravi",
                               .password = "secret",
+                              .password_again = "secret",
                               .name = "Ravi",
                               .phone = "9876543210",
                               .designation = "Employee",
@@ -187,6 +188,54 @@ TEST(EmployeeRecordTest, StoresADigestOfExactlyWhatTheFormHolds)
     EXPECT_TRUE(verify_password(" pass ", updated.emp_password));
     EXPECT_FALSE(verify_password("pass", updated.emp_password));
     EXPECT_NE(updated.emp_password, " pass ");
+}
+
+// The update form leaves the password alone only when both entries are empty; the add form
+// always needs one.
+TEST_F(EmployeeFormTest, BothPasswordEntriesEmptyKeepThePasswordOnUpdateOnly)
+{
+    const struct {
+        const char* password;
+        const char* again;
+        const char* add_refusal;
+        const char* update_refusal;
+        bool keeps;
+    } cases[] = {
+        {"", "", "Please fill all the required fields.", "", true},
+        {"", "new", "Please fill all the required fields.", "Please fill all the required fields.", false},
+        {"new", "", "", "", false}, // saving does not compare the two entries
+        {"new", "new", "", "", false},
+        {" ", "", "", "", false},   // a blank is a password in the update form
+    };
+    for (const auto& c : cases) {
+        EmployeeFormFields f = filled();
+        f.password = c.password;
+        f.password_again = c.again;
+        EXPECT_EQ(text_of(employee_form_refusal(db, f)), c.add_refusal) << c.password << "|" << c.again;
+        EXPECT_EQ(text_of(employee_form_refusal(db, f, f.emp_id)), c.update_refusal) << c.password << "|" << c.again;
+        EXPECT_EQ(keeps_stored_password(f), c.keeps) << c.password << "|" << c.again;
+        EXPECT_EQ(employee_record(f).emp_password.isEmpty(), c.keeps) << c.password << "|" << c.again;
+    }
+}
+
+TEST_F(EmployeeFormTest, UpdateWithoutADigestKeepsTheStoredOne)
+{
+    add(3, "ravi", "Ravi", "Employee", "");
+    EmployeeRecord r{.emp_id = "3",
+                     .emp_username = "ravi",
+                     .emp_name = "Ravi",
+                     .emp_mail = "",
+                     .emp_phone = "9123456780",
+                     .emp_address = "\n",
+                     .emp_password = "",
+                     .emp_designation = "Employee"};
+    const QString before = stored(3, "emp_password");
+    update_employee(db, r);
+    EXPECT_EQ(stored(3, "emp_password"), before);
+    EXPECT_EQ(stored(3, "emp_phone"), "9123456780");
+    r.emp_password = "new digest";
+    update_employee(db, r);
+    EXPECT_EQ(stored(3, "emp_password"), "new digest");
 }
 
 TEST(CheckPassword, ComparesExactlyAsTyped)

@@ -128,6 +128,43 @@ TEST(Round2Text, FittedToAColumn)
     }
 }
 
+TEST(MoneyText, TwoDecimalsInTheIndianGrouping)
+{
+    struct Case {
+        double value;
+        const char* display;
+        const char* entry;
+    } cases[] = {
+        {599.1 * 3, "1,797.30", "1797.30"}, // 1797.3000000000002
+        {999.0, "999.00", "999.00"},
+        {0.0, "0.00", "0.00"},
+        {-0.0, "0.00", "0.00"},
+        {-0.004, "0.00", "0.00"},           // rounds to nothing: no minus sign
+        {0.5, "0.50", "0.50"},
+        {2.675, "2.67", "2.67"},            // the exact binary value, ties to even
+        {0.125, "0.12", "0.12"},
+        {999.995, "1,000.00", "1000.00"},   // the rounded value is grouped
+        {1000.0, "1,000.00", "1000.00"},
+        {12345.6, "12,345.60", "12345.60"},
+        {123456.78, "1,23,456.78", "123456.78"},
+        {1234567.0, "12,34,567.00", "1234567.00"},
+        {1e9, "1,00,00,00,000.00", "1000000000.00"},
+        {-150.5, "-150.50", "-150.50"},
+        {-1234.567, "-1,234.57", "-1234.57"},
+        {-123456.0, "-1,23,456.00", "-123456.00"},
+        {2.27e-13, "0.00", "0.00"},         // a free bill's residue
+        {1e16, "10,00,00,00,00,00,00,000.00", "10000000000000000.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(money_text(c.value).toStdString(), c.display) << c.display;
+        EXPECT_EQ(money_text(c.value, false).toStdString(), c.entry) << c.display;
+    }
+    // The largest double keeps all its 309 digits.
+    const QString largest = money_text(std::numeric_limits<double>::max(), false);
+    EXPECT_EQ(largest.size(), 309 + 3);
+    EXPECT_EQ(money_text(std::numeric_limits<double>::max()).remove(u','), largest);
+}
+
 TEST(CompactText, WholeValuesWithoutPoint)
 {
     const RoundTripCase cases[] = {

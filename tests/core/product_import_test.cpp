@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/schema.h"
 #include "product_text.h"
+#include "support/python_csv.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -47,6 +48,7 @@ struct RecordCase {
     const char* name;
     QStringList cells;
     const char* values; // the 15 columns joined by |, the id empty; nullptr: the record fails
+    const char* faults = ""; // why it fails, as the reasons file says it
 };
 
 const RecordCase record_cases[] = {
@@ -70,24 +72,30 @@ const RecordCase record_cases[] = {
     {"discount above MRP and GST above 100 are not refused here",
      {"s", "", "b", "m", "c", "", "10", "20", "150", "", "", "", "", ""},
      "|S|610510|B|M|C|1|10.0|20.0|150.0|Unisex||||"},
-    {"MRP abc", {"s", "", "b", "m", "c", "", "abc", "", "5"}, nullptr},
-    {"MRP empty", {"s", "", "b", "m", "c", "", "", "", "5"}, nullptr},
-    {"MRP inf", {"s", "", "b", "m", "c", "", "inf", "", "5"}, nullptr},
-    {"GST empty", {"s", "", "b", "m", "c", "", "10", "", ""}, nullptr},
-    {"GST not a number", {"s", "", "b", "m", "c", "", "10", "", "5%"}, nullptr},
-    {"name of dots", {"...", "", "b", "m", "c", "", "10", "", "5"}, nullptr},
-    {"brand of blanks", {"s", "", "  ", "m", "c", "", "10", "", "5"}, nullptr},
-    {"size missing", {"s", "", "b", "", "c", "", "10", "", "5"}, nullptr},
-    {"colour missing (short record)", {"s", "", "b", "m"}, nullptr},
-    {"stock not a whole number", {"s", "", "b", "m", "c", "2.5", "10", "", "5"}, nullptr},
-    {"stock a word", {"s", "", "b", "m", "c", "two", "10", "", "5"}, nullptr},
-    {"cost not a number", {"s", "", "b", "m", "c", "", "10", "", "5", "", "n/a"}, nullptr},
+    {"MRP abc", {"s", "", "b", "m", "c", "", "abc", "", "5"}, nullptr, "MRP is not a number"},
+    {"MRP empty", {"s", "", "b", "m", "c", "", "", "", "5"}, nullptr, "MRP is empty"},
+    {"MRP inf", {"s", "", "b", "m", "c", "", "inf", "", "5"}, nullptr, "MRP is not a number"},
+    {"GST empty", {"s", "", "b", "m", "c", "", "10", "", ""}, nullptr, "GST is empty"},
+    {"GST not a number", {"s", "", "b", "m", "c", "", "10", "", "5%"}, nullptr, "GST is not a number"},
+    {"name of dots", {"...", "", "b", "m", "c", "", "10", "", "5"}, nullptr, "name is empty"},
+    {"brand of blanks", {"s", "", "  ", "m", "c", "", "10", "", "5"}, nullptr, "brand is empty"},
+    {"size missing", {"s", "", "b", "", "c", "", "10", "", "5"}, nullptr, "size is empty"},
+    {"colour missing (short record)", {"s", "", "b", "m"}, nullptr, "color is empty; MRP is empty; GST is empty"},
+    {"stock not a whole number", {"s", "", "b", "m", "c", "2.5", "10", "", "5"}, nullptr, "stock is not a whole number"},
+    {"stock a word", {"s", "", "b", "m", "c", "two", "10", "", "5"}, nullptr, "stock is not a whole number"},
+    {"cost not a number", {"s", "", "b", "m", "c", "", "10", "", "5", "", "n/a"}, nullptr, "cost is not a number"},
+    {"every fault named, in the order of the cells",
+     {" ", "", "", "m", "c", "x", "abc", "", "", "", "n/a"},
+     nullptr,
+     "name is empty; brand is empty; stock is not a whole number; MRP is not a number; GST is empty; cost is not a number"},
 };
 
 TEST(ProductImport, RecordToProduct)
 {
     for (const RecordCase& c : record_cases) {
-        const std::optional<ProductRow> p = product_from_record(c.cells);
+        QStringList faults;
+        const std::optional<ProductRow> p = product_from_record(c.cells, &faults);
+        EXPECT_EQ(faults.join("; ").toStdString(), c.faults) << c.name;
         if (!c.values) {
             EXPECT_FALSE(p) << c.name;
             continue;
@@ -254,13 +262,63 @@ TEST_F(ImportTest, FailedRowsFile)
               "\"a, b\",,\"say \"\"x\"\"\",L,red\r\n");
 }
 
+// The reasons file as a spreadsheet or Python reads it: the header, then each failed record
+// with its line in the imported file and why it failed; mended, it imports as it is.
+TEST_F(ImportTest, ReasonsFileNamesTheLineAndTheFault)
+{
+    db.exec("CREATE TRIGGER no_bad BEFORE INSERT ON inventory WHEN NEW.product_name = 'Refused'"
+            " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const QString imported = file(header + ",notes\r\n"
+                                           "Good,,b,L,red,,1,,5\r\n"
+                                           "\r\n"                                      // line 3: skipped
+                                           "\"Two\nlines\",,b,L,red,,abc,,5,,,,,,note\r\n" // line 4, runs to 5
+                                           ",,b,L\r\n"                                 // line 6: short
+                                           "refused,,b,L,r,,1,,5\r\n");               // line 7
+    const ImportResult r = import_products(db, imported, clock);
+    EXPECT_EQ(r.failed, 3);
+    EXPECT_EQ(r.reasons_path, dir.path("failed_05-01-2025_14-30-05_reasons.csv"));
+    EXPECT_TRUE(dir.read("failed_05-01-2025_14-30-05_reasons.csv").startsWith("\xEF\xBB\xBF"));
+
+    std::vector<std::vector<std::string>> rows = testing::python_csv_rows(r.reasons_path);
+    ASSERT_EQ(rows.size(), 4u);
+    rows[0][0].erase(0, 3); // the byte-order mark
+    using Row = std::vector<std::string>;
+    EXPECT_EQ(rows[0], (Row{"product_name", "product_hsn", "product_brand", "product_size", "product_color",
+                            "product_stock", "product_mrp", "product_discounted_price", "product_gst", "gender",
+                            "product_cost", "supplier_phone", "supplier_name", "supplier_mail", "line", "reason"}));
+    EXPECT_EQ(rows[1], (Row{"Two\nlines", "", "b", "L", "red", "", "abc", "", "5", "", "", "", "", "", "4",
+                            "MRP is not a number"}));
+    EXPECT_EQ(rows[2], (Row{"", "", "b", "L", "", "", "", "", "", "", "", "", "", "", "6",
+                            "name is empty; color is empty; MRP is empty; GST is empty"}));
+    EXPECT_EQ(rows[3][14], "7");
+    EXPECT_EQ(rows[3][15].rfind("the store refused it: ", 0), 0u) << rows[3][15];
+
+    // The failed-rows file beside it keeps its own form.
+    EXPECT_EQ(dir.read("failed_05-01-2025_14-30-05.csv"),
+              "\xEF\xBB\xBF"
+              "\"Two\nlines\",,b,L,red,,abc,,5,,,,,\r\n"
+              ",,b,L\r\n"
+              "refused,,b,L,r,,1,,5\r\n");
+
+    // Mended in place, the reasons file is an import file of its own.
+    db.exec("DROP TRIGGER no_bad");
+    QByteArray mended = dir.read("failed_05-01-2025_14-30-05_reasons.csv");
+    mended.replace(",abc,", ",499,").replace("\r\n,,b,L,,,,,,,,,,,6,", "\r\nCap,,b,L,red,,99,,5,,,,,,6,");
+    clock.set(QDateTime(QDate(2025, 1, 5), QTime(15, 0, 0)));
+    const ImportResult again = import_products(db, file(mended), clock);
+    EXPECT_EQ(again.added, 3);
+    EXPECT_EQ(again.failed, 0);
+}
+
 TEST_F(ImportTest, NoFailedRowsFileWithoutFailures)
 {
     const ImportResult r = import_products(db, products(3), clock);
     EXPECT_EQ(r.failed_rows_path, failed_name());
     EXPECT_FALSE(QFile::exists(failed_name()));
+    EXPECT_FALSE(QFile::exists(r.reasons_path));
     EXPECT_EQ(import_summary(r), "Successfully added items:\t3\nFailed to add items:\t0\nFailed data (if any) is saved at: "
-                                     + failed_name());
+                                     + failed_name() + "\nWhy each row failed, line by line: "
+                                     + dir.path("failed_05-01-2025_14-30-05_reasons.csv"));
 }
 
 TEST_F(ImportTest, ARecordTheStoreRefusesFailsAlone)

@@ -1,6 +1,6 @@
 #include "core/receipt_reprint.h"
 
-#include "platform/raw_printer.h"
+#include "support/recording_printer.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -9,23 +9,7 @@
 namespace tovel {
 namespace {
 
-// Takes jobs as they are handed over, or refuses them all.
-class RecordingPrinter : public platform::RawPrinter {
-public:
-    void print(const QString& title, const std::vector<QByteArray>& pieces) override
-    {
-        if (refuse)
-            throw platform::PrintError("printer is offline");
-        jobs.push_back({title, pieces});
-    }
-    struct Job {
-        QString title;
-        std::vector<QByteArray> pieces;
-    };
-    std::vector<Job> jobs;
-    bool refuse = false;
-};
-
+using testing::RecordingPrinter;
 using Pieces = std::vector<QByteArray>;
 
 TEST(ReprintPieces, EveryLineTrimmedAndEndedByOneLineFeed)
@@ -91,7 +75,7 @@ TEST_F(ReprintReceipt, AFolderOfTheArchiveNameIsNotFound)
 TEST_F(ReprintReceipt, APrinterFailureIsReportedWithItsReason)
 {
     docs.write("GQP0000001.txt", "one\n");
-    printer.refuse = true;
+    printer.fail = "printer is offline";
     const ReprintOutcome outcome = reprint_receipt(docs.path(), "GQP0000001", printer);
     EXPECT_EQ(outcome.result, ReprintResult::PrintFailed);
     EXPECT_EQ(outcome.failure, "printer is offline");

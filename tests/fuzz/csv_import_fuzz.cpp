@@ -64,6 +64,7 @@ void import(const QByteArray& bytes)
     check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
     file.close();
     QFile::remove(dir.filePath("failed_05-01-2025_14-30-05.csv"));
+    QFile::remove(dir.filePath("failed_05-01-2025_14-30-05_reasons.csv"));
 
     tovel::Database db(":memory:");
     tovel::create_schema(db);
@@ -72,6 +73,7 @@ void import(const QByteArray& bytes)
         check(r.added >= 0 && r.failed >= 0 && r.added + r.failed < tovel::max_import_records);
         check(count(db) == r.added);
         check(QFile::exists(r.failed_rows_path) == (r.failed > 0));
+        check(QFile::exists(r.reasons_path) == (r.failed > 0));
     } catch (const tovel::ImportError&) {
         check(count(db) == 0);
     }

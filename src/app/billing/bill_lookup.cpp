@@ -18,8 +18,8 @@ namespace {
 
 QStringList row_texts(const BillLine& line)
 {
-    return {product_id_text(line.product_id), line.description, int_text(line.qty), round_trip_text(line.price),
-            value_text(line.gst), round_trip_text(line.amount)};
+    return {product_id_text(line.product_id), line.description, int_text(line.qty), money_text(line.price),
+            value_text(line.gst), money_text(line.amount)};
 }
 
 // Focus into a list with its first line the focused and the only selected one.
@@ -34,7 +34,7 @@ void focus_first_line(QTreeView* view)
 
 void BillWindow::get_product_details(const QString& product_key, bool handed_back)
 {
-    unguarded("BillWindow.get_product_details", [&] {
+    catch_and_report("BillWindow.get_product_details", [&] {
         if (!multi_match_table->isHidden())
             hide_multi_match();
         if (product_key.isEmpty())
@@ -44,16 +44,22 @@ void BillWindow::get_product_details(const QString& product_key, bool handed_bac
             product_key_entry->clear();
             product_key_entry->setFocus(Qt::OtherFocusReason);
         };
-        if (ctx_.barcode_patteren.match(product_key).hasMatch()) {
+        const bool barcode = ctx_.barcode_patteren.match(product_key).hasMatch();
+        // Digits short of a barcode are a product id typed at the till (31 for 0000000000031);
+        // only when no product has that id are they searched as a name or a brand.
+        const bool short_id = !barcode && product_key.size() < ctx_.barcode_max_len && validate_int(product_key);
+        if (barcode || short_id) {
             // Leading zeros drop out; barcode_max_len digits beyond 18 would not fit a number.
             const auto id = parse_int(product_key);
             const auto product = id ? find_product_by_id(ctx_.db, *id) : std::nullopt;
-            if (!product)
+            if (product) {
+                update_bill_table(product_details(*product));
+                product_key_entry->clear();
+                product_key_entry->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+            if (barcode)
                 return not_found();
-            update_bill_table(product_details(*product));
-            product_key_entry->clear();
-            product_key_entry->setFocus(Qt::OtherFocusReason);
-            return;
         }
         std::unique_ptr<RowSource> matches = match_list(ctx_.db, product_key);
         if (matches->count() == 0)
@@ -109,9 +115,9 @@ void BillWindow::show_row(int row)
 
 void BillWindow::show_totals()
 {
-    total_label->setText(round_trip_text(bill_.total()));
+    total_label->setText(money_text(bill_.total()));
     total_qty_label->setText(int_text(bill_.total_qty()));
-    net_total_label->setText(amount_text(net_total_));
+    net_total_label->setText(money_text(net_total_));
 }
 
 void BillWindow::delete_product_details(From from)
@@ -123,7 +129,7 @@ void BillWindow::delete_product_details(From from)
     for (const int taken : rows) {
         const int row = taken - removed++;
         bill_.remove(static_cast<size_t>(row));
-        total_label->setText(round_trip_text(bill_.total()));
+        total_label->setText(money_text(bill_.total()));
         total_qty_label->setText(int_text(bill_.total_qty()));
         update_paid(from);
         bill_model_->remove_row(row);
@@ -146,9 +152,11 @@ void BillWindow::clear_selection()
     bill_table->clearSelection();
 }
 
-void BillWindow::edit_product_details(int row)
+void BillWindow::edit_product_details(int row, QWidget* back_to)
 {
     const QModelIndex cell = bill_model_->index(row, 2);
+    bill_table->scrollTo(cell);
+    const QPointer<QWidget> focus_after(back_to ? back_to : bill_table);
     auto* editor = new QLineEdit(int_text(bill_.rows().at(static_cast<size_t>(row)).qty), bill_table->viewport());
     editor->setFont(ctx_.small_font);
     editor->setGeometry(bill_table->visualRect(cell));
@@ -159,7 +167,7 @@ void BillWindow::edit_product_details(int row)
     auto done = std::make_shared<bool>(false);
     // The focus can leave the field while the window is being taken down.
     const QPointer<BillWindow> alive(this);
-    const auto finish = [this, alive, editor, row, done](bool on_return) {
+    const auto finish = [this, alive, editor, row, done, focus_after](bool on_return) {
         if (*done || !alive)
             return;
         const auto qty = parse_int(editor->text());
@@ -175,14 +183,16 @@ void BillWindow::edit_product_details(int row)
         show_row(row);
         net_total_ = bill_.total();
         show_totals();
-        if (on_return)
-            bill_table->setFocus(Qt::OtherFocusReason);
+        if (on_return && focus_after)
+            focus_after->setFocus(Qt::OtherFocusReason);
         update_paid();
     };
     bind_key(editor, Qt::Key_Return, [finish] { finish(true); });
-    bind_key(editor, Qt::Key_Escape, [editor, done] {
+    bind_key(editor, Qt::Key_Escape, [editor, done, focus_after] {
         *done = true;
         editor->deleteLater();
+        if (focus_after)
+            focus_after->setFocus(Qt::OtherFocusReason);
     });
     connect(editor, &QLineEdit::editingFinished, editor, [finish] { finish(false); });
     editor->show();

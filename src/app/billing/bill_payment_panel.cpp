@@ -10,7 +10,7 @@ namespace tovel {
 
 void BillWindow::get_customer_details()
 {
-    unguarded("BillWindow.get_customer_details", [this] {
+    catch_and_report("BillWindow.get_customer_details", [this] {
         const QString phone = c_num->text();
         if (!valid_phone(phone)) {
             ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::invalid_phone);
@@ -49,13 +49,13 @@ void BillWindow::update_paid(From from)
     case Discount::Fault::None: break;
     }
     net_total_ = discount.net_total;
-    net_total_label->setText(amount_text(net_total_));
+    net_total_label->setText(money_text(net_total_));
     if (!amt_paid->isHidden()) {
         if (is_cash_mode(payment_mode_)) {
             calculate_return();
         } else if (is_card_or_upi_mode(payment_mode_)) {
-            amt_paid->setText(amount_text(net_total_));
-            show_change(QStringLiteral("0.0"));
+            amt_paid->setText(money_text(net_total_, false));
+            show_change(0.0);
         }
     }
     if (!temp_amt_entry1->isHidden())
@@ -66,9 +66,9 @@ void BillWindow::update_paid(From from)
         amt_paid->setFocus(Qt::OtherFocusReason);
 }
 
-void BillWindow::show_change(const QString& text)
+void BillWindow::show_change(double change)
 {
-    amt_return->setText(text);
+    amt_return->setText(money_text(change));
     amt_return->setStyleSheet(amt_return->styleSheet().replace(QStringLiteral("color: black"), QStringLiteral("color: grey")));
 }
 
@@ -84,9 +84,9 @@ void BillWindow::calculate_return()
     case Change::Outcome::TooLittle:
         ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::invalid_amount);
         amt_paid->setText(QStringLiteral("0"));
-        show_change(QStringLiteral("0.0"));
+        show_change(0.0);
         return;
-    case Change::Outcome::Given: show_change(round_trip_text(change.change)); return;
+    case Change::Outcome::Given: show_change(change.change); return;
     }
 }
 
@@ -104,9 +104,9 @@ void BillWindow::set_payment_mode()
     if (split)
         return;
     if (is_card_or_upi_mode(payment_mode_)) {
-        amt_paid->setText(amount_text(net_total_));
+        amt_paid->setText(money_text(net_total_, false));
         amt_paid->setReadOnly(true);
-        show_change(QStringLiteral("0.0"));
+        show_change(0.0);
     } else if (payment_mode_.toLower().contains(u"cash")) {
         amt_paid->setReadOnly(false);
         amt_paid->clear();
@@ -116,14 +116,17 @@ void BillWindow::set_payment_mode()
 
 void BillWindow::set_mode2_amt()
 {
-    if (const std::optional<QString> second = second_split_amount(temp_amt_entry1->text(), net_total_))
-        temp_amt_entry2->setText(*second);
+    if (const std::optional<QString> second = second_split_amount(temp_amt_entry1->text(), net_total_)) {
+        mode2_amount_ = *second;
+        const std::optional<double> value = parse_real(*second);
+        temp_amt_entry2->setText(value ? money_text(*value) : *second);
+    }
 }
 
 Payment BillWindow::payment() const
 {
     return Payment{amt_paid->isHidden(), payment_mode_, temp_payment_options1->currentText(), temp_amt_entry1->text(),
-                   temp_payment_options2->currentText(), temp_amt_entry2->text()};
+                   temp_payment_options2->currentText(), mode2_amount_};
 }
 
 } // namespace tovel

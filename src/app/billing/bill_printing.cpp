@@ -6,10 +6,11 @@
 #include "app/kit/kit.h"
 #include "core/atomic_file.h"
 #include "core/bill_saving.h"
+#include "core/cash_drawer.h"
 #include "core/error_log.h"
 #include "core/store_ids.h"
 #include "custom_generators/esc_pos_cmd_generator.h"
-#include "platform/raw_printer.h"
+#include "core/raw_printer.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -84,10 +85,13 @@ bool BillWindow::generate_thermal_bill()
     return run_blocking(bill_messages::bill_failed, [this] {
         const EscPosCmdGenerator generator(bill_no->text(), e_id->text(), receipt_rows(bill_), bill_.total() - net_total_,
                                            receipt_payment_details(payment(), net_total_), ctx_.generator_settings, ctx_.clock);
-        const std::vector<QByteArray> commands = generator.generate_esc_pos_cmds();
+        std::vector<QByteArray> commands = generator.generate_esc_pos_cmds();
         write_archive(ctx_.path(QStringLiteral("docs/") + bill_no->text() + QStringLiteral(".txt")), commands);
         if (!ctx_.printer)
-            throw platform::PrintError("No receipt printer is set up.");
+            throw PrintError("No receipt printer is set up.");
+        // The pulse goes with the job only: a reprint of the archive must not open the drawer.
+        if (drawer_kick(ctx_.config_data) && takes_cash(payment()))
+            commands.insert(commands.begin(), drawer_pulse);
         ctx_.printer->print(QStringLiteral("test of raw data"), commands);
     });
 }
@@ -134,7 +138,7 @@ void BillWindow::clear_bill()
     discount_perc->clear();
     discount_amt->clear();
     amt_paid->clear();
-    show_change(QStringLiteral("0.0"));
+    show_change(0.0);
     payment_options->setCurrentText(QStringLiteral("Cash"));
     set_payment_mode();
     thermal_printer_check->setChecked(true);

@@ -6,6 +6,7 @@
 #include "app/kit/kit.h"
 #include "app/layouts/billing_layout.h"
 #include "core/employee_store.h"
+#include "core/numbers.h"
 #include "core/store_ids.h"
 
 #include <QCheckBox>
@@ -46,8 +47,11 @@ QCheckBox* check(Window& window, const char* name, const QString& text, bool on)
 {
     auto* c = new QCheckBox(text, &window);
     c->setFont(window.ctx().small_font);
-    c->setStyleSheet(QStringLiteral("QCheckBox { background-color: #ffffff; }"));
+    // Reached with Tab and switched with Space, so that a sale needs no mouse; the focus
+    // shows amber behind the text.
+    c->setStyleSheet(QStringLiteral("QCheckBox { background-color: #ffffff; } QCheckBox:focus { background-color: #FFE08A; }"));
     c->setChecked(on);
+    c->setFocusPolicy(Qt::StrongFocus);
     window.place(c, L[name]);
     c->resize(c->sizeHint());
     return c;
@@ -69,6 +73,7 @@ BillWindow::BillWindow(Window& window, AppContext& ctx, Navigator& nav)
     window.place(updates_label, L["updates_label"]);
     updates_label->hide();
     bind_keys();
+    bind_function_keys();
     // Where A5 invoices are to go, once the shop has such a printer.
     QDir(ctx.working_dir).mkpath(QStringLiteral("invoice"));
     clock->time();
@@ -122,12 +127,12 @@ void BillWindow::build_payment()
 {
     Window& w = window_;
     total_qty_label = label(w, "total_qty_label", ctx_.medium_font, boxed_label_style, QStringLiteral("0"));
-    total_label = label(w, "total_label", ctx_.medium_font, boxed_label_style, QStringLiteral("0.0"));
+    total_label = label(w, "total_label", ctx_.medium_font, boxed_label_style, money_text(0.0));
     discount_perc = entry(w, L["discount_perc"], ctx_.medium_font, EntryLook::Groove);
     perc_label = sign_in_entry(w, discount_perc, "perc_label", QStringLiteral("%"));
     discount_amt = entry(w, L["discount_amt"], ctx_.medium_font, EntryLook::Groove);
     amt_label = sign_in_entry(w, discount_amt, "amt_label", QStringLiteral("\u20B9"));
-    net_total_label = label(w, "net_total_label", ctx_.medium_font, boxed_label_style, QStringLiteral("0.0"));
+    net_total_label = label(w, "net_total_label", ctx_.medium_font, boxed_label_style, money_text(0.0));
 
     const auto combo = [&](const char* name, const QStringList& items, const QFont& font) {
         const layout::Widget& at = L[name];

@@ -46,7 +46,10 @@ public:
     void on_multi_match_select();
     void update_bill_table(const BillLine& details, From from = From::Other);
     void delete_product_details(From from = From::Other);
-    void edit_product_details(int row);
+    // Return in the editor gives the focus to `back_to`, the bill table when null.
+    void edit_product_details(int row, QWidget* back_to = nullptr);
+    // F2: the quantity editor on the selected row, or on the last row when none is selected.
+    void edit_selected_quantity();
     void focus_bill_table();
     void clear_selection();
     void handle_escape();
@@ -99,6 +102,7 @@ public:
     QCheckBox *thermal_printer_check, *a5_printer_check;
     QPushButton* print_btn;
     QLabel* updates_label;
+    QLabel* hint_line;                    // names the till's keys
     QPointer<QMenu> context_menu;         // the bill table's pop-up, while it is up
     QPointer<QLineEdit> quantity_editor;  // the "Edit" field over a quantity, while it is open
 
@@ -107,8 +111,9 @@ private:
     void build_tables();
     void build_payment();
     void bind_keys();
+    void bind_function_keys();
     void show_totals();
-    void show_change(const QString& text);
+    void show_change(double change);
     void show_row(int row);
     void hide_multi_match();
     void fail_discount(const QString& message, QLineEdit* emptied, QLineEdit* also_emptied = nullptr);
@@ -124,6 +129,8 @@ private:
     BillTable bill_;
     double net_total_ = 0.0;
     QString payment_mode_ = QStringLiteral("Cash");
+    // The second split amount as it is stored and printed; its entry shows it as money.
+    QString mode2_amount_;
 };
 
 } // namespace tovel

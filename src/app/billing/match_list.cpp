@@ -18,7 +18,7 @@ QStringList line_of(Database& db, std::int64_t id)
         return {int_text(id), {}, {}, {}, {}, {}};  // deleted since the search
     QString price;
     try {
-        price = round_trip_text(selling_price(*p));
+        price = money_text(selling_price(*p));
     } catch (const PriceError&) {
         // Shown without a price; picking it reports the fault.
     }

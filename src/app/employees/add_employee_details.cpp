@@ -27,7 +27,7 @@ void AddEmployeeDetails::clearr()
 
 void AddEmployeeDetails::add_employee_details()
 {
-    unguarded("AddEmployeeDetails.add_employee_details", [&] {
+    catch_and_report("AddEmployeeDetails.add_employee_details", [&] {
         const EmployeeFormFields f = trimmed_for_add(fields());
         if (const auto refusal = employee_form_refusal(ctx_.db, f)) {
             ctx_.prompter.error(&window_, employee_form_error_title, *refusal);

@@ -21,6 +21,11 @@ const layout::Screen& L = layout::employee_browser_layout;
 const QStringList headings{"Employee ID", "Username", "Name", "Mail", "Phone", "Address", "Designation"};
 const std::vector<int> column_widths{150, 180, 180, 220, 140, 250, 120};
 
+QString master_admin_kept(qsizetype others_deleted)
+{
+    return QStringLiteral("The master admin cannot be deleted; %1 other employee(s) deleted.").arg(others_deleted);
+}
+
 EmployeeCells cells_of(const QStringList& row)
 {
     EmployeeCells cells;
@@ -69,12 +74,12 @@ void Employee::show_rows(const std::vector<EmployeeCells>& rows)
 
 void Employee::DisplayData()
 {
-    unguarded("Employee.DisplayData", [&] { show_rows(list_employees(ctx_.db)); });
+    catch_and_report("Employee.DisplayData", [&] { show_rows(list_employees(ctx_.db)); });
 }
 
 void Employee::search_employees()
 {
-    unguarded("Employee.search_employees", [&] {
+    catch_and_report("Employee.search_employees", [&] {
         const QString key = employee_key_entry->text().trimmed();
         if (key.isEmpty()) {
             DisplayData();
@@ -97,18 +102,24 @@ void Employee::delete_emp()
     if (!ctx_.prompter.ask(&window_, QStringLiteral("Delete"),
                            QStringLiteral("Are you sure you want to delete the selected employee(s)?")))
         return;
-    unguarded("Employee.delete_emp", [&] {
+    catch_and_report("Employee.delete_emp", [&] {
         std::vector<QString> ids;
         for (int r : rows)
             ids.push_back(model->row(r).value(emp::emp_id));
         const std::vector<bool> deleted = delete_employees(ctx_.db, ids);
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (!deleted[i])
-                ctx_.prompter.error(&window_, QStringLiteral("Error"), QStringLiteral("Cannot update master admin."));
+        qsizetype count = 0;
         for (size_t i = rows.size(); i-- > 0;)
-            if (deleted[i])
+            if (deleted[i]) {
                 model->remove_row(rows[i]);
-        ctx_.prompter.info(&window_, QStringLiteral("Success!!"), QStringLiteral("Employee(s) deleted successfully."));
+                ++count;
+            }
+        // One message that says what happened: the master admin stays, the others went.
+        if (count == qsizetype(rows.size()))
+            ctx_.prompter.info(&window_, QStringLiteral("Success!!"), QStringLiteral("Employee(s) deleted successfully."));
+        else if (count > 0)
+            ctx_.prompter.info(&window_, QStringLiteral("Info"), master_admin_kept(count));
+        else
+            ctx_.prompter.error(&window_, QStringLiteral("Error"), master_admin_kept(count));
     });
 }
 
@@ -132,7 +143,7 @@ void Employee::update_emp(QPoint pos)
     if (in_heading(pos))
         return;
     auto* form_window = new Window(ctx_, Window::Kind::SubScreen, {}, &window_);
-    nav_.e_update = form_window;
+    nav_.window(WindowSlot::EmployeeUpdate) = form_window;
     auto* form = new UpdateEmployeeDetails(*form_window, ctx_, nav_, pos);
     form->fill(cells_of(model->row(rows.front())));
     form->employee_username_entry->setFocus(Qt::OtherFocusReason);
@@ -156,9 +167,9 @@ void Employee::show_context_menu(QPoint pos)
 void Employee::add_employee()
 {
     auto* form_window = new Window(ctx_, Window::Kind::SubScreen, {}, &window_);
-    nav_.e_add = form_window;
+    nav_.window(WindowSlot::EmployeeAdd) = form_window;
     AddEmployeeDetails* form = nullptr;
-    unguarded("Employee.add_employee", [&] { form = new AddEmployeeDetails(*form_window, ctx_, nav_); });
+    catch_and_report("Employee.add_employee", [&] { form = new AddEmployeeDetails(*form_window, ctx_, nav_); });
     if (!form) {
         delete form_window;
         return;

@@ -103,6 +103,7 @@ EmployeeFormFields EmployeeDetailsForm::fields() const
     return EmployeeFormFields{.emp_id = employee_id_entry->text(),
                               .username = employee_username_entry->text(),
                               .password = employee_pswd_entry->text(),
+                              .password_again = employee_pswd_re_entry->text(),
                               .name = employee_name_entry->text(),
                               .phone = employee_phone_entry->text(),
                               .designation = employee_desg_entry->currentText(),

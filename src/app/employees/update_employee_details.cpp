@@ -42,12 +42,12 @@ void UpdateEmployeeDetails::cancel()
     if (!ask_cancel(ctx_.prompter, &window_))
         return;
     nav_.destroy(&window_);
-    nav_.show(nav_.emp);
+    nav_.show(nav_.window(WindowSlot::Employees));
 }
 
 void UpdateEmployeeDetails::update_employee_details()
 {
-    unguarded("UpdateEmployeeDetails.update_employee_details", [&] {
+    catch_and_report("UpdateEmployeeDetails.update_employee_details", [&] {
         const EmployeeFormFields f = fields();
         if (const auto refusal = employee_form_refusal(ctx_.db, f, f.emp_id)) {
             ctx_.prompter.error(&window_, employee_form_error_title, *refusal);
@@ -60,8 +60,8 @@ void UpdateEmployeeDetails::update_employee_details()
             update_employee(ctx_.db, employee_record(f));
             ctx_.prompter.info(&window_, QStringLiteral("Success!!"), QStringLiteral("Employee updated successfully."));
             nav_.destroy(&window_);
-            nav_.show(nav_.emp);
-            if (Employee* browser = nav_.emp_mngmnt_pg) {
+            nav_.show(nav_.window(WindowSlot::Employees));
+            if (Employee* browser = nav_.screen<Employee>()) {
                 browser->DisplayData();
                 browser->select_row_at(opened_at_);
             }

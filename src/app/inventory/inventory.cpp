@@ -30,6 +30,8 @@ Inventory::Inventory(Window& window, AppContext& ctx, Navigator& nav)
 {
     const layout::Screen& L = layout::inventory_layout;
     model = new PagedRowsModel(headings, Qt::AlignLeft | Qt::AlignVCenter, this);
+    // The cells keep the stored texts, which the forms and the stickers read back.
+    model->show_as_money({inv::product_mrp, inv::product_discounted_price, inv::product_cost});
     build_frame(window, L,
                 {.key_entry = "product_key_entry",
                  .search_btn = "product_search_btn",
@@ -175,7 +177,7 @@ void Inventory::show_context_menu(QPoint pos, bool on_heading)
 void Inventory::open_update_form(int row)
 {
     auto* form = new Window(ctx_, Window::Kind::SubScreen, QString(), &window_);
-    nav_.p_update = form;
+    nav_.window(WindowSlot::ProductUpdate) = form;
     ProductCells cells;
     for (std::size_t c = 0; c < cells.size(); ++c)
         cells[c] = cell(row, static_cast<int>(c)).toString();
@@ -187,8 +189,8 @@ void Inventory::open_update_form(int row)
 void Inventory::add_product()
 {
     auto* form = new Window(ctx_, Window::Kind::SubScreen, QString(), &window_);
-    nav_.p_add = form;
-    nav_.add_product_pg = new AddProductDetails(*form, ctx_);
+    nav_.window(WindowSlot::ProductAdd) = form;
+    new AddProductDetails(*form, ctx_);
     form->set_close_handler([this, form] { exit_custom(form); });
     nav_.show(form);
 }
@@ -247,11 +249,11 @@ void Inventory::generate_barcode()
     }
     QPointer<Inventory> self(this);
     try {
-        ctx_.viewer->show_and_print(sheet, [self](platform::SheetViewer::Outcome outcome) {
+        ctx_.viewer->show_and_print(sheet, [self](SheetViewer::Outcome outcome) {
             if (self)
                 self->sheet_opened(outcome);
         });
-    } catch (const platform::ViewerError& e) {
+    } catch (const ViewerError& e) {
         ctx_.prompter.error(&window_, "Error", QString::fromUtf8(e.what()));
         return;
     }
@@ -259,10 +261,10 @@ void Inventory::generate_barcode()
     generate_barcode_btn->setEnabled(false);
 }
 
-void Inventory::sheet_opened(platform::SheetViewer::Outcome outcome)
+void Inventory::sheet_opened(SheetViewer::Outcome outcome)
 {
     generate_barcode_btn->setEnabled(true);
-    if (outcome == platform::SheetViewer::Outcome::NoKeyboardSynthesis)
+    if (outcome == SheetViewer::Outcome::NoKeyboardSynthesis)
         ctx_.prompter.info(&window_, "Info",
                            "The sticker sheet is open in the viewer. Press Ctrl+P there to print it.");
 }

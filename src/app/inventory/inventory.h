@@ -4,7 +4,7 @@
 // of stock at opening, the add and update forms, and price stickers for the selected rows.
 
 #include "app/kit/browser_frame.h"
-#include "platform/sheet_viewer.h"
+#include "core/sheet_viewer.h"
 
 #include <QObject>
 #include <QPoint>
@@ -61,7 +61,7 @@ private:
     void open_update_form(int row);
     // A store failure of an unguarded handler: an error box with `sentence`, and the log.
     void store_failed(const QString& sentence, const std::exception& failure);
-    void sheet_opened(platform::SheetViewer::Outcome outcome);
+    void sheet_opened(SheetViewer::Outcome outcome);
 
     Window& window_;
     AppContext& ctx_;

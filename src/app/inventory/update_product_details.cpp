@@ -3,8 +3,10 @@
 #include "app/kit/kit.h"
 #include "app/inventory/inventory.h"
 #include "app/layouts/update_product_layout.h"
+#include "core/numbers.h"
 
 #include <QLineEdit>
+#include <cmath>
 
 namespace tovel {
 
@@ -20,8 +22,14 @@ UpdateProductDetails::UpdateProductDetails(Window& window, AppContext& ctx, Navi
     for (int key : {Qt::Key_Return, Qt::Key_Down})
         bind_key(fields[inv::product_id], key, [name] { name->setFocus(Qt::TabFocusReason); });
 
-    for (int c = 0; c < static_cast<int>(row.size()); ++c)
-        fields.fill(c, row[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+        const QString& cell = row[static_cast<std::size_t>(c)];
+        const std::optional<double> amount =
+            c == inv::product_mrp || c == inv::product_discounted_price || c == inv::product_cost ? parse_real(cell)
+                                                                                                  : std::nullopt;
+        // Amounts show both decimals; the update stores them in their own form again.
+        fields.fill(c, amount && std::isfinite(*amount) ? money_text(*amount, false) : cell);
+    }
     for (int c : {inv::product_id, inv::product_name, inv::product_brand, inv::product_size, inv::product_color}) {
         fields[c]->setEnabled(false);
         fields[c]->setFont(ctx.medium_font);
@@ -46,8 +54,8 @@ void UpdateProductDetails::update_product_details()
     const std::int64_t product_id = product_id_;
     Navigator& nav = nav_;
     nav.destroy(&window_);
-    if (nav.inv_pg)
-        nav.inv_pg->show_updated(product_id);
+    if (Inventory* browser = nav.screen<Inventory>())
+        browser->show_updated(product_id);
 }
 
 void UpdateProductDetails::cancel_update()
@@ -55,7 +63,7 @@ void UpdateProductDetails::cancel_update()
     if (!ask_cancel(ctx_.prompter, &window_))
         return;
     nav_.destroy(&window_);
-    nav_.show(nav_.inv);
+    nav_.show(nav_.window(WindowSlot::Inventory));
 }
 
 } // namespace tovel

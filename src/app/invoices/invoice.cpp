@@ -54,6 +54,7 @@ Invoice::Invoice(Window& window, AppContext& ctx, Navigator& nav)
     : QObject(&window), window_(window), ctx_(ctx), nav_(nav)
 {
     model = new PagedRowsModel(headings, Qt::AlignLeft | Qt::AlignVCenter, &window);
+    model->show_as_money({column_position(invoice_columns, "total"), column_position(invoice_columns, "net_total")});
     build_frame(window, L,
                 {.key_entry = "bill_key_entry",
                  .search_btn = "bill_search_btn",
@@ -96,7 +97,7 @@ QStringList Invoice::selected_bill_numbers() const
 
 void Invoice::DisplayData()
 {
-    unguarded("Invoice.DisplayData", [&] { model->show(invoice_list(ctx_.db)); });
+    catch_and_report("Invoice.DisplayData", [&] { model->show(invoice_list(ctx_.db)); });
 }
 
 void Invoice::search_bill()
@@ -106,7 +107,7 @@ void Invoice::search_bill()
         DisplayData();
         return;
     }
-    unguarded("Invoice.search_bill", [&] {
+    catch_and_report("Invoice.search_bill", [&] {
         std::unique_ptr<RowSource> found = invoice_search(ctx_.db, key);
         if (found->count() == 0) {
             ctx_.prompter.error(&window_, "Error!!", "No invoice found.");
@@ -187,7 +188,7 @@ void Invoice::delete_bill()
         return;
     if (!ctx_.prompter.ask(&window_, "Delete", "Are you sure you want to delete the selected invoice(s)?"))
         return;
-    unguarded("Invoice.delete_bill", [&] {
+    catch_and_report("Invoice.delete_bill", [&] {
         delete_bills(ctx_.db, selected_bill_numbers());
         model->remove_rows(rows);
         ctx_.prompter.info(&window_, "Success!!", "Invoice(s) deleted successfully.");

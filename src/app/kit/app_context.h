@@ -23,10 +23,8 @@ class ErrorLog;
 class Clock;
 class Prompter;
 
-namespace platform {
 class RawPrinter;
 class SheetViewer;
-} // namespace platform
 
 // The screen every position and size was designed on.
 inline constexpr QSize designed_screen_size{1536, 864};
@@ -125,8 +123,8 @@ struct AppContext {
     Prompter& prompter;
 
     // Platform services, plugged in by whoever owns them; null until then.
-    platform::RawPrinter* printer = nullptr;   // receipts (billing window, reprint)
-    platform::SheetViewer* viewer = nullptr;   // sticker sheets (inventory browser)
+    RawPrinter* printer = nullptr;   // receipts (billing window, reprint)
+    SheetViewer* viewer = nullptr;   // sticker sheets (inventory browser)
 
     // The folder that holds assets, Database, config.json; every relative path is under it.
     QString working_dir;

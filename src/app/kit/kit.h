@@ -48,23 +48,28 @@
 //    choose_folder) with the owner window the screen's table names (&window, or nav.root when
 //    it names none). ask_exit / ask_logout / ask_cancel hold the shared questions.
 //
-// 4. Navigation through the Navigator: nav.browser_exit(&window) for a browser's "Exit",
-//    nav.browser_logout(&window) for its logout, nav.back_to_hub(&window) for the settings
-//    screen, nav.biller_logout() for the billing window's "Logout", nav.destroy(window) and
-//    nav.show(window) for forms over a browser. Slots: nav.inv, nav.inv_pg, nav.p_add, ...
-//    Register the screen with one line in register_screens() (src/app/shell/screens.cpp).
+// 4. Navigation through the Navigator (app/kit/navigator.h; the shell implements it):
+//    nav.browser_exit(&window) for a browser's "Exit", nav.browser_logout(&window) for its
+//    logout, nav.back_to_hub(&window) for the settings screen, nav.biller_logout() for the
+//    billing window's "Logout", nav.open(WindowSlot::Billing, &window) to open a registered
+//    screen, nav.destroy(window) and nav.show(window) for forms over a browser. Windows by slot:
+//    nav.window(WindowSlot::Inventory); the screen built into an open window:
+//    nav.screen<Inventory>().
+//    A screen of its own window: add its slot to WindowSlot and one line to register_screens()
+//    (src/app/shell/screens.cpp).
 //    A form over its browser (it dies with the browser's window, which stays shown):
 //        auto* form = new Window(ctx, Window::Kind::SubScreen, {}, &window);
-//        nav.p_add = form;
-//        nav.add_product_pg = new AddProductDetails(*form, ctx, nav);
-//        form->set_close_handler([&nav, form] { if (ask_exit(nav.ctx.prompter, form)) { nav.destroy(form); ... } });
+//        nav.window(WindowSlot::ProductAdd) = form;
+//        new AddProductDetails(*form, ctx);
+//        form->set_close_handler([this, form] { exit_custom(form); });
 //        nav.show(form);
-//    A screen constructor that throws is caught by the launcher: the hub shows again.
+//    A screen constructor that throws is caught by the opener: the window it came from shows
+//    again.
 //
-// 5. Handlers that the screen's Part does not guard (listing, searching, deleting) run inside
-//    unguarded("Inventory.search_products", [&] { ... }); so a store failure goes to standard
-//    error instead of through Qt's event loop. Guarded ones catch, ctx.log.error(e), and show
-//    their own box.
+// 5. Handlers without an error box of their own (listing, searching, deleting) run inside
+//    catch_and_report("Inventory.search_products", [&] { ... }); so a store failure goes to
+//    standard error instead of through Qt's event loop. The others catch, ctx.log.error(e), and
+//    show their own box.
 //
 // 6. Time only from ctx.clock, the store through ctx.db, receipts through ctx.printer and
 //    sticker sheets through ctx.viewer (both may be null in tests that do not need them).
@@ -74,12 +79,12 @@
 
 #include "app/kit/app_context.h"
 #include "app/kit/browser_frame.h"
+#include "app/kit/catch_and_report.h"
 #include "app/kit/clock_label.h"
 #include "app/kit/keys.h"
-#include "app/shell/navigation.h"
+#include "app/kit/navigator.h"
 #include "app/kit/prompter.h"
 #include "app/kit/tables.h"
-#include "app/kit/unguarded.h"
 #include "app/kit/widgets.h"
 #include "app/kit/window.h"
 #include "core/text_rules.h"

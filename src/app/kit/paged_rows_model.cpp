@@ -1,5 +1,6 @@
 #include "app/kit/paged_rows_model.h"
 
+#include "app/kit/tables.h"
 #include "core/database.h"
 
 #include <QMetaObject>
@@ -125,8 +126,12 @@ QVariant PagedRowsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= count_ || index.column() >= columnCount())
         return {};
-    if (role == Qt::DisplayRole)
-        return cells(index.row()).value(index.column());
+    if (role == Qt::DisplayRole) {
+        const QString cell = cells(index.row()).value(index.column());
+        if (std::find(money_columns_.begin(), money_columns_.end(), index.column()) != money_columns_.end())
+            return money_cell(cell);
+        return cell;
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(alignment_);
     return {};

@@ -33,6 +33,8 @@ public:
     const QStringList& cells(int row) const { return row_at(row).cells; }
     // The row of the key, when it is in the table.
     std::optional<int> row_of(std::int64_t key) const;
+    // These columns hold stored amounts: shown through money_cell, kept as stored.
+    void show_as_money(std::vector<int> columns) { money_columns_ = std::move(columns); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -54,6 +56,7 @@ private:
     Qt::Alignment alignment_;
     std::unique_ptr<RowSource> source_;
     int count_ = 0;
+    std::vector<int> money_columns_;
     // While remove_rows tells the views: the rows removed (ascending), of which the last
     // removed_ are gone from the table too.
     std::vector<int> removing_;

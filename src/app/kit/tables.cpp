@@ -1,15 +1,23 @@
 #include "app/kit/tables.h"
 
 #include "app/kit/widgets.h"
+#include "core/numbers.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 namespace tovel {
+
+QString money_cell(const QString& stored)
+{
+    const std::optional<double> value = parse_real(stored);
+    return value && std::isfinite(*value) ? QStringLiteral("\u20B9 ") + money_text(*value) : stored;
+}
 
 TextRowsModel::TextRowsModel(QStringList headings, QObject* parent)
     : QAbstractTableModel(parent), headings_(std::move(headings))
@@ -60,7 +68,10 @@ QVariant TextRowsModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole) {
         const QStringList& cells = rows_[static_cast<size_t>(index.row())];
-        return index.column() < cells.size() ? cells[index.column()] : QString();
+        const QString cell = index.column() < cells.size() ? cells[index.column()] : QString();
+        if (std::find(money_columns_.begin(), money_columns_.end(), index.column()) != money_columns_.end())
+            return money_cell(cell);
+        return cell;
     }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);

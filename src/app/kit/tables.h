@@ -16,6 +16,10 @@
 
 namespace tovel {
 
+// A stored amount as a browser cell shows it: "₹ 1,23,456.78"; a text that is not a number
+// (an empty cost, say) as it is.
+QString money_cell(const QString& stored);
+
 // Rows of display texts under fixed headings; cells left-aligned.
 class TextRowsModel : public QAbstractTableModel {
     Q_OBJECT
@@ -28,6 +32,8 @@ public:
     void remove_row(int row);
     const QStringList& row(int row) const { return rows_.at(static_cast<size_t>(row)); }
     const std::vector<QStringList>& rows() const { return rows_; }
+    // These columns hold stored amounts: shown through money_cell, kept as stored.
+    void show_as_money(std::vector<int> columns) { money_columns_ = std::move(columns); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,6 +43,7 @@ public:
 private:
     QStringList headings_;
     std::vector<QStringList> rows_;
+    std::vector<int> money_columns_;
 };
 
 enum class TableStyle {

@@ -39,6 +39,8 @@ inline constexpr Widget billing_widgets[] = {
     {"a5_printer_check", Kind::Check, 0.87, 0.82, 120, 26},
     {"print_btn", Kind::ImageButton, 0.78, 0.87, 215, 60},
     {"updates_label", Kind::Label, 0.33, 0.049, 480, 34, {}, CaptionAt::None, {}, true},
+    // The till's keys, on the margin below the bill.
+    {"hint_line", Kind::Caption, 0.009, 0.962, 1025, 28},
 };
 
 inline constexpr Screen billing_layout{"BillWindow", "Tovel  billing Window",

@@ -75,6 +75,9 @@ void ConfigSettings::update_config()
         ctx_.prompter.error(&window_, "Error!!", "Something went wrong while updating details.");
         return;
     }
+    // The receipt header comes from the generators' copy: it takes the saved details at once,
+    // so the next receipt already prints them.
+    ctx_.generator_settings.data["store"] = ctx_.config_data["store"];
     ctx_.prompter.info(&window_, "Success!!", "Details updated successfully.");
     nav_.back_to_hub(&window_);
 }

@@ -1,205 +1,141 @@
 #include "app/shell/navigation.h"
 
-#include "app/shell/main_screen.h"
 #include "app/kit/prompter.h"
 #include "app/signin/admin_login_page.h"
-#include "app/signin/admin_page.h"
 #include "app/signin/employee_login_page.h"
 
 #include <iostream>
 
 namespace tovel {
 
-Navigator::Navigator(AppContext& ctx_, ScreenRegistry screens_)
-    : ctx(ctx_), screens(std::move(screens_))
+ShellNavigator::ShellNavigator(AppContext& ctx_, ScreenRegistry screens_)
+    : Navigator(ctx_), screens(std::move(screens_))
 {
 }
 
-Navigator::~Navigator()
+void ShellNavigator::start()
 {
-    // Windows are top-level widgets without a parent: they go with the navigator.
-    for (QPointer<Window>* slot : window_slots())
-        delete slot->data();
+    open(WindowSlot::Start, nullptr);
 }
 
-std::array<QPointer<Window>*, 13> Navigator::window_slots()
+void ShellNavigator::open(WindowSlot slot, Window* came_from)
 {
-    return {&root, &admin_lgn, &adm, &emp_lgn, &biller, &inv, &p_add, &p_update, &emp, &e_add,
-            &e_update, &invc, &setting};
-}
-
-void Navigator::start()
-{
-    root = new Window(ctx, Window::Kind::Full);
-    main_pg = new MainScreen(*root, ctx, *this);
-    root->set_close_handler([this] { main_pg->root_exit(); });
-    show(root);
-}
-
-void Navigator::destroy(Window* window)
-{
-    if (!window)
-        return;
-    for (QPointer<Window>* slot : window_slots())
-        if (*slot == window)
-            *slot = nullptr;
-    window->hide();
-    window->deleteLater();
-}
-
-void Navigator::show(Window* window)
-{
-    if (!window)
-        return;
-    window->show();
-    window->activateWindow();
-}
-
-void Navigator::launch(const ScreenFactory& factory, QPointer<Window>& slot,
-                       Window* window_to_withdraw)
-{
-    if (!factory)
-        return;
-    if (window_to_withdraw)
-        window_to_withdraw->hide();
-    destroy(slot);
-    auto* window = new Window(ctx, Window::Kind::Full);
-    slot = window;
-    if (!build(factory, window, window_to_withdraw))
-        return;
-    window->set_close_handler([this, window] { adm_sub_pg_exit(window); });
-    show(window);
-}
-
-bool Navigator::build(const ScreenFactory& factory, Window* window, Window* came_from)
-{
+    if (came_from)
+        came_from->hide();
+    destroy(window(slot));
+    auto* opened = new Window(ctx, Window::Kind::Full);
+    window(slot) = opened;
     try {
-        factory(*window, ctx, *this);
-        return true;
+        screens[slot](*opened, ctx, *this);
     } catch (const std::exception& e) {
         // The screen reports its own failures; one that escapes its constructor must not leave
         // a half-built window in place of the one the user came from.
-        std::cerr << "Exception while opening " << window->windowTitle().toStdString() << ": "
+        destroy(opened);
+        if (!came_from)
+            throw;
+        std::cerr << "Exception while opening " << opened->windowTitle().toStdString() << ": "
                   << e.what() << std::endl;
-        destroy(window);
         show(came_from);
-        return false;
+        return;
+    }
+    opened->set_close_handler(close_handler(slot, opened));
+    show(opened);
+}
+
+std::function<void()> ShellNavigator::close_handler(WindowSlot slot, Window* window)
+{
+    switch (slot) {
+    case WindowSlot::Start:
+        return [this] { root_exit(); };
+    case WindowSlot::AdminSignIn:
+    case WindowSlot::EmployeeSignIn:
+        return [this, window] { login_exits(window); };
+    case WindowSlot::Hub:
+        return [this] { admin_pg_exit(); };
+    case WindowSlot::Billing:
+        return [this] { biller_pg_exit(); };
+    default:
+        return [this, window] { adm_sub_pg_exit(window); };
     }
 }
 
-void Navigator::launch_inventory(Window* window_to_withdraw)
+void ShellNavigator::root_exit()
 {
-    launch(screens.inventory, inv, window_to_withdraw);
-}
-
-void Navigator::launch_employee(Window* window_to_withdraw)
-{
-    launch(screens.employee, emp, window_to_withdraw);
-}
-
-void Navigator::launch_invoices(Window* window_to_withdraw)
-{
-    if (!screens.invoices)
+    Window* root = window(WindowSlot::Start);
+    if (!ask_exit(ctx.prompter, root))
         return;
-    if (adm)
-        adm->hide();
-    launch(screens.invoices, invc, window_to_withdraw);
+    destroy(root);
 }
 
-void Navigator::launch_settings(Window* window_to_withdraw)
+void ShellNavigator::login_exits(Window* sign_in)
 {
-    launch(screens.settings, setting, window_to_withdraw);
-}
-
-void Navigator::admin_pg_exit()
-{
-    if (!ask_exit(ctx.prompter, adm))
+    if (!ask_exit(ctx.prompter, sign_in))
         return;
-    destroy(adm);
-    destroy(admin_lgn);
-    show(root);
+    destroy(sign_in);
+    show(window(WindowSlot::Start));
 }
 
-void Navigator::adm_sub_pg_exit(Window* window)
+void ShellNavigator::admin_pg_exit()
 {
-    if (!ask_exit(ctx.prompter, window))
+    if (!ask_exit(ctx.prompter, window(WindowSlot::Hub)))
         return;
-    destroy(window);
-    destroy(adm);
-    destroy(admin_lgn);
-    show(root);
+    destroy(window(WindowSlot::Hub));
+    destroy(window(WindowSlot::AdminSignIn));
+    show(window(WindowSlot::Start));
 }
 
-void Navigator::biller_pg_exit()
+void ShellNavigator::adm_sub_pg_exit(Window* browser)
 {
-    if (!ask_exit(ctx.prompter, biller))
+    if (!ask_exit(ctx.prompter, browser))
         return;
-    destroy(biller);
-    destroy(emp_lgn);
-    show(root);
+    destroy(browser);
+    destroy(window(WindowSlot::Hub));
+    destroy(window(WindowSlot::AdminSignIn));
+    show(window(WindowSlot::Start));
 }
 
-void Navigator::open_admin_hub()
+void ShellNavigator::biller_pg_exit()
 {
-    if (admin_lgn)
-        admin_lgn->hide();
-    destroy(adm);
-    adm = new Window(ctx, Window::Kind::Full);
-    adm_pg = new AdminPage(*adm, ctx, *this);
-    adm->set_close_handler([this] { admin_pg_exit(); });
-    show(adm);
-}
-
-void Navigator::open_billing()
-{
-    if (!screens.billing) {
-        // Until the billing counter is built, say so rather than leave no window shown.
-        ctx.prompter.info(emp_lgn, "Info", "The billing counter is not available yet.");
+    if (!ask_exit(ctx.prompter, window(WindowSlot::Billing)))
         return;
-    }
-    if (emp_lgn)
-        emp_lgn->hide();
-    destroy(biller);
-    biller = new Window(ctx, Window::Kind::Full);
-    if (!build(screens.billing, biller, emp_lgn))
-        return;
-    biller->set_close_handler([this] { biller_pg_exit(); });
-    show(biller);
+    destroy(window(WindowSlot::Billing));
+    destroy(window(WindowSlot::EmployeeSignIn));
+    show(window(WindowSlot::Start));
 }
 
-void Navigator::browser_exit(Window* window)
+void ShellNavigator::browser_exit(Window* browser)
 {
-    if (!ask_exit(ctx.prompter, window))
+    if (!ask_exit(ctx.prompter, browser))
         return;
-    back_to_hub(window);
+    back_to_hub(browser);
 }
 
-void Navigator::back_to_hub(Window* window)
+void ShellNavigator::back_to_hub(Window* screen_window)
 {
-    destroy(window);
-    show(adm);
+    destroy(screen_window);
+    show(window(WindowSlot::Hub));
 }
 
-void Navigator::browser_logout(Window* window)
+void ShellNavigator::browser_logout(Window* browser)
 {
     // No owner of its own: the start window, hidden at that moment, owns the question.
-    if (!ask_logout(ctx.prompter, root))
+    if (!ask_logout(ctx.prompter, window(WindowSlot::Start)))
         return;
-    destroy(window);
-    destroy(adm);
-    if (admin_login_pg)
-        admin_login_pg->clear_entries();
-    show(admin_lgn);
+    destroy(browser);
+    destroy(window(WindowSlot::Hub));
+    if (auto* sign_in = screen<AdminLoginPage>())
+        sign_in->clear_entries();
+    show(window(WindowSlot::AdminSignIn));
 }
 
-void Navigator::biller_logout()
+void ShellNavigator::biller_logout()
 {
-    if (!ask_logout(ctx.prompter, biller))
+    if (!ask_logout(ctx.prompter, window(WindowSlot::Billing)))
         return;
-    destroy(biller);
-    if (emp_login_pg)
-        emp_login_pg->clear_entries();
-    show(emp_lgn);
+    destroy(window(WindowSlot::Billing));
+    if (auto* sign_in = screen<EmployeeLoginPage>())
+        sign_in->clear_entries();
+    show(window(WindowSlot::EmployeeSignIn));
 }
 
 } // namespace tovel

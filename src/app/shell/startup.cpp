@@ -66,7 +66,7 @@ std::unique_ptr<Program> start_program(const QString& working_dir, const QString
     program->viewer = platform::make_sheet_viewer(program->ctx->config_data);
     program->ctx->viewer = program->viewer.get();
 
-    program->nav = std::make_unique<Navigator>(*program->ctx, std::move(screens));
+    program->nav = std::make_unique<ShellNavigator>(*program->ctx, std::move(screens));
     program->nav->start();
     return program;
 }

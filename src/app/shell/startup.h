@@ -9,8 +9,8 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/error_log.h"
-#include "platform/raw_printer.h"
-#include "platform/sheet_viewer.h"
+#include "core/raw_printer.h"
+#include "core/sheet_viewer.h"
 
 #include <iosfwd>
 #include <memory>
@@ -22,10 +22,10 @@ struct Program {
     QtPrompter prompter;
     std::unique_ptr<Database> db;
     std::unique_ptr<ErrorLog> log;
-    std::unique_ptr<platform::RawPrinter> printer;  // the receipt printer config.json names
-    std::unique_ptr<platform::SheetViewer> viewer;
+    std::unique_ptr<RawPrinter> printer;  // the receipt printer config.json names
+    std::unique_ptr<SheetViewer> viewer;
     std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<Navigator> nav;
+    std::unique_ptr<ShellNavigator> nav;
 };
 
 // The program icon from assets/software_icon.ico, else assets/software_icon.png; with neither,

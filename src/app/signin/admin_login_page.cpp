@@ -1,8 +1,8 @@
 #include "app/signin/admin_login_page.h"
 
-#include "app/shell/navigation.h"
+#include "app/kit/navigator.h"
 #include "app/kit/prompter.h"
-#include "app/kit/unguarded.h"
+#include "app/kit/catch_and_report.h"
 #include "app/layouts/admin_login_layout.h"
 #include "core/database.h"
 #include "core/sign_in.h"
@@ -25,7 +25,7 @@ AdminLoginPage::AdminLoginPage(Window& window, AppContext& ctx, Navigator& nav)
 
 void AdminLoginPage::login()
 {
-    unguarded("AdminLoginPage.login", [this] {
+    catch_and_report("AdminLoginPage.login", [this] {
         // A connection of its own, closed when the check is done.
         Database db(ctx_.path("Database/store.db"));
         const auto match = sign_in(db, adm_username_entry->text(), adm_password_entry->text());
@@ -39,7 +39,7 @@ void AdminLoginPage::login()
             return;
         }
         clear_entries();
-        nav_.open_admin_hub();
+        nav_.open(WindowSlot::Hub, &window_);
     });
 }
 

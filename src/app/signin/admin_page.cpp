@@ -1,6 +1,6 @@
 #include "app/signin/admin_page.h"
 
-#include "app/shell/navigation.h"
+#include "app/kit/navigator.h"
 #include "app/kit/prompter.h"
 #include "app/kit/widgets.h"
 #include "app/layouts/admin_hub_layout.h"
@@ -16,18 +16,13 @@ AdminPage::AdminPage(Window& window, AppContext& ctx, Navigator& nav)
     Window* hub = &window;
     logout_btn = image_button(window, "logout_img", L["logout_btn"], [this] { Logout(); });
     inventory_btn = image_button(window, "inventory_icon_img", L["inventory_btn"],
-                                 [&nav, hub] { nav.launch_inventory(hub); });
+                                 [&nav, hub] { nav.open(WindowSlot::Inventory, hub); });
     employee_btn = image_button(window, "emp_icon_img", L["employee_btn"],
-                                [&nav, hub] { nav.launch_employee(hub); });
+                                [&nav, hub] { nav.open(WindowSlot::Employees, hub); });
     invoice_btn = image_button(window, "invoice_icon_img", L["invoice_btn"],
-                               [&nav, hub] { nav.launch_invoices(hub); });
+                               [&nav, hub] { nav.open(WindowSlot::Invoices, hub); });
     settings_btn = image_button(window, "settings_icon_img", L["settings_btn"],
-                                [&nav, hub] { nav.launch_settings(hub); });
-    // A screen not built yet shows as a greyed, inactive button.
-    inventory_btn->setEnabled(nav.can_launch_inventory());
-    employee_btn->setEnabled(nav.can_launch_employee());
-    invoice_btn->setEnabled(nav.can_launch_invoices());
-    settings_btn->setEnabled(nav.can_launch_settings());
+                                [&nav, hub] { nav.open(WindowSlot::Settings, hub); });
 }
 
 void AdminPage::Logout()
@@ -35,9 +30,9 @@ void AdminPage::Logout()
     if (!ask_logout(ctx_.prompter, &window_))
         return;
     nav_.destroy(&window_);
-    if (nav_.admin_login_pg)
-        nav_.admin_login_pg->clear_entries();
-    nav_.show(nav_.admin_lgn);
+    if (auto* sign_in = nav_.screen<AdminLoginPage>())
+        sign_in->clear_entries();
+    nav_.show(nav_.window(WindowSlot::AdminSignIn));
 }
 
 } // namespace tovel

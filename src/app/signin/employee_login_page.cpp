@@ -1,8 +1,8 @@
 #include "app/signin/employee_login_page.h"
 
-#include "app/shell/navigation.h"
+#include "app/kit/navigator.h"
 #include "app/kit/prompter.h"
-#include "app/kit/unguarded.h"
+#include "app/kit/catch_and_report.h"
 #include "app/layouts/employee_login_layout.h"
 #include "core/sign_in.h"
 
@@ -23,17 +23,17 @@ EmployeeLoginPage::EmployeeLoginPage(Window& window, AppContext& ctx, Navigator&
 
 void EmployeeLoginPage::login()
 {
-    unguarded("EmployeeLoginPage.login", [this] {
+    catch_and_report("EmployeeLoginPage.login", [this] {
         nav_.username = emp_username_entry->text();
         if (!sign_in(ctx_.db, nav_.username, emp_password_entry->text())) {
             // No owner of its own: the start window, hidden at this moment.
-            ctx_.prompter.error(nav_.root, "Error", "Incorrect username or password.");
+            ctx_.prompter.error(nav_.window(WindowSlot::Start), "Error", "Incorrect username or password.");
             emp_password_entry->clear();
             emp_password_entry->setFocus(Qt::OtherFocusReason);
             return;
         }
         clear_entries();
-        nav_.open_billing();
+        nav_.open(WindowSlot::Billing, nav_.window(WindowSlot::EmployeeSignIn));
     });
 }
 

@@ -74,13 +74,13 @@ TEST_F(CupsBilling, SaleIsStoredPrintedAndTheWindowCleared)
 
     EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000002"));
     EXPECT_EQ(bill->bill_table->model()->rowCount(), 0);
-    EXPECT_EQ(bill->total_label->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(bill->total_label->text(), QStringLiteral("0.00"));
     EXPECT_EQ(bill->total_qty_label->text(), QStringLiteral("0"));
-    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("0.00"));
     EXPECT_TRUE(bill->c_num->text().isEmpty());
     EXPECT_TRUE(bill->discount_perc->text().isEmpty());
     EXPECT_TRUE(bill->amt_paid->text().isEmpty());
-    EXPECT_EQ(bill->amt_return->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(bill->amt_return->text(), QStringLiteral("0.00"));
     EXPECT_FALSE(bill->updates_label->isVisible());
     EXPECT_EQ(focused(), QStringLiteral("product_key_entry"));
 }

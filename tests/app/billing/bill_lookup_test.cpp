@@ -36,7 +36,7 @@ protected:
 TEST_F(BillLookup, ScannedBarcodeAddsOneUnitAndRaisesItsRow)
 {
     scan(42);
-    EXPECT_EQ(cells(0), (QStringList{"42", "Levis Jeans\nBlue/32", "1", "1499.0", "12.0", "1499.0"}));
+    EXPECT_EQ(cells(0), (QStringList{"42", "Levis Jeans\nBlue/32", "1", "1,499.00", "12.0", "1,499.00"}));
     EXPECT_TRUE(bill->product_key_entry->text().isEmpty());
     EXPECT_EQ(focused(), QStringLiteral("product_key_entry"));
     scan(7);
@@ -44,20 +44,25 @@ TEST_F(BillLookup, ScannedBarcodeAddsOneUnitAndRaisesItsRow)
     scan(42);
     ASSERT_EQ(bill->bill_table->model()->rowCount(), 2);
     EXPECT_EQ(cells(0)[2], QStringLiteral("3"));
-    EXPECT_EQ(cells(0)[5], QStringLiteral("4497.0"));
-    EXPECT_EQ(cells(1), (QStringList{"7", "PeterEngland FormalShirt\nWhite/L", "1", "899.5", "5.0", "899.5"}));
-    EXPECT_EQ(bill->total_label->text(), QStringLiteral("5396.5"));
+    EXPECT_EQ(cells(0)[5], QStringLiteral("4,497.00"));
+    EXPECT_EQ(cells(1), (QStringList{"7", "PeterEngland FormalShirt\nWhite/L", "1", "899.50", "5.0", "899.50"}));
+    EXPECT_EQ(bill->total_label->text(), QStringLiteral("5,396.50"));
     EXPECT_EQ(bill->total_qty_label->text(), QStringLiteral("4"));
-    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("5396.5"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("5,396.50"));
 }
 
-TEST_F(BillLookup, SumsKeepTheirBinaryResidue)
+// The total keeps its binary residue (1797.3000000000002) for the save and the receipt; the
+// screen shows it as money.
+TEST_F(BillLookup, SumsShowAsMoney)
 {
     add(5, "Acme", "Tee", 599.1);
     for (int i = 0; i < 3; ++i)
         scan(5);
-    EXPECT_EQ(bill->total_label->text(), QStringLiteral("1797.3000000000002"));
-    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("1797.3"));
+    EXPECT_EQ(bill->net_total(), 599.1 * 3) << "kept unrounded";
+    EXPECT_EQ(bill->total_label->text(), QStringLiteral("1,797.30"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("1,797.30"));
+    EXPECT_EQ(cells(0)[3], QStringLiteral("599.10"));
+    EXPECT_EQ(cells(0)[5], QStringLiteral("1,797.30"));
 }
 
 TEST_F(BillLookup, KeysThatFindNothing)
@@ -68,7 +73,7 @@ TEST_F(BillLookup, KeysThatFindNothing)
     };
     const Case cases[] = {
         {"0000000000099", "no product has that id"},
-        {"42", "an id without its leading zeros searches names and brands"},
+        {"99", "digits short of a barcode: no product has the id, no name or brand begins so"},
         {"Zebra", "no name or brand begins so"},
         {"00000000000420", "fourteen digits are not a barcode"},
     };
@@ -89,6 +94,36 @@ TEST_F(BillLookup, KeysThatFindNothing)
     EXPECT_EQ(app.prompter.shown().size(), 1u) << "an empty key looks nothing up";
 }
 
+TEST_F(BillLookup, DigitsShortOfABarcodeAreAnIdFirst)
+{
+    add(500, "Acme", "31Tee", 299.0);
+    add(600, "Acme", "42Tee", 399.0);
+    struct Case {
+        const char* key;
+        const char* added;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"42", "42", "the id wins over the name 42Tee"},
+        {"0042", "42", "leading zeros as in the barcode"},
+        {"7", "7", "one digit"},
+        {"31", "500", "no product 31: the name search finds 31Tee"},
+        {"000000000042", "42", "one digit short of a barcode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        bill->clear_bill();
+        app.prompter.clear();
+        type(bill->product_key_entry, QString::fromUtf8(c.key));
+        EXPECT_TRUE(app.prompter.shown().empty());
+        EXPECT_FALSE(bill->multi_match_table->isVisible());
+        ASSERT_EQ(bill->bill_table->model()->rowCount(), 1);
+        EXPECT_EQ(cells(0)[0], QString::fromUtf8(c.added));
+        EXPECT_TRUE(bill->product_key_entry->text().isEmpty());
+        EXPECT_EQ(focused(), QStringLiteral("product_key_entry"));
+    }
+}
+
 TEST_F(BillLookup, NamePrefixWithSeveralMatchesOpensTheList)
 {
     add(11, "Levant", "Kurta", QVariant(), 1299.0);
@@ -102,7 +137,7 @@ TEST_F(BillLookup, NamePrefixWithSeveralMatchesOpensTheList)
     QStringList line;
     for (int c = 0; c < m->columnCount(); ++c)
         line << m->index(kurta, c).data().toString();
-    EXPECT_EQ(line, (QStringList{"11", "Kurta", "Levant", "Blue", "M", "1299.0"})) << "MRP shows the selling price";
+    EXPECT_EQ(line, (QStringList{"11", "Kurta", "Levant", "Blue", "M", "1,299.00"})) << "MRP shows the selling price";
     EXPECT_EQ(bill->product_key_entry->text(), QStringLiteral("lev"));
     EXPECT_EQ(focused(), QStringLiteral("product_key_entry"));
     EXPECT_EQ(bill->bill_table->model()->rowCount(), 0);
@@ -165,7 +200,7 @@ TEST_F(BillLookup, SingleMatchIsAddedAtOnce)
     EXPECT_FALSE(bill->multi_match_table->isVisible());
     ASSERT_EQ(bill->bill_table->model()->rowCount(), 1);
     EXPECT_EQ(cells(0)[0], QStringLiteral("7"));
-    EXPECT_EQ(cells(0)[3], QStringLiteral("899.5")) << "no discounted price: billed at the MRP";
+    EXPECT_EQ(cells(0)[3], QStringLiteral("899.50")) << "no discounted price: billed at the MRP";
     EXPECT_TRUE(bill->product_key_entry->text().isEmpty());
 }
 
@@ -215,7 +250,7 @@ TEST_F(BillLookup, DeleteAsksThenRemovesTheSelectedRows)
     QTest::keyClick(bill->bill_table, Qt::Key_Delete);
     ASSERT_EQ(bill->bill_table->model()->rowCount(), 1);
     EXPECT_EQ(cells(0)[0], QStringLiteral("7"));
-    EXPECT_EQ(bill->total_label->text(), QStringLiteral("899.5"));
+    EXPECT_EQ(bill->total_label->text(), QStringLiteral("899.50"));
     EXPECT_EQ(bill->total_qty_label->text(), QStringLiteral("1"));
     EXPECT_EQ(focused(), QStringLiteral("bill_table"));
     EXPECT_EQ(selected_rows(bill->bill_table), std::vector<int>{0});
@@ -224,7 +259,7 @@ TEST_F(BillLookup, DeleteAsksThenRemovesTheSelectedRows)
     QTest::keyClick(bill->bill_table, Qt::Key_Delete);
     EXPECT_EQ(bill->bill_table->model()->rowCount(), 0);
     EXPECT_EQ(bill->total_qty_label->text(), QStringLiteral("0"));
-    EXPECT_EQ(bill->total_label->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(bill->total_label->text(), QStringLiteral("0.00"));
     EXPECT_EQ(focused(), QStringLiteral("product_key_entry"));
 }
 

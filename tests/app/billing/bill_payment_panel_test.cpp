@@ -42,14 +42,14 @@ TEST_F(BillPayment, DiscountEntries)
         const char *perc_after, *amt_after, *focus;
     };
     const Case cases[] = {
-        {"10", "50", bill->discount_amt, "", "850.0", "10", "50", "amt_paid"},
-        {"10", "", bill->discount_perc, "", "900.0", "10", "", "discount_amt"},
-        {"100", "", bill->discount_perc, "", "0.0", "100", "", "discount_amt"},
-        {"100.5", "", bill->discount_perc, "Invalid discount percentage!", "1000.0", "", "", "discount_perc"},
-        {"50", "600", bill->discount_amt, "Invalid discount amount!", "1000.0", "", "", "discount_perc"},
-        {"", "1000.5", bill->discount_amt, "Invalid discount amount!", "1000.0", "", "", "discount_amt"},
-        {"ten", "5", bill->discount_perc, "Invalid discount percentage!", "1000.0", "", "5", "discount_perc"},
-        {"5", "five", bill->discount_perc, "Invalid discount amount!", "1000.0", "5", "", "discount_amt"},
+        {"10", "50", bill->discount_amt, "", "850.00", "10", "50", "amt_paid"},
+        {"10", "", bill->discount_perc, "", "900.00", "10", "", "discount_amt"},
+        {"100", "", bill->discount_perc, "", "0.00", "100", "", "discount_amt"},
+        {"100.5", "", bill->discount_perc, "Invalid discount percentage!", "1,000.00", "", "", "discount_perc"},
+        {"50", "600", bill->discount_amt, "Invalid discount amount!", "1,000.00", "", "", "discount_perc"},
+        {"", "1000.5", bill->discount_amt, "Invalid discount amount!", "1,000.00", "", "", "discount_amt"},
+        {"ten", "5", bill->discount_perc, "Invalid discount percentage!", "1,000.00", "", "5", "discount_perc"},
+        {"5", "five", bill->discount_perc, "Invalid discount amount!", "1,000.00", "5", "", "discount_amt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.perc) + " % / " + c.amt);
@@ -72,9 +72,9 @@ TEST_F(BillPayment, DiscountEntries)
 TEST_F(BillPayment, PercentageKeepsItsMeaningAsRowsAreAdded)
 {
     type(bill->discount_perc, QStringLiteral("10"));
-    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("900.0"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("900.00"));
     scan(5);
-    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("1800.0"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("1,800.00"));
     EXPECT_DOUBLE_EQ(bill->net_total(), 1800.0);
 }
 
@@ -86,12 +86,13 @@ TEST_F(BillPayment, CashChange)
         const char *paid, *message, *paid_after, *change;
     };
     const Case cases[] = {
-        {"1000", "", "1000", "150.0"},
-        {"800", "Invalid amount!", "0", "0.0"},
-        {"abc", "Invalid amount!", "0", "0.0"},
-        {"0", "", "0", "0.0"},      // nothing typed yet: nothing happens
-        {"", "", "", "0.0"},
-        {"850", "", "850", "0.0"},
+        {"1000", "", "1000", "150.00"},
+        {"800", "Invalid amount!", "0", "0.00"},
+        {"abc", "Invalid amount!", "0", "0.00"},
+        {"0", "", "0", "0.00"},      // nothing typed yet: nothing happens
+        {"", "", "", "0.00"},
+        {"850", "", "850", "0.00"},
+        {"12000.5", "", "12000.5", "11,150.50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paid);
@@ -115,11 +116,11 @@ TEST_F(BillPayment, CardAndUpiFillThePaidAmount)
         SCOPED_TRACE(mode);
         choose(QString::fromUtf8(mode));
         EXPECT_EQ(bill->payment_mode(), QString::fromUtf8(mode));
-        EXPECT_EQ(bill->amt_paid->text(), QStringLiteral("850.0"));
+        EXPECT_EQ(bill->amt_paid->text(), QStringLiteral("850.00"));
         EXPECT_TRUE(bill->amt_paid->isReadOnly());
-        EXPECT_EQ(bill->amt_return->text(), QStringLiteral("0.0"));
+        EXPECT_EQ(bill->amt_return->text(), QStringLiteral("0.00"));
         scan(5);
-        EXPECT_EQ(bill->amt_paid->text(), QStringLiteral("1700.0")) << "follows the net total";
+        EXPECT_EQ(bill->amt_paid->text(), QStringLiteral("1700.00")) << "follows the net total; an entry, so not grouped";
         app.prompter.clear();
         bill->bill_table->setFocus(Qt::OtherFocusReason);
         select_rows({0});
@@ -148,20 +149,24 @@ TEST_F(BillPayment, SplitShowsTwoModesAndComputesTheSecondAmount)
     EXPECT_EQ(bill->temp_payment_options2->currentText(), QStringLiteral("UPI/wallet"));
     EXPECT_TRUE(bill->temp_amt_entry2->isReadOnly());
 
+    // The entry shows the second amount as money; the bill stores and prints its own text.
     struct Case {
-        const char *first, *second;
+        const char *first, *shown, *stored;
     };
-    const Case cases[] = {{"500", "350.0"}, {"900", "-50.0"}, {"0", "-50.0"}, {"", "-50.0"}, {"five", ""}, {"849.99", "0.01"}};
+    const Case cases[] = {{"500", "350.00", "350.0"}, {"900", "-50.00", "-50.0"}, {"0", "-50.00", "-50.0"},
+                          {"", "-50.00", "-50.0"},    {"five", "", ""},          {"849.99", "0.01", "0.01"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
         bill->temp_amt_entry1->setText(QString::fromUtf8(c.first));
         QTest::keyClick(bill->temp_amt_entry1, Qt::Key_Return);
-        EXPECT_EQ(bill->temp_amt_entry2->text(), QString::fromUtf8(c.second));
+        EXPECT_EQ(bill->temp_amt_entry2->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(bill->payment().amount2, QString::fromUtf8(c.stored));
     }
     bill->temp_amt_entry1->setText(QStringLiteral("500"));
     QTest::keyClick(bill->temp_amt_entry1, Qt::Key_Return);
     scan(5);
-    EXPECT_EQ(bill->temp_amt_entry2->text(), QStringLiteral("1200.0")) << "follows the net total";
+    EXPECT_EQ(bill->temp_amt_entry2->text(), QStringLiteral("1,200.00")) << "follows the net total";
+    EXPECT_EQ(bill->payment().amount2, QStringLiteral("1200.0"));
 
     choose(QStringLiteral("Cash"));
     EXPECT_FALSE(bill->temp_amt_entry1->isVisible());

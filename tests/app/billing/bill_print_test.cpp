@@ -1,6 +1,8 @@
 // Print: its checks before anything is saved, the printer choice, the receipt it sends and
 // archives, and what a failed save or print leaves.
 
+#include "app/settings/config_settings.h"
+#include "app/signin/admin_page.h"
 #include "app/support/billing_fixture.h"
 
 #include <QCheckBox>
@@ -81,13 +83,40 @@ TEST_F(BillPrint, ReceiptIsArchivedAndSentAsOneJob)
         scan(5);
     EXPECT_TRUE(bill->print_bill());
     ASSERT_EQ(printer.jobs.size(), 1u);
-    EXPECT_EQ(printer.titles, QStringList{QStringLiteral("test of raw data")});
+    EXPECT_EQ(printer.titles(), QStringList{QStringLiteral("test of raw data")});
     EXPECT_EQ(app.dir.read(QStringLiteral("docs/GQP0000001.txt")), printer.last_job());
     // The unrounded net total (1797.3000000000002) reaches the receipt, which prints it rounded.
     EXPECT_TRUE(printer.last_job().contains("  Cash                                1797.3\n"));
     EXPECT_TRUE(printer.last_job().contains("  Acme Cottonshirt-Blue/M\n"));
     EXPECT_EQ(stored("SELECT total FROM bill"), QStringLiteral("1797.3000000000002"));
     EXPECT_EQ(stored("SELECT payment_method FROM bill"), QStringLiteral("Cash: 1797.3"));
+}
+
+TEST_F(BillPrint, SavedStoreDetailsReachTheNextReceipt)
+{
+    phone();
+    scan(7);
+    ASSERT_TRUE(bill->print_bill());
+    EXPECT_TRUE(printer.last_job().contains("Test Store"));
+
+    app.nav->open(WindowSlot::Hub, nullptr);
+    QTest::mouseClick(app.nav->screen<AdminPage>()->settings_btn, Qt::LeftButton);
+    ConfigSettings* settings = app.nav->screen<ConfigSettings>();
+    ASSERT_TRUE(settings);
+    settings->store_name_entry->setText(QStringLiteral("Meera Fashions"));
+    settings->store_address1_entry->setText(QStringLiteral("12 Mall Road"));
+    settings->store_phone_entry->setText(QStringLiteral("9000000001"));
+    app.prompter.answer(true);
+    QTest::mouseClick(settings->config_update_btn, Qt::LeftButton);
+    ASSERT_EQ(app.prompter.last().text, QStringLiteral("Details updated successfully."));
+
+    phone();
+    scan(7);
+    ASSERT_TRUE(bill->print_bill());
+    const QByteArray receipt = printer.last_job();
+    for (const char* now : {"Meera Fashions", "12 Mall Road", "Phone: 9000000001", "GSTIN: 29ABCDE1234F1Z5", "Bengaluru"})
+        EXPECT_TRUE(receipt.contains(now)) << now;
+    EXPECT_FALSE(receipt.contains("Test Store"));
 }
 
 TEST_F(BillPrint, SplitIsStoredAndPrintedAsTyped)
@@ -185,7 +214,7 @@ TEST_F(BillPrint, FailedPrintKeepsEverythingForTheNextTry)
     EXPECT_EQ(bills(), QStringLiteral("1"));
     EXPECT_EQ(bill->c_name->text(), QStringLiteral("Meera"));
     EXPECT_EQ(bill->discount_amt->text(), QStringLiteral("99.5"));
-    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("800.0"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("800.00"));
     EXPECT_TRUE(app.dir.read(QStringLiteral("docs/GQP0000001.txt")).contains("GQP0000001"))
         << "the archive is written before the job is sent";
     QFile log(app.dir.path(QStringLiteral("logs/app.log")));

@@ -59,9 +59,9 @@ TEST_F(BillWindowTest, EveryBillStartsEmptyInCashWithTheThermalPrinter)
     EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000001"));
     EXPECT_EQ(bill->e_name->text(), QStringLiteral("ravi Name"));
     EXPECT_EQ(bill->e_id->text(), QStringLiteral("1"));
-    EXPECT_EQ(bill->total_label->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(bill->total_label->text(), QStringLiteral("0.00"));
     EXPECT_EQ(bill->total_qty_label->text(), QStringLiteral("0"));
-    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("0.00"));
     EXPECT_EQ(bill->payment_options->currentText(), QStringLiteral("Cash"));
     EXPECT_EQ(bill->payment_mode(), QStringLiteral("Cash"));
     EXPECT_EQ(bill->payment_bx_lbl1->text(), QStringLiteral("Amount Paid"));
@@ -230,10 +230,10 @@ TEST_F(BillWindowTest, EditSetsTheQuantityAndTheTotalsAndDiscountFollow)
     settle();
     EXPECT_FALSE(bill->quantity_editor);
     EXPECT_EQ(cells(1)[2], QStringLiteral("3"));
-    EXPECT_EQ(cells(1)[5], QStringLiteral("2698.5"));
-    EXPECT_EQ(bill->total_label->text(), QStringLiteral("4197.5"));
+    EXPECT_EQ(cells(1)[5], QStringLiteral("2,698.50"));
+    EXPECT_EQ(bill->total_label->text(), QStringLiteral("4,197.50"));
     EXPECT_EQ(bill->total_qty_label->text(), QStringLiteral("4"));
-    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("3777.75"));
+    EXPECT_EQ(bill->net_total_label->text(), QStringLiteral("3,777.75"));
 }
 
 TEST_F(BillWindowTest, EscapeClosesTheQuantityEditorUnchanged)
@@ -256,7 +256,7 @@ TEST_F(BillWindowTest, LeavingTheQuantityEditorKeepsAWholeNumberTyped)
         const char* quantity;
         const char* total;
     };
-    const Case cases[] = {{"4", "4", "3598.0"}, {"0", "1", "899.5"}, {"", "1", "899.5"}};
+    const Case cases[] = {{"4", "4", "3,598.00"}, {"0", "1", "899.50"}, {"", "1", "899.50"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         bill->clear_bill();
@@ -288,19 +288,19 @@ TEST_F(BillWindowTest, LogoutAsksAndDiscardsTheBill)
     app.prompter.answer(true);
     QTest::mouseClick(bill->logout_btn, Qt::LeftButton);
     settle();
-    EXPECT_FALSE(app.nav->biller);
-    ASSERT_TRUE(app.nav->emp_lgn);
-    EXPECT_TRUE(app.nav->emp_lgn->isVisible());
-    EXPECT_TRUE(app.nav->emp_login_pg->emp_username_entry->text().isEmpty());
+    EXPECT_FALSE(app.nav->window(WindowSlot::Billing));
+    ASSERT_TRUE(app.nav->window(WindowSlot::EmployeeSignIn));
+    EXPECT_TRUE(app.nav->window(WindowSlot::EmployeeSignIn)->isVisible());
+    EXPECT_TRUE(app.nav->screen<EmployeeLoginPage>()->emp_username_entry->text().isEmpty());
     EXPECT_EQ(stored("SELECT COUNT(*) FROM bill"), QStringLiteral("0"));
     EXPECT_EQ(stock(42), 10);
 
-    app.nav->emp_login_pg->emp_username_entry->setText(QStringLiteral("ravi"));
-    app.nav->emp_login_pg->emp_password_entry->setText(QStringLiteral("pw1"));
-    QTest::mouseClick(app.nav->emp_login_pg->login_btn, Qt::LeftButton);
-    ASSERT_TRUE(app.nav->biller_pg);
-    EXPECT_EQ(app.nav->biller_pg->bill_table->model()->rowCount(), 0);
-    EXPECT_EQ(app.nav->biller_pg->bill_no->text(), QStringLiteral("GQP0000001"));
+    app.nav->screen<EmployeeLoginPage>()->emp_username_entry->setText(QStringLiteral("ravi"));
+    app.nav->screen<EmployeeLoginPage>()->emp_password_entry->setText(QStringLiteral("pw1"));
+    QTest::mouseClick(app.nav->screen<EmployeeLoginPage>()->login_btn, Qt::LeftButton);
+    ASSERT_TRUE(app.nav->screen<BillWindow>());
+    EXPECT_EQ(app.nav->screen<BillWindow>()->bill_table->model()->rowCount(), 0);
+    EXPECT_EQ(app.nav->screen<BillWindow>()->bill_no->text(), QStringLiteral("GQP0000001"));
 }
 
 TEST_F(BillWindowTest, StatusStripIsOnScreenWhileTheReceiptPrints)
@@ -308,7 +308,7 @@ TEST_F(BillWindowTest, StatusStripIsOnScreenWhileTheReceiptPrints)
     type(bill->c_num, QStringLiteral("9123456789"));
     scan(7);
     EXPECT_TRUE(bill->print_bill());
-    EXPECT_EQ(printer.strip_texts, QStringList{QStringLiteral("Please wait: Updating database!!")});
+    EXPECT_EQ(strip_texts, QStringList{QStringLiteral("Please wait: Updating database!!")});
     EXPECT_FALSE(bill->updates_label->isVisible());
 }
 

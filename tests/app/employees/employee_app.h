@@ -20,16 +20,9 @@ namespace tovel::testing {
 
 using Kind = ScriptedPrompter::Kind;
 
-inline ScreenRegistry employee_screens()
-{
-    ScreenRegistry r;
-    r.employee = build_screen<Employee, &Navigator::emp_mngmnt_pg>;
-    return r;
-}
-
 class EmployeeApp : public ::testing::Test {
 protected:
-    explicit EmployeeApp(QSize work_area = design_screen) : app(work_area, employee_screens()) {}
+    explicit EmployeeApp(QSize work_area = design_screen) : app(work_area) {}
 
     void put(int id, const QString& username, const QString& name = "Some One",
              const QString& designation = "Employee", const QString& address = "\n")
@@ -47,9 +40,9 @@ protected:
     // The hub, then the browser over it.
     void open()
     {
-        app.nav->open_admin_hub();
-        app.nav->launch_employee(app.nav->adm);
-        browser = app.nav->emp_mngmnt_pg;
+        app.nav->open(WindowSlot::Hub, nullptr);
+        app.nav->open(WindowSlot::Employees, app.nav->window(WindowSlot::Hub));
+        browser = app.nav->screen<Employee>();
         ASSERT_TRUE(browser);
     }
 
@@ -105,11 +98,11 @@ protected:
 
     UpdateEmployeeDetails* update_form() const
     {
-        return app.nav->e_update ? app.nav->e_update->findChild<UpdateEmployeeDetails*>() : nullptr;
+        return app.nav->window(WindowSlot::EmployeeUpdate) ? app.nav->window(WindowSlot::EmployeeUpdate)->findChild<UpdateEmployeeDetails*>() : nullptr;
     }
     AddEmployeeDetails* add_form() const
     {
-        return app.nav->e_add ? app.nav->e_add->findChild<AddEmployeeDetails*>() : nullptr;
+        return app.nav->window(WindowSlot::EmployeeAdd) ? app.nav->window(WindowSlot::EmployeeAdd)->findChild<AddEmployeeDetails*>() : nullptr;
     }
 
     // Shown and active, so that focus means something. A form is a window of its browser's,

@@ -30,8 +30,8 @@ protected:
 
 TEST_F(EmployeeBrowser, ShowsEveryEmployeeUnderItsColumns)
 {
-    EXPECT_EQ(app.nav->emp->windowTitle(), "Employee Management");
-    EXPECT_FALSE(app.nav->adm->isVisible());
+    EXPECT_EQ(app.nav->window(WindowSlot::Employees)->windowTitle(), "Employee Management");
+    EXPECT_FALSE(app.nav->window(WindowSlot::Hub)->isVisible());
     EXPECT_EQ(shown_ids(), (Ids{"1", "2", "3", "10", "21"}));
     const QStringList headings{"Employee ID", "Username", "Name", "Mail", "Phone", "Address", "Designation"};
     const int widths[] = {150, 180, 180, 220, 140, 250, 120};
@@ -81,7 +81,7 @@ TEST_F(EmployeeBrowser, SearchesIdNameAndDesignation)
         QTest::keyClick(browser->employee_key_entry, Qt::Key_Return);
         EXPECT_EQ(shown_ids(), c.shown) << c.key;
         if (c.no_match) {
-            EXPECT_TRUE(only_error(app.nav->emp, "Error!!", "No employee found.")) << c.key;
+            EXPECT_TRUE(only_error(app.nav->window(WindowSlot::Employees), "Error!!", "No employee found.")) << c.key;
         } else {
             EXPECT_TRUE(app.prompter.shown().empty()) << c.key;
         }
@@ -95,16 +95,20 @@ struct DeleteCase {
     const char* what;
     std::initializer_list<const char*> selection;
     bool answer;
-    int master_errors;
+    std::optional<Message> outcome;  // the one box after the question
+    Kind outcome_kind;
     Ids left;
 };
 
 TEST_F(EmployeeBrowser, DeletesTheSelectionButNeverTheMasterAdmin)
 {
     const DeleteCase cases[] = {
-        {"answered no", {"2", "3"}, false, 0, {"1", "2", "3", "10", "21"}},
-        {"master admin and two others", {"1", "2", "10"}, true, 1, {"1", "3", "21"}},
-        {"master admin alone", {"1"}, true, 1, {"1", "3", "21"}},
+        {"answered no", {"2", "3"}, false, std::nullopt, Kind::Info, {"1", "2", "3", "10", "21"}},
+        {"master admin and two others", {"1", "2", "10"}, true,
+         Message{"Info", "The master admin cannot be deleted; 2 other employee(s) deleted."}, Kind::Info, {"1", "3", "21"}},
+        {"master admin alone", {"1"}, true,
+         Message{"Error", "The master admin cannot be deleted; 0 other employee(s) deleted."}, Kind::Error, {"1", "3", "21"}},
+        {"two others", {"3", "21"}, true, Message{"Success!!", "Employee(s) deleted successfully."}, Kind::Info, {"1"}},
     };
     for (const auto& c : cases) {
         app.prompter.clear();
@@ -112,16 +116,14 @@ TEST_F(EmployeeBrowser, DeletesTheSelectionButNeverTheMasterAdmin)
         app.prompter.answer(c.answer);
         QTest::keyClick(browser->tree, Qt::Key_Delete);
 
-        std::vector<Message> expected{{"Delete", "Are you sure you want to delete the selected employee(s)?"}};
-        EXPECT_EQ(messages(Kind::Ask), expected) << c.what;
-        expected.assign(static_cast<size_t>(c.master_errors), Message{"Error", "Cannot update master admin."});
-        EXPECT_EQ(messages(Kind::Error), expected) << c.what;
-        expected.clear();
-        if (c.answer)
-            expected.push_back({"Success!!", "Employee(s) deleted successfully."});
-        EXPECT_EQ(messages(Kind::Info), expected) << c.what;
+        const std::vector<Message> question{{"Delete", "Are you sure you want to delete the selected employee(s)?"}};
+        EXPECT_EQ(messages(Kind::Ask), question) << c.what;
+        ASSERT_EQ(app.prompter.shown().size(), c.outcome ? 2u : 1u) << c.what;
+        if (c.outcome) {
+            EXPECT_EQ(messages(c.outcome_kind), std::vector<Message>{*c.outcome}) << c.what;
+        }
         for (const auto& shown : app.prompter.shown())
-            EXPECT_EQ(shown.owner, app.nav->emp.data()) << c.what;
+            EXPECT_EQ(shown.owner, app.nav->window(WindowSlot::Employees).data()) << c.what;
         EXPECT_EQ(shown_ids(), c.left) << c.what;
         EXPECT_EQ(stored_ids(), c.left) << c.what;
     }
@@ -149,8 +151,8 @@ TEST_F(EmployeeBrowser, DoubleClickOpensTheUpdateFormPrefilled)
         double_click_row(c.emp_id);
         UpdateEmployeeDetails* form = update_form();
         ASSERT_TRUE(form) << c.emp_id;
-        EXPECT_EQ(app.nav->e_update->windowTitle(), "Update Employee");
-        EXPECT_TRUE(app.nav->emp->isVisible());
+        EXPECT_EQ(app.nav->window(WindowSlot::EmployeeUpdate)->windowTitle(), "Update Employee");
+        EXPECT_TRUE(app.nav->window(WindowSlot::Employees)->isVisible());
         EXPECT_EQ(form->employee_id_entry->text(), c.emp_id);
         EXPECT_FALSE(form->employee_id_entry->isEnabled());
         const EmployeeCells stored = list_employees(*app.db)[static_cast<size_t>(row_of(c.emp_id))];
@@ -163,7 +165,7 @@ TEST_F(EmployeeBrowser, DoubleClickOpensTheUpdateFormPrefilled)
         EXPECT_EQ(form->employee_address2_entry->text(), c.line2);
         EXPECT_TRUE(form->employee_pswd_entry->text().isEmpty());
         EXPECT_TRUE(form->employee_pswd_re_entry->text().isEmpty());
-        app.nav->destroy(app.nav->e_update);
+        app.nav->destroy(app.nav->window(WindowSlot::EmployeeUpdate));
         testing::settle();
     }
     EXPECT_TRUE(app.prompter.shown().empty());
@@ -171,11 +173,11 @@ TEST_F(EmployeeBrowser, DoubleClickOpensTheUpdateFormPrefilled)
 
 TEST_F(EmployeeBrowser, UpdateFormStartsWithTheFocusInTheUsername)
 {
-    activate(app.nav->emp);
+    activate(app.nav->window(WindowSlot::Employees));
     select({"3"});
     double_click_row("3");
     ASSERT_TRUE(update_form());
-    activate(app.nav->e_update);
+    activate(app.nav->window(WindowSlot::EmployeeUpdate));
     EXPECT_EQ(QApplication::focusWidget(), update_form()->employee_username_entry);
 }
 
@@ -204,7 +206,7 @@ TEST_F(EmployeeBrowser, UpdateNeedsExactlyOneRowAndARowClick)
             browser->update_emp(row_point("2"));
         EXPECT_FALSE(update_form()) << c.what;
         if (*c.error) {
-            EXPECT_TRUE(only_error(app.nav->emp, "Error", c.error)) << c.what;
+            EXPECT_TRUE(only_error(app.nav->window(WindowSlot::Employees), "Error", c.error)) << c.what;
         } else {
             EXPECT_TRUE(app.prompter.shown().empty()) << c.what;
         }
@@ -249,23 +251,23 @@ TEST_F(EmployeeBrowser, RightClickMenuActsOnTheSelection)
 
 TEST_F(EmployeeBrowser, AddButtonOpensAFormWithTheNextIdOverTheBrowser)
 {
-    activate(app.nav->emp);
+    activate(app.nav->window(WindowSlot::Employees));
     QTest::mouseClick(browser->add_employee_btn, Qt::LeftButton);
     AddEmployeeDetails* form = add_form();
     ASSERT_TRUE(form);
-    EXPECT_EQ(app.nav->e_add->windowTitle(), "Add Employee");
+    EXPECT_EQ(app.nav->window(WindowSlot::EmployeeAdd)->windowTitle(), "Add Employee");
     EXPECT_EQ(form->employee_id_entry->text(), "22");
     EXPECT_FALSE(form->employee_id_entry->isEnabled());
     EXPECT_EQ(form->employee_desg_entry->currentText(), "Employee");
-    EXPECT_TRUE(app.nav->emp->isVisible());
-    activate(app.nav->e_add);
+    EXPECT_TRUE(app.nav->window(WindowSlot::Employees)->isVisible());
+    activate(app.nav->window(WindowSlot::EmployeeAdd));
     EXPECT_EQ(QApplication::focusWidget(), form->employee_username_entry);
 }
 
 TEST_F(EmployeeBrowser, ClosingAFormAsksThenReloadsTheBrowser)
 {
     browser->add_employee();
-    QPointer<Window> form_window = app.nav->e_add;
+    QPointer<Window> form_window = app.nav->window(WindowSlot::EmployeeAdd);
     ASSERT_TRUE(form_window);
     put(30, "late");
 
@@ -281,7 +283,7 @@ TEST_F(EmployeeBrowser, ClosingAFormAsksThenReloadsTheBrowser)
     form_window->close();
     testing::settle();
     EXPECT_FALSE(form_window);
-    EXPECT_TRUE(app.nav->emp->isVisible());
+    EXPECT_TRUE(app.nav->window(WindowSlot::Employees)->isVisible());
     EXPECT_EQ(shown_ids().back(), "30");
 }
 
@@ -291,29 +293,29 @@ TEST_F(EmployeeBrowser, ExitGoesBackToTheHubAndLogoutToTheSignIn)
     QTest::mouseClick(browser->exit_btn, Qt::LeftButton);
     testing::settle();
     EXPECT_EQ(app.prompter.last().title, "Exit");
-    EXPECT_FALSE(app.nav->emp);
-    EXPECT_TRUE(app.nav->adm->isVisible());
+    EXPECT_FALSE(app.nav->window(WindowSlot::Employees));
+    EXPECT_TRUE(app.nav->window(WindowSlot::Hub)->isVisible());
 
-    app.nav->launch_employee(app.nav->adm);
-    browser = app.nav->emp_mngmnt_pg;
+    app.nav->open(WindowSlot::Employees, app.nav->window(WindowSlot::Hub));
+    browser = app.nav->screen<Employee>();
     app.prompter.answer(true);
     QTest::mouseClick(browser->logout_btn, Qt::LeftButton);
     testing::settle();
     EXPECT_EQ(app.prompter.last().title, "Logout");
     EXPECT_EQ(app.prompter.last().text, "Are you sure you want to logout?");
-    EXPECT_FALSE(app.nav->emp);
-    EXPECT_FALSE(app.nav->adm);
+    EXPECT_FALSE(app.nav->window(WindowSlot::Employees));
+    EXPECT_FALSE(app.nav->window(WindowSlot::Hub));
 }
 
 TEST(EmployeeBrowserLaunch, TheHubsEmployeeButtonOpensTheBrowser)
 {
     testing::AppFixture app(testing::design_screen, register_screens());
-    app.nav->open_admin_hub();
-    ASSERT_TRUE(app.nav->adm_pg->employee_btn->isEnabled());
-    QTest::mouseClick(app.nav->adm_pg->employee_btn, Qt::LeftButton);
-    ASSERT_TRUE(app.nav->emp_mngmnt_pg);
-    EXPECT_TRUE(app.nav->emp->isVisible());
-    EXPECT_FALSE(app.nav->adm->isVisible());
+    app.nav->open(WindowSlot::Hub, nullptr);
+    ASSERT_TRUE(app.nav->screen<AdminPage>()->employee_btn->isEnabled());
+    QTest::mouseClick(app.nav->screen<AdminPage>()->employee_btn, Qt::LeftButton);
+    ASSERT_TRUE(app.nav->screen<Employee>());
+    EXPECT_TRUE(app.nav->window(WindowSlot::Employees)->isVisible());
+    EXPECT_FALSE(app.nav->window(WindowSlot::Hub)->isVisible());
 }
 
 } // namespace

@@ -88,7 +88,7 @@ TEST_F(EmployeeForms, AddRefusesInTheOrderOfItsChecks)
         app.prompter.clear();
         type_into(*form, c.typed);
         QTest::mouseClick(form->add_btn, Qt::LeftButton);
-        EXPECT_TRUE(only_error(app.nav->e_add, "Error!!", c.message)) << c.message;
+        EXPECT_TRUE(only_error(app.nav->window(WindowSlot::EmployeeAdd), "Error!!", c.message)) << c.message;
         EXPECT_EQ(form->employee_username_entry->text(), c.typed.username); // kept as typed
         EXPECT_EQ(stored_ids(), (Ids{"1", "2", "3"}));
     }
@@ -98,7 +98,7 @@ TEST_F(EmployeeForms, AddStoresTheTrimmedFieldsAndEmptiesTheFormForTheNext)
 {
     AddEmployeeDetails* form = open_add();
     ASSERT_TRUE(form);
-    activate(app.nav->e_add);
+    activate(app.nav->window(WindowSlot::EmployeeAdd));
     type_into(*form, {" asha ", " pass word ", " Asha K ", "9876543210", " a@shop.in ", " 12 Main Road ", " Pune "});
     form->employee_desg_entry->setCurrentText("Admin");
 
@@ -115,7 +115,7 @@ TEST_F(EmployeeForms, AddStoresTheTrimmedFieldsAndEmptiesTheFormForTheNext)
     EXPECT_EQ(app.prompter.shown()[0].text, "Are you sure you want to add this employee?");
     EXPECT_EQ(app.prompter.last().title, "Success!!");
     EXPECT_EQ(app.prompter.last().text, "Employee added successfully.");
-    EXPECT_EQ(app.prompter.last().owner, app.nav->e_add.data());
+    EXPECT_EQ(app.prompter.last().owner, app.nav->window(WindowSlot::EmployeeAdd).data());
 
     const EmployeeCells row = list_employees(*app.db).back();
     EXPECT_EQ(row[emp::emp_id], "4");
@@ -138,7 +138,7 @@ TEST_F(EmployeeForms, AddStoresTheTrimmedFieldsAndEmptiesTheFormForTheNext)
     EXPECT_EQ(form->employee_id_entry->text(), "5");
     EXPECT_FALSE(form->employee_id_entry->isEnabled());
     EXPECT_EQ(form->employee_desg_entry->currentText(), "Admin");
-    EXPECT_TRUE(app.nav->e_add->isVisible());
+    EXPECT_TRUE(app.nav->window(WindowSlot::EmployeeAdd)->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), form->employee_username_entry);
 }
 
@@ -156,7 +156,7 @@ TEST_F(EmployeeForms, ClearEmptiesTheEntriesButNotTheIdOrDesignation)
 {
     AddEmployeeDetails* form = open_add();
     ASSERT_TRUE(form);
-    activate(app.nav->e_add);
+    activate(app.nav->window(WindowSlot::EmployeeAdd));
     type_into(*form, {"asha", "pw", "Asha", "9876543210", "m", "a", "b"});
     form->employee_desg_entry->setCurrentText("Admin");
     form->employee_mail_entry->setFocus();
@@ -185,7 +185,7 @@ TEST_F(EmployeeForms, ConfirmPasswordNoticeShowsKeepsTheFocusAndHides)
 {
     AddEmployeeDetails* form = open_add();
     ASSERT_TRUE(form);
-    activate(app.nav->e_add);
+    activate(app.nav->window(WindowSlot::EmployeeAdd));
     EXPECT_TRUE(form->pswd_dont_match->isHidden());
     EXPECT_EQ(form->pswd_dont_match->text(), "Passwords don't match.");
 
@@ -216,7 +216,7 @@ TEST_F(EmployeeForms, ReturnDownAndUpFollowTheFieldChain)
 {
     AddEmployeeDetails* form = open_add();
     ASSERT_TRUE(form);
-    activate(app.nav->e_add);
+    activate(app.nav->window(WindowSlot::EmployeeAdd));
     const std::map<std::string, QWidget*> f{
         {"username", form->employee_username_entry}, {"password", form->employee_pswd_entry},
         {"confirm", form->employee_pswd_re_entry},   {"name", form->employee_name_entry},
@@ -248,7 +248,7 @@ TEST_F(EmployeeForms, UpdateStoresThePasswordAsTypedAndReselectsTheRow)
 {
     UpdateEmployeeDetails* form = open_update("2");
     ASSERT_TRUE(form);
-    const QPointer<Window> form_window = app.nav->e_update;
+    const QPointer<Window> form_window = app.nav->window(WindowSlot::EmployeeUpdate);
     form->employee_pswd_entry->setText(" new pw ");
     form->employee_pswd_re_entry->setText(" new pw ");
     form->employee_name_entry->setText(" Ravi K ");
@@ -272,7 +272,7 @@ TEST_F(EmployeeForms, UpdateStoresThePasswordAsTypedAndReselectsTheRow)
     EXPECT_EQ(stored(*app.db, 2, "emp_username"), "ravi"); // one's own name is fine
 
     EXPECT_FALSE(form_window);
-    EXPECT_TRUE(app.nav->emp->isVisible());
+    EXPECT_TRUE(app.nav->window(WindowSlot::Employees)->isVisible());
     EXPECT_EQ(browser->model->row(row_of("2")).value(emp::emp_name), " Ravi K ");
     EXPECT_EQ(selected_rows(browser->tree), std::vector<int>{row_of("2")});
     EXPECT_EQ(browser->tree->currentIndex().row(), row_of("2"));
@@ -335,7 +335,7 @@ TEST_F(EmployeeForms, UpdateRefusals)
     UpdateEmployeeDetails* form = open_update("3");
     ASSERT_TRUE(form);
     const RefusalCase cases[] = {
-        {{"sita", "", "Sita", "9876543210"}, "Please fill all the required fields."},
+        {{"", "pw", "Sita", "9876543210"}, "Please fill all the required fields."},
         {{"ravi", "pw", "Sita", "9876543210"}, "Username already exists."}, // another employee's
         {{"sita", "pw", "Sita", "987654321"}, "Invalid phone number."},
         {{"sita", "pw", "Sita", "5876543210"}, "Invalid phone number."},
@@ -344,32 +344,59 @@ TEST_F(EmployeeForms, UpdateRefusals)
         app.prompter.clear();
         type_into(*form, c.typed);
         QTest::mouseClick(form->update_btn, Qt::LeftButton);
-        EXPECT_TRUE(only_error(app.nav->e_update, "Error!!", c.message)) << c.message;
+        EXPECT_TRUE(only_error(app.nav->window(WindowSlot::EmployeeUpdate), "Error!!", c.message)) << c.message;
         EXPECT_EQ(stored(*app.db, 3, "emp_password"), "digest");
     }
-    ASSERT_TRUE(app.nav->e_update);
+    ASSERT_TRUE(app.nav->window(WindowSlot::EmployeeUpdate));
 }
 
 TEST_F(EmployeeForms, ReturnInTheUpdateFormMovesTheFocusAndTriesToSave)
 {
     UpdateEmployeeDetails* form = open_update("3");
     ASSERT_TRUE(form);
-    activate(app.nav->e_update);
+    activate(app.nav->window(WindowSlot::EmployeeUpdate));
     ASSERT_EQ(QApplication::focusWidget(), form->employee_username_entry);
+    form->employee_name_entry->clear();
     QTest::keyClick(form->employee_username_entry, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), form->employee_pswd_entry);
-    EXPECT_TRUE(only_error(app.nav->e_update, "Error!!", "Please fill all the required fields."));
+    EXPECT_TRUE(only_error(app.nav->window(WindowSlot::EmployeeUpdate), "Error!!", "Please fill all the required fields."));
 
     app.prompter.clear();
     QTest::keyClick(form->employee_address2_entry, Qt::Key_Return); // no move of its own
-    EXPECT_TRUE(only_error(app.nav->e_update, "Error!!", "Please fill all the required fields."));
+    EXPECT_TRUE(only_error(app.nav->window(WindowSlot::EmployeeUpdate), "Error!!", "Please fill all the required fields."));
+}
+
+// The owner changes a cashier's phone without knowing the cashier's password.
+TEST_F(EmployeeForms, UpdateWithBothPasswordEntriesEmptyKeepsThePassword)
+{
+    UpdateEmployeeDetails* form = open_update("3");
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->employee_pswd_entry->text().isEmpty());
+    ASSERT_TRUE(form->employee_pswd_re_entry->text().isEmpty());
+    form->employee_phone_entry->setText("9123456780");
+    app.prompter.answer(true);
+    QTest::mouseClick(form->update_btn, Qt::LeftButton);
+    testing::settle();
+    EXPECT_EQ(app.prompter.last().text, "Employee updated successfully.");
+    EXPECT_EQ(stored(*app.db, 3, "emp_phone"), "9123456780");
+    EXPECT_EQ(stored(*app.db, 3, "emp_password"), "digest");
+
+    // Only the confirm entry typed: the password is missing, nothing is stored.
+    form = open_update("3");
+    ASSERT_TRUE(form);
+    form->employee_pswd_re_entry->setText("pw");
+    form->employee_phone_entry->setText("9000000000");
+    app.prompter.clear();
+    QTest::mouseClick(form->update_btn, Qt::LeftButton);
+    EXPECT_TRUE(only_error(app.nav->window(WindowSlot::EmployeeUpdate), "Error!!", "Please fill all the required fields."));
+    EXPECT_EQ(stored(*app.db, 3, "emp_phone"), "9123456780");
 }
 
 TEST_F(EmployeeForms, CancelAsksAndStoresNothing)
 {
     UpdateEmployeeDetails* form = open_update("3");
     ASSERT_TRUE(form);
-    QPointer<Window> form_window = app.nav->e_update;
+    QPointer<Window> form_window = app.nav->window(WindowSlot::EmployeeUpdate);
     form->employee_name_entry->setText("Changed");
     app.prompter.answer(false);
     QTest::mouseClick(form->cancel_btn, Qt::LeftButton);
@@ -382,7 +409,7 @@ TEST_F(EmployeeForms, CancelAsksAndStoresNothing)
     QTest::mouseClick(form->cancel_btn, Qt::LeftButton);
     testing::settle();
     EXPECT_FALSE(form_window);
-    EXPECT_TRUE(app.nav->emp->isVisible());
+    EXPECT_TRUE(app.nav->window(WindowSlot::Employees)->isVisible());
     EXPECT_EQ(stored(*app.db, 3, "emp_name"), "Sita");
 }
 
@@ -401,7 +428,7 @@ TEST_F(EmployeeForms, UpdateOfAnEmployeeDeletedMeanwhileFailsAndKeepsTheForm)
     EXPECT_EQ(app.prompter.last().kind, Kind::Error);
     EXPECT_EQ(app.prompter.last().title, "Error!!");
     EXPECT_EQ(app.prompter.last().text, "Something went wrong while updating employee.");
-    EXPECT_TRUE(app.nav->e_update);
+    EXPECT_TRUE(app.nav->window(WindowSlot::EmployeeUpdate));
     EXPECT_EQ(form->employee_pswd_entry->text(), "pw");
     QFile log(app.dir.path("logs/app.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

@@ -22,7 +22,7 @@ protected:
         app.add_product(product(1, "BlueShirt"));
         browser = open();
         browser->add_product();
-        form = app.nav->add_product_pg;
+        form = app.nav->screen<AddProductDetails>();
     }
 
     QLineEdit* at(int column) const { return form->fields[column]; }
@@ -52,8 +52,8 @@ protected:
 
     void show_form()
     {
-        app.nav->p_add->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->p_add));
+        app.nav->window(WindowSlot::ProductAdd)->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->window(WindowSlot::ProductAdd)));
     }
 
     Inventory* browser = nullptr;
@@ -63,8 +63,8 @@ protected:
 TEST_F(AddForm, OpensWithTheNextIdDisabledAndTheDefaults)
 {
     ASSERT_TRUE(form);
-    EXPECT_EQ(app.nav->p_add->windowTitle(), "Add Product");
-    EXPECT_EQ(app.nav->p_add->geometry(), QRect(154, 86, 1228, 691));
+    EXPECT_EQ(app.nav->window(WindowSlot::ProductAdd)->windowTitle(), "Add Product");
+    EXPECT_EQ(app.nav->window(WindowSlot::ProductAdd)->geometry(), QRect(154, 86, 1228, 691));
     EXPECT_EQ(at(inv::product_id)->text(), "2");
     EXPECT_FALSE(at(inv::product_id)->isEnabled());
     EXPECT_EQ(at(inv::product_hsn)->text(), "610510");
@@ -152,7 +152,7 @@ TEST_F(AddForm, AddRefusals)
         EXPECT_EQ(app.prompter.last().kind, Kind::Error) << c.message;
         EXPECT_EQ(app.prompter.last().title, "Error!!");
         EXPECT_EQ(app.prompter.last().text, c.message);
-        EXPECT_EQ(app.prompter.last().owner, app.nav->p_add.data());
+        EXPECT_EQ(app.prompter.last().owner, app.nav->window(WindowSlot::ProductAdd).data());
         EXPECT_EQ(QApplication::focusWidget(), at(c.focus < 0 ? inv::product_color : c.focus)) << c.message;
         EXPECT_EQ(stored_ids().size(), 1u);
     }
@@ -214,7 +214,9 @@ TEST_F(AddForm, ImportIntoAnEmptyStoreMovesTheIdOn)
     EXPECT_EQ(app.prompter.of_kind(Kind::OpenFile).at(0).text, "CSV Files (*.csv)");
     EXPECT_EQ(app.prompter.last().title, "Info");
     EXPECT_EQ(app.prompter.last().text, "Successfully added items:\t3\nFailed to add items:\t1\nFailed data (if any) is saved at: "
-                                            + app.dir.path("in") + "/failed_20-12-2026_14-15-30.csv");
+                                            + app.dir.path("in") + "/failed_20-12-2026_14-15-30.csv"
+                                            + "\nWhy each row failed, line by line: " + app.dir.path("in")
+                                            + "/failed_20-12-2026_14-15-30_reasons.csv");
     EXPECT_EQ(at(inv::product_id)->text(), "4");
     EXPECT_FALSE(at(inv::product_id)->isEnabled());
     EXPECT_EQ(at(inv::product_name)->text(), "kept");

@@ -29,8 +29,8 @@ TEST_F(Browser, OpensOverTheHubWithTheTableAndItsColumns)
     app.add_product(product(1, "BlueShirt"));
     Inventory* b = open();
     ASSERT_TRUE(b);
-    EXPECT_EQ(app.nav->inv->windowTitle(), "Inventory Management");
-    EXPECT_FALSE(app.nav->adm->isVisible());
+    EXPECT_EQ(app.nav->window(WindowSlot::Inventory)->windowTitle(), "Inventory Management");
+    EXPECT_FALSE(app.nav->window(WindowSlot::Hub)->isVisible());
     EXPECT_EQ(shown_ids(b), (std::vector<qint64>{1, 2}));
     const QStringList headings{"ID", "Product Name", "HSN", "Brand", "Size", "Color", "Stock", "MRP", "Our Price",
                                "GST%", "Gender", "Cost Price", "Supl Phn", "Supl Name", "Supl Mail"};
@@ -39,8 +39,11 @@ TEST_F(Browser, OpensOverTheHubWithTheTableAndItsColumns)
         EXPECT_EQ(b->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headings[c]);
         EXPECT_EQ(b->tree->columnWidth(c), widths[static_cast<size_t>(c)]);
     }
-    EXPECT_EQ(b->model->data(b->model->index(0, inv::product_mrp), Qt::DisplayRole), "499.0");
+    // Prices read as money; the cells keep the stored texts that the forms and stickers take.
+    EXPECT_EQ(b->model->data(b->model->index(0, inv::product_mrp), Qt::DisplayRole), "\u20B9 499.00");
+    EXPECT_EQ(b->model->cells(0)[inv::product_mrp], "499.0");
     EXPECT_EQ(b->model->data(b->model->index(0, inv::product_discounted_price), Qt::DisplayRole), "");
+    EXPECT_EQ(b->model->data(b->model->index(0, inv::product_gst), Qt::DisplayRole), "5.0") << "a rate, not money";
     EXPECT_EQ(b->tree->geometry(), QRect(430, 142, 990, 610));
     EXPECT_EQ(b->scrollbary->geometry(), QRect(1465, 175, 22, 548));
     EXPECT_EQ(b->clock->text(), "02:15:30 PM");
@@ -116,7 +119,7 @@ TEST_F(Browser, PurgeQuestionAtOpening)
         ASSERT_EQ(asks.size(), 1u) << c.yes;
         EXPECT_EQ(asks[0].title, "Warning");
         EXPECT_EQ(asks[0].text, "Some products are out of stock. Do you want to delete them?");
-        EXPECT_EQ(asks[0].owner, app.nav->inv.data());
+        EXPECT_EQ(asks[0].owner, app.nav->window(WindowSlot::Inventory).data());
         EXPECT_TRUE(asks[0].owner_visible) << "the question stands over the listed products";
         EXPECT_EQ(shown_ids(b), c.left) << c.yes;
         EXPECT_EQ(stored_ids(), (std::vector<std::int64_t>(c.left.begin(), c.left.end())));
@@ -250,11 +253,11 @@ TEST_F(Browser, UpdateNeedsExactlyOneSelectedRow)
             ASSERT_EQ(app.prompter.shown().size(), 1u) << c.name;
             EXPECT_EQ(app.prompter.last().kind, Kind::Error) << c.name;
             EXPECT_EQ(app.prompter.last().text, c.error) << c.name;
-            EXPECT_EQ(app.prompter.last().owner, app.nav->inv.data()) << c.name;
+            EXPECT_EQ(app.prompter.last().owner, app.nav->window(WindowSlot::Inventory).data()) << c.name;
         } else {
             EXPECT_TRUE(app.prompter.shown().empty()) << c.name;
         }
-        EXPECT_EQ(bool(app.nav->p_update), c.opens) << c.name;
+        EXPECT_EQ(bool(app.nav->window(WindowSlot::ProductUpdate)), c.opens) << c.name;
     }
 }
 
@@ -263,19 +266,19 @@ TEST_F(Browser, DoubleClickActsOnTheSelectionNotThePointer)
     app.add_product(product(1, "BlueShirt"));
     app.add_product(product(2, "TShirt"));
     Inventory* b = open();
-    app.nav->show(app.nav->inv);
+    app.nav->show(app.nav->window(WindowSlot::Inventory));
     select(b, {1});
     // Below the last row: the selected row opens.
     QTest::mouseDClick(b->tree->viewport(), Qt::LeftButton, {}, QPoint(50, 400));
-    ASSERT_TRUE(app.nav->p_update);
-    auto* form = app.nav->p_update->findChild<UpdateProductDetails*>();
+    ASSERT_TRUE(app.nav->window(WindowSlot::ProductUpdate));
+    auto* form = app.nav->window(WindowSlot::ProductUpdate)->findChild<UpdateProductDetails*>();
     EXPECT_EQ(form->fields[inv::product_name]->text(), "TShirt");
-    app.nav->destroy(app.nav->p_update);
+    app.nav->destroy(app.nav->window(WindowSlot::ProductUpdate));
     testing::settle();
 
     // On the headings, with one row selected: nothing.
     QTest::mouseDClick(header_of(b->tree)->viewport(), Qt::LeftButton, {}, QPoint(50, 5));
-    EXPECT_FALSE(app.nav->p_update);
+    EXPECT_FALSE(app.nav->window(WindowSlot::ProductUpdate));
     EXPECT_TRUE(app.prompter.shown().empty());
 }
 
@@ -284,7 +287,7 @@ TEST_F(Browser, RightButtonKeepsTheSelectionAndTheMenuActsOnIt)
     app.add_product(product(1, "BlueShirt"));
     app.add_product(product(2, "TShirt"));
     Inventory* b = open();
-    app.nav->show(app.nav->inv);
+    app.nav->show(app.nav->window(WindowSlot::Inventory));
     select(b, {0});
     QTest::mouseClick(b->tree->viewport(), Qt::RightButton, {}, row_point(b, 1));
     EXPECT_EQ(b->selected_rows(), (std::vector<int>{0}));
@@ -298,8 +301,8 @@ TEST_F(Browser, RightButtonKeepsTheSelectionAndTheMenuActsOnIt)
     EXPECT_FALSE(b->row_menu->isTearOffEnabled());
     items[0]->trigger();
     b->row_menu->hide();
-    ASSERT_TRUE(app.nav->p_update);
-    EXPECT_EQ(app.nav->p_update->findChild<UpdateProductDetails*>()->fields[inv::product_name]->text(), "BlueShirt");
+    ASSERT_TRUE(app.nav->window(WindowSlot::ProductUpdate));
+    EXPECT_EQ(app.nav->window(WindowSlot::ProductUpdate)->findChild<UpdateProductDetails*>()->fields[inv::product_name]->text(), "BlueShirt");
 
     // Nothing selected, or a click on the headings: no menu.
     b->row_menu->hide();
@@ -326,24 +329,24 @@ TEST_F(Browser, CellsReadBackAsWholeNumbers)
 TEST_F(Browser, ExitBackToTheHubAndLogoutToTheSignIn)
 {
     app.nav->start();
-    app.nav->main_pg->adm();
+    app.nav->screen<MainScreen>()->adm();
     open();
     app.prompter.answer(false);
-    QTest::mouseClick(app.nav->inv_pg->exit_btn, Qt::LeftButton);
-    EXPECT_TRUE(app.nav->inv);
+    QTest::mouseClick(app.nav->screen<Inventory>()->exit_btn, Qt::LeftButton);
+    EXPECT_TRUE(app.nav->window(WindowSlot::Inventory));
     app.prompter.answer(true);
-    QTest::mouseClick(app.nav->inv_pg->exit_btn, Qt::LeftButton);
+    QTest::mouseClick(app.nav->screen<Inventory>()->exit_btn, Qt::LeftButton);
     EXPECT_EQ(app.prompter.last().title, "Exit");
-    EXPECT_FALSE(app.nav->inv);
-    EXPECT_TRUE(app.nav->adm->isVisible());
+    EXPECT_FALSE(app.nav->window(WindowSlot::Inventory));
+    EXPECT_TRUE(app.nav->window(WindowSlot::Hub)->isVisible());
 
-    app.nav->launch_inventory(app.nav->adm);
+    app.nav->open(WindowSlot::Inventory, app.nav->window(WindowSlot::Hub));
     app.prompter.answer(true);
-    QTest::mouseClick(app.nav->inv_pg->logout_btn, Qt::LeftButton);
+    QTest::mouseClick(app.nav->screen<Inventory>()->logout_btn, Qt::LeftButton);
     EXPECT_EQ(app.prompter.last().title, "Logout");
-    EXPECT_FALSE(app.nav->inv);
-    EXPECT_FALSE(app.nav->adm);
-    EXPECT_TRUE(app.nav->admin_lgn->isVisible());
+    EXPECT_FALSE(app.nav->window(WindowSlot::Inventory));
+    EXPECT_FALSE(app.nav->window(WindowSlot::Hub));
+    EXPECT_TRUE(app.nav->window(WindowSlot::AdminSignIn)->isVisible());
 }
 
 TEST_F(Browser, ClosingAFormAsksThenReloads)
@@ -352,16 +355,16 @@ TEST_F(Browser, ClosingAFormAsksThenReloads)
     Inventory* b = open();
     b->product_key_entry->setText("nothing");
     b->add_product();
-    ASSERT_TRUE(app.nav->p_add);
-    EXPECT_EQ(app.nav->p_add->windowTitle(), "Add Product");
+    ASSERT_TRUE(app.nav->window(WindowSlot::ProductAdd));
+    EXPECT_EQ(app.nav->window(WindowSlot::ProductAdd)->windowTitle(), "Add Product");
     app.add_product(product(2, "TShirt"));
     app.prompter.answer(false);
-    app.nav->p_add->request_close();
-    EXPECT_TRUE(app.nav->p_add);
+    app.nav->window(WindowSlot::ProductAdd)->request_close();
+    EXPECT_TRUE(app.nav->window(WindowSlot::ProductAdd));
     app.prompter.answer(true);
-    app.nav->p_add->request_close();
+    app.nav->window(WindowSlot::ProductAdd)->request_close();
     EXPECT_EQ(app.prompter.last().owner_title, "Add Product");
-    EXPECT_FALSE(app.nav->p_add);
+    EXPECT_FALSE(app.nav->window(WindowSlot::ProductAdd));
     EXPECT_EQ(shown_ids(b), (std::vector<qint64>{1, 2}));
 }
 

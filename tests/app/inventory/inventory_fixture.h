@@ -16,13 +16,6 @@
 
 namespace tovel::testing {
 
-inline ScreenRegistry with_inventory()
-{
-    ScreenRegistry r;
-    r.inventory = build_screen<Inventory, &Navigator::inv_pg>;
-    return r;
-}
-
 // A shirt of that id and name with stock 5 unless given.
 inline TestProduct product(qint64 id, const QString& name, qint64 stock = 5)
 {
@@ -35,7 +28,7 @@ inline TestProduct product(qint64 id, const QString& name, qint64 stock = 5)
 
 class InventoryTest : public ::testing::Test {
 protected:
-    explicit InventoryTest(QSize work_area = design_screen) : app(work_area, with_inventory())
+    explicit InventoryTest(QSize work_area = design_screen) : app(work_area)
     {
         previous_dir = QDir::currentPath();
         QDir::setCurrent(app.dir.path());
@@ -45,9 +38,9 @@ protected:
     // The hub, then the browser opened from it (as its button does).
     Inventory* open()
     {
-        app.nav->open_admin_hub();
-        app.nav->launch_inventory(app.nav->adm);
-        return app.nav->inv_pg;
+        app.nav->open(WindowSlot::Hub, nullptr);
+        app.nav->open(WindowSlot::Inventory, app.nav->window(WindowSlot::Hub));
+        return app.nav->screen<Inventory>();
     }
 
     void select(Inventory* browser, std::initializer_list<int> rows)

@@ -2,7 +2,7 @@
 
 #include "inventory_fixture.h"
 
-#include "platform/sheet_viewer.h"
+#include "core/sheet_viewer.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -12,15 +12,15 @@ namespace {
 
 using testing::product;
 using Kind = testing::ScriptedPrompter::Kind;
-using Outcome = platform::SheetViewer::Outcome;
+using Outcome = SheetViewer::Outcome;
 
 // Records the sheets it was asked to show and answers at once, or refuses to start.
-class FakeViewer : public platform::SheetViewer {
+class FakeViewer : public SheetViewer {
 public:
     void show_and_print(const QString& sheet_path, Done done) override
     {
         if (fails)
-            throw platform::ViewerError("Cannot start the sticker viewer \"no-viewer\": No such file.");
+            throw ViewerError("Cannot start the sticker viewer \"no-viewer\": No such file.");
         sheets.push_back(sheet_path);
         pending = std::move(done);
     }

@@ -31,11 +31,11 @@ protected:
     // Double-clicks the row, which selects it and opens the form for it.
     UpdateProductDetails* open_row(int row)
     {
-        app.nav->show(app.nav->inv);
+        app.nav->show(app.nav->window(WindowSlot::Inventory));
         // A real double-click starts with a press, which selects the row; QTest's sends none.
         QTest::mouseClick(browser->tree->viewport(), Qt::LeftButton, {}, row_point(browser, row));
         QTest::mouseDClick(browser->tree->viewport(), Qt::LeftButton, {}, row_point(browser, row));
-        return app.nav->p_update ? app.nav->p_update->findChild<UpdateProductDetails*>() : nullptr;
+        return app.nav->window(WindowSlot::ProductUpdate) ? app.nav->window(WindowSlot::ProductUpdate)->findChild<UpdateProductDetails*>() : nullptr;
     }
 
     QString stored(std::int64_t id, int column)
@@ -50,7 +50,7 @@ TEST_F(UpdateForm, OpensFilledThroughTheFiltersWithTheIdentityLocked)
 {
     UpdateProductDetails* form = open_row(0);
     ASSERT_TRUE(form);
-    EXPECT_EQ(app.nav->p_update->windowTitle(), "Update Product");
+    EXPECT_EQ(app.nav->window(WindowSlot::ProductUpdate)->windowTitle(), "Update Product");
     struct Case {
         int column;
         const char* text;
@@ -61,9 +61,9 @@ TEST_F(UpdateForm, OpensFilledThroughTheFiltersWithTheIdentityLocked)
         {inv::product_hsn, "6109", true},    {inv::product_brand, "Acme", false},
         {inv::product_size, "M", false},     {inv::product_color, "Blue", false},
         {inv::product_stock, "", true},      // -3 does not pass the whole-number filter
-        {inv::product_mrp, "499.0", true},   {inv::product_discounted_price, "399.0", true},
+        {inv::product_mrp, "499.00", true},  {inv::product_discounted_price, "399.00", true},
         {inv::product_gst, "5.0", true},     {inv::gender, "Men", true},
-        {inv::product_cost, "250.0", true},  {inv::supplier_phone, "9876543210", true},
+        {inv::product_cost, "250.00", true},  {inv::supplier_phone, "9876543210", true},
         {inv::supplier_name, "Supplier", true}, {inv::supplier_mail, "supplier@example.com", true},
     };
     for (const Case& c : cases) {
@@ -71,8 +71,8 @@ TEST_F(UpdateForm, OpensFilledThroughTheFiltersWithTheIdentityLocked)
         EXPECT_EQ(form->fields[c.column]->isEnabled(), c.enabled) << inventory_columns[c.column];
     }
     EXPECT_EQ(form->fields[inv::product_id]->font().pointSize(), 16);
-    app.nav->p_update->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->p_update));
+    app.nav->window(WindowSlot::ProductUpdate)->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->window(WindowSlot::ProductUpdate)));
     EXPECT_EQ(QApplication::focusWidget(), form->fields[inv::product_hsn]);
     EXPECT_EQ(form->fields[inv::product_hsn]->selectedText(), "6109");
 }
@@ -86,7 +86,7 @@ TEST_F(UpdateForm, EmptyStockFailsAndStoresNothing)
     EXPECT_EQ(app.prompter.last().title, "Error!!");
     EXPECT_EQ(app.prompter.last().text, "Something went wrong while updating database.");
     EXPECT_EQ(stored(1, inv::product_stock), "-3");
-    EXPECT_TRUE(app.nav->p_update);
+    EXPECT_TRUE(app.nav->window(WindowSlot::ProductUpdate));
     EXPECT_TRUE(app.dir.read("logs/app.log").contains("stock"));
 }
 
@@ -109,14 +109,14 @@ TEST_F(UpdateForm, ConfirmedUpdateNormalisesAndFillsTheDefaults)
     EXPECT_EQ(row[inv::product_cost], "400.0");
     EXPECT_EQ(row[inv::product_hsn], "");
     testing::settle();
-    EXPECT_FALSE(app.nav->p_update);
+    EXPECT_FALSE(app.nav->window(WindowSlot::ProductUpdate));
 }
 
 TEST_F(UpdateForm, RefusalsKeepTheFormOpen)
 {
     UpdateProductDetails* form = open_row(1);
-    app.nav->p_update->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->p_update));
+    app.nav->window(WindowSlot::ProductUpdate)->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->window(WindowSlot::ProductUpdate)));
     struct Case {
         const char* price;
         const char* gst;
@@ -134,7 +134,7 @@ TEST_F(UpdateForm, RefusalsKeepTheFormOpen)
         app.prompter.answer(true);
         form->update_product_details();
         EXPECT_EQ(app.prompter.last().text, c.message);
-        EXPECT_EQ(app.prompter.last().owner, app.nav->p_update.data());
+        EXPECT_EQ(app.prompter.last().owner, app.nav->window(WindowSlot::ProductUpdate).data());
         EXPECT_EQ(QApplication::focusWidget(), form->fields[c.focus]) << c.message;
     }
     EXPECT_EQ(stored(2, inv::product_gst), "5.0");
@@ -144,8 +144,8 @@ TEST_F(UpdateForm, RefusalsKeepTheFormOpen)
 TEST_F(UpdateForm, ReturnMovesTheFocusThenAsks)
 {
     UpdateProductDetails* form = open_row(1);
-    app.nav->p_update->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->p_update));
+    app.nav->window(WindowSlot::ProductUpdate)->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->window(WindowSlot::ProductUpdate)));
     form->fields[inv::product_mrp]->setFocus();
     app.prompter.answer(false);
     QTest::keyClick(form->fields[inv::product_mrp], Qt::Key_Return);
@@ -166,8 +166,8 @@ TEST_F(UpdateForm, ReturnMovesTheFocusThenAsks)
 TEST_F(UpdateForm, ArrowKeysPassOverTheLockedFields)
 {
     UpdateProductDetails* form = open_row(1);
-    app.nav->p_update->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->p_update));
+    app.nav->window(WindowSlot::ProductUpdate)->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->window(WindowSlot::ProductUpdate)));
     struct Case {
         int from;
         Qt::Key key;
@@ -222,12 +222,12 @@ TEST_F(UpdateForm, CancelClosesWithoutReloading)
     browser->search_products();
     open_row(0);
     app.prompter.answer(false);
-    app.nav->p_update->findChild<UpdateProductDetails*>()->cancel_update();
-    EXPECT_TRUE(app.nav->p_update);
+    app.nav->window(WindowSlot::ProductUpdate)->findChild<UpdateProductDetails*>()->cancel_update();
+    EXPECT_TRUE(app.nav->window(WindowSlot::ProductUpdate));
     app.prompter.answer(true);
-    QTest::mouseClick(app.nav->p_update->findChild<UpdateProductDetails*>()->cancel_btn, Qt::LeftButton);
+    QTest::mouseClick(app.nav->window(WindowSlot::ProductUpdate)->findChild<UpdateProductDetails*>()->cancel_btn, Qt::LeftButton);
     EXPECT_EQ(app.prompter.last().title, "Cancel");
-    EXPECT_FALSE(app.nav->p_update);
+    EXPECT_FALSE(app.nav->window(WindowSlot::ProductUpdate));
     EXPECT_EQ(shown_ids(browser), (std::vector<qint64>{3}));
 }
 

@@ -22,16 +22,9 @@ using Kind = ScriptedPrompter::Kind;
 using Numbers = std::vector<QString>;
 using Message = std::pair<QString, QString>;
 
-inline ScreenRegistry invoice_screens()
-{
-    ScreenRegistry r;
-    r.invoices = build_screen<Invoice>;
-    return r;
-}
-
 class InvoiceApp : public ::testing::Test {
 protected:
-    explicit InvoiceApp(QSize work_area = design_screen) : app(work_area, invoice_screens())
+    explicit InvoiceApp(QSize work_area = design_screen) : app(work_area)
     {
         app.ctx->printer = &printer;
     }
@@ -56,10 +49,10 @@ protected:
     // The hub, then the browser over it.
     void open()
     {
-        app.nav->open_admin_hub();
-        app.nav->launch_invoices(app.nav->adm);
-        ASSERT_TRUE(app.nav->invc);
-        browser = app.nav->invc->findChild<Invoice*>();
+        app.nav->open(WindowSlot::Hub, nullptr);
+        app.nav->open(WindowSlot::Invoices, app.nav->window(WindowSlot::Hub));
+        ASSERT_TRUE(app.nav->window(WindowSlot::Invoices));
+        browser = app.nav->window(WindowSlot::Invoices)->findChild<Invoice*>();
         ASSERT_TRUE(browser);
     }
 

@@ -37,8 +37,8 @@ protected:
 
 TEST_F(InvoiceBrowser, ShowsEveryBillUnderItsColumns)
 {
-    EXPECT_EQ(app.nav->invc->windowTitle(), "Invoice Management");
-    EXPECT_FALSE(app.nav->adm->isVisible());
+    EXPECT_EQ(app.nav->window(WindowSlot::Invoices)->windowTitle(), "Invoice Management");
+    EXPECT_FALSE(app.nav->window(WindowSlot::Hub)->isVisible());
     Numbers all = serials(1, 23);
     EXPECT_EQ(shown(), all);
     const QStringList headings{"Bill No.", "Date",      "Emp ID",     "Cust No.",  "Cust Name",
@@ -52,6 +52,11 @@ TEST_F(InvoiceBrowser, ShowsEveryBillUnderItsColumns)
     EXPECT_EQ(browser->model->cells(21),
               (QStringList{"GQP0000022", "20-12-2026 14:15:30", "2", "9123456789", "MEERA", "1797.3000000000002",
                            "1797.3", "Cash: 500\nUPI/wallet: 1297.3", "Success"}));
+    // The amounts read as money on screen; the rows keep them as stored.
+    const auto shown_cell = [&](int column) { return browser->model->index(21, column).data().toString(); };
+    EXPECT_EQ(shown_cell(5), "\u20B9 1,797.30");
+    EXPECT_EQ(shown_cell(6), "\u20B9 1,797.30");
+    EXPECT_EQ(shown_cell(4), "MEERA");
     EXPECT_EQ(browser->clock->text(), "02:15:30 PM");
     EXPECT_EQ(browser->export_btn->text(), "Export to CSV");
 }
@@ -115,7 +120,7 @@ TEST_F(InvoiceBrowser, DeletesTheSelectionAfterTheQuestion)
     QTest::keyClick(browser->tree, Qt::Key_Delete);
     EXPECT_EQ(app.prompter.last().title, "Delete");
     EXPECT_EQ(app.prompter.last().text, "Are you sure you want to delete the selected invoice(s)?");
-    EXPECT_EQ(app.prompter.last().owner, app.nav->invc.data());
+    EXPECT_EQ(app.prompter.last().owner, app.nav->window(WindowSlot::Invoices).data());
     EXPECT_EQ(stored().size(), 23u);
 
     app.prompter.clear();
@@ -177,37 +182,37 @@ TEST_F(InvoiceBrowser, ExitGoesBackToTheHubAndLogoutToTheSignIn)
     app.prompter.answer(false);
     QTest::mouseClick(browser->exit_btn, Qt::LeftButton);
     EXPECT_EQ(app.prompter.last().title, "Exit");
-    EXPECT_EQ(app.prompter.last().owner, app.nav->invc.data());
-    EXPECT_TRUE(app.nav->invc);
+    EXPECT_EQ(app.prompter.last().owner, app.nav->window(WindowSlot::Invoices).data());
+    EXPECT_TRUE(app.nav->window(WindowSlot::Invoices));
 
     app.prompter.answer(true);
     QTest::mouseClick(browser->exit_btn, Qt::LeftButton);
     testing::settle();
-    EXPECT_FALSE(app.nav->invc);
-    EXPECT_TRUE(app.nav->adm->isVisible());
+    EXPECT_FALSE(app.nav->window(WindowSlot::Invoices));
+    EXPECT_TRUE(app.nav->window(WindowSlot::Hub)->isVisible());
 
-    app.nav->launch_invoices(app.nav->adm);
-    browser = app.nav->invc->findChild<Invoice*>();
+    app.nav->open(WindowSlot::Invoices, app.nav->window(WindowSlot::Hub));
+    browser = app.nav->window(WindowSlot::Invoices)->findChild<Invoice*>();
     app.prompter.answer(true);
     QTest::mouseClick(browser->logout_btn, Qt::LeftButton);
     testing::settle();
     EXPECT_EQ(app.prompter.last().title, "Logout");
     EXPECT_EQ(app.prompter.last().text, "Are you sure you want to logout?");
-    EXPECT_EQ(app.prompter.last().owner, app.nav->root.data());
-    EXPECT_FALSE(app.nav->invc);
-    EXPECT_FALSE(app.nav->adm);
+    EXPECT_EQ(app.prompter.last().owner, app.nav->window(WindowSlot::Start).data());
+    EXPECT_FALSE(app.nav->window(WindowSlot::Invoices));
+    EXPECT_FALSE(app.nav->window(WindowSlot::Hub));
 }
 
 TEST(InvoiceBrowserLaunch, TheHubsInvoiceButtonOpensTheBrowser)
 {
     testing::AppFixture app(testing::design_screen, register_screens());
-    app.nav->open_admin_hub();
-    ASSERT_TRUE(app.nav->adm_pg->invoice_btn->isEnabled());
-    QTest::mouseClick(app.nav->adm_pg->invoice_btn, Qt::LeftButton);
-    ASSERT_TRUE(app.nav->invc);
-    EXPECT_TRUE(app.nav->invc->isVisible());
-    EXPECT_TRUE(app.nav->invc->findChild<Invoice*>());
-    EXPECT_FALSE(app.nav->adm->isVisible());
+    app.nav->open(WindowSlot::Hub, nullptr);
+    ASSERT_TRUE(app.nav->screen<AdminPage>()->invoice_btn->isEnabled());
+    QTest::mouseClick(app.nav->screen<AdminPage>()->invoice_btn, Qt::LeftButton);
+    ASSERT_TRUE(app.nav->window(WindowSlot::Invoices));
+    EXPECT_TRUE(app.nav->window(WindowSlot::Invoices)->isVisible());
+    EXPECT_TRUE(app.nav->window(WindowSlot::Invoices)->findChild<Invoice*>());
+    EXPECT_FALSE(app.nav->window(WindowSlot::Hub)->isVisible());
 }
 
 } // namespace

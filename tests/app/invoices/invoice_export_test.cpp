@@ -49,7 +49,7 @@ TEST_F(InvoiceExport, NoBillsIsToldBeforeAnyFolderIsAsked)
     QTest::mouseClick(browser->export_btn, Qt::LeftButton);
     EXPECT_EQ(messages(), (std::vector<Message>{{"Error!!", "No invoice found."}}));
     EXPECT_TRUE(app.prompter.of_kind(Kind::ChooseFolder).empty());
-    EXPECT_EQ(app.prompter.last().owner, app.nav->invc.data());
+    EXPECT_EQ(app.prompter.last().owner, app.nav->window(WindowSlot::Invoices).data());
 }
 
 TEST_F(InvoiceExport, CancellingTheFolderWritesAndShowsNothing)
@@ -179,12 +179,12 @@ TEST_F(InvoiceReprint, EachSelectedBillGivesOneJobAndOneMessage)
                                                 {"Error!!", "Bill GQP0000002 not found."},
                                                 {"Success!!", "Bill GQP0000003 printed successfully."}}));
     for (const auto& s : app.prompter.shown())
-        EXPECT_EQ(s.owner, app.nav->invc.data());
+        EXPECT_EQ(s.owner, app.nav->window(WindowSlot::Invoices).data());
     ASSERT_EQ(printer.jobs.size(), 2u);
     // A line that begins with a command keeps the blanks after it; every line ends in one LF.
-    EXPECT_EQ(printer.jobs[0], "\x1b@  Bill No: GQP0000001\n\n\x1dV\x01\n");
-    EXPECT_EQ(printer.jobs[1], "three\n");
-    EXPECT_EQ(printer.titles, (QStringList{"test of raw data", "test of raw data"}));
+    EXPECT_EQ(printer.jobs[0].bytes(), "\x1b@  Bill No: GQP0000001\n\n\x1dV\x01\n");
+    EXPECT_EQ(printer.jobs[1].bytes(), "three\n");
+    EXPECT_EQ(printer.titles(), (QStringList{"test of raw data", "test of raw data"}));
 }
 
 TEST_F(InvoiceReprint, NoOrNothingSelectedPrintsNothing)

@@ -29,12 +29,12 @@ ScreenFactory stand_in(const char* title)
 
 ScreenRegistry stand_ins()
 {
-    ScreenRegistry r;
-    r.billing = stand_in("Tovel  billing Window");
-    r.inventory = stand_in("Inventory Management");
-    r.employee = stand_in("Employee Management");
-    r.invoices = stand_in("Invoice Management");
-    r.settings = stand_in("Configurations and Settings");
+    ScreenRegistry r = register_screens();
+    r[WindowSlot::Billing] = stand_in("Tovel  billing Window");
+    r[WindowSlot::Inventory] = stand_in("Inventory Management");
+    r[WindowSlot::Employees] = stand_in("Employee Management");
+    r[WindowSlot::Invoices] = stand_in("Invoice Management");
+    r[WindowSlot::Settings] = stand_in("Configurations and Settings");
     return r;
 }
 
@@ -44,7 +44,7 @@ using Snapshot = std::map<std::string, std::string>;
 class Navigation : public ::testing::Test {
 public:
     AppFixture app{testing::design_screen, stand_ins()};
-    Navigator& nav = *app.nav;
+    ShellNavigator& nav = *app.nav;
 
     void SetUp() override
     {
@@ -55,9 +55,9 @@ public:
 
     std::map<std::string, QPointer<Window>*> window_slots()
     {
-        return {{"root", &nav.root}, {"admin_lgn", &nav.admin_lgn}, {"adm", &nav.adm},
-                {"emp_lgn", &nav.emp_lgn}, {"biller", &nav.biller}, {"inv", &nav.inv},
-                {"emp", &nav.emp}, {"invc", &nav.invc}, {"setting", &nav.setting}};
+        return {{"root", &nav.window(WindowSlot::Start)}, {"admin_lgn", &nav.window(WindowSlot::AdminSignIn)}, {"adm", &nav.window(WindowSlot::Hub)},
+                {"emp_lgn", &nav.window(WindowSlot::EmployeeSignIn)}, {"biller", &nav.window(WindowSlot::Billing)}, {"inv", &nav.window(WindowSlot::Inventory)},
+                {"emp", &nav.window(WindowSlot::Employees)}, {"invc", &nav.window(WindowSlot::Invoices)}, {"setting", &nav.window(WindowSlot::Settings)}};
     }
     Snapshot snapshot()
     {
@@ -77,19 +77,19 @@ public:
 
     void admin_signs_in()
     {
-        nav.main_pg->adm();
-        nav.admin_login_pg->adm_username_entry->setText("boss");
-        nav.admin_login_pg->adm_password_entry->setText("adminpw");
-        nav.admin_login_pg->login();
-        ASSERT_TRUE(nav.adm);
+        nav.screen<MainScreen>()->adm();
+        nav.screen<AdminLoginPage>()->adm_username_entry->setText("boss");
+        nav.screen<AdminLoginPage>()->adm_password_entry->setText("adminpw");
+        nav.screen<AdminLoginPage>()->login();
+        ASSERT_TRUE(nav.window(WindowSlot::Hub));
     }
     void employee_signs_in()
     {
-        nav.main_pg->emp();
-        nav.emp_login_pg->emp_username_entry->setText("ravi");
-        nav.emp_login_pg->emp_password_entry->setText("emppw");
-        nav.emp_login_pg->login();
-        ASSERT_TRUE(nav.biller);
+        nav.screen<MainScreen>()->emp();
+        nav.screen<EmployeeLoginPage>()->emp_username_entry->setText("ravi");
+        nav.screen<EmployeeLoginPage>()->emp_password_entry->setText("emppw");
+        nav.screen<EmployeeLoginPage>()->login();
+        ASSERT_TRUE(nav.window(WindowSlot::Billing));
     }
     void expect_question(const QString& title, const QWidget* owner)
     {
@@ -104,37 +104,37 @@ public:
 TEST_F(Navigation, AtStartOnlyTheStartWindowShowsWithNoFocusedField)
 {
     expect_windows({{"root", "shown"}});
-    EXPECT_EQ(nav.root->windowTitle(), "Tovel  billing System");
-    ASSERT_TRUE(QTest::qWaitForWindowActive(nav.root));
+    EXPECT_EQ(nav.window(WindowSlot::Start)->windowTitle(), "Tovel  billing System");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(nav.window(WindowSlot::Start)));
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 TEST_F(Navigation, StartButtonsOpenTheirSignInWithTheFocusInTheUserName)
 {
-    QTest::mouseClick(nav.main_pg->admin_login_btn, Qt::LeftButton);
+    QTest::mouseClick(nav.screen<MainScreen>()->admin_login_btn, Qt::LeftButton);
     expect_windows({{"root", "hidden"}, {"admin_lgn", "shown"}});
-    EXPECT_EQ(nav.admin_lgn->windowTitle(), "Admin Login");
-    ASSERT_TRUE(QTest::qWaitForWindowActive(nav.admin_lgn));
-    EXPECT_EQ(QApplication::focusWidget(), nav.admin_login_pg->adm_username_entry);
+    EXPECT_EQ(nav.window(WindowSlot::AdminSignIn)->windowTitle(), "Admin Login");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(nav.window(WindowSlot::AdminSignIn)));
+    EXPECT_EQ(QApplication::focusWidget(), nav.screen<AdminLoginPage>()->adm_username_entry);
 
-    QPointer<Window> sign_in = nav.admin_lgn;
+    QPointer<Window> sign_in = nav.window(WindowSlot::AdminSignIn);
     app.prompter.answer(true);
     sign_in->close();
     expect_question("Exit", sign_in);
     testing::settle();
     expect_windows({{"root", "shown"}});
 
-    QTest::mouseClick(nav.main_pg->emp_login_btn, Qt::LeftButton);
+    QTest::mouseClick(nav.screen<MainScreen>()->emp_login_btn, Qt::LeftButton);
     expect_windows({{"root", "hidden"}, {"emp_lgn", "shown"}});
-    EXPECT_EQ(nav.emp_lgn->windowTitle(), "Employee login");
-    ASSERT_TRUE(QTest::qWaitForWindowActive(nav.emp_lgn));
-    EXPECT_EQ(QApplication::focusWidget(), nav.emp_login_pg->emp_username_entry);
+    EXPECT_EQ(nav.window(WindowSlot::EmployeeSignIn)->windowTitle(), "Employee login");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(nav.window(WindowSlot::EmployeeSignIn)));
+    EXPECT_EQ(QApplication::focusWidget(), nav.screen<EmployeeLoginPage>()->emp_username_entry);
 }
 
 TEST_F(Navigation, SignInCloseButtonAsksAndReturnsToTheStartWindow)
 {
-    nav.main_pg->emp();
-    QPointer<Window> sign_in = nav.emp_lgn;
+    nav.screen<MainScreen>()->emp();
+    QPointer<Window> sign_in = nav.window(WindowSlot::EmployeeSignIn);
     app.prompter.answer(true);
     sign_in->close();
     expect_question("Exit", sign_in);
@@ -145,7 +145,7 @@ TEST_F(Navigation, SignInCloseButtonAsksAndReturnsToTheStartWindow)
 
 TEST_F(Navigation, StartWindowCloseEndsTheRunOnYes)
 {
-    QPointer<Window> root = nav.root;
+    QPointer<Window> root = nav.window(WindowSlot::Start);
     app.prompter.answer(true);
     root->close();
     expect_question("Exit", root);
@@ -166,7 +166,7 @@ TEST_F(Navigation, HubButtonsHideTheHubAndOpenTheirWindow)
                          Case{&AdminPage::employee_btn, "emp", "Employee Management"},
                          Case{&AdminPage::invoice_btn, "invc", "Invoice Management"},
                          Case{&AdminPage::settings_btn, "setting", "Configurations and Settings"}}) {
-        QPushButton* button = nav.adm_pg->*(c.button);
+        QPushButton* button = nav.screen<AdminPage>()->*(c.button);
         EXPECT_TRUE(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
         expect_windows({{"root", "hidden"}, {"admin_lgn", "hidden"}, {"adm", "hidden"}, {c.slot, "shown"}});
@@ -174,21 +174,21 @@ TEST_F(Navigation, HubButtonsHideTheHubAndOpenTheirWindow)
         ASSERT_TRUE(opened);
         EXPECT_EQ(opened->windowTitle(), c.title);
         // Its "Exit" button: asked with the browser as owner, then back to the same hub.
-        QPointer<Window> hub = nav.adm;
+        QPointer<Window> hub = nav.window(WindowSlot::Hub);
         app.prompter.answer(true);
         nav.browser_exit(opened);
         expect_question("Exit", opened);
         expect_windows({{"root", "hidden"}, {"admin_lgn", "hidden"}, {"adm", "shown"}});
-        EXPECT_EQ(nav.adm, hub);
+        EXPECT_EQ(nav.window(WindowSlot::Hub), hub);
     }
 }
 
 TEST_F(Navigation, ManagementCloseButtonGoesToTheStartWindowNotTheHub)
 {
     admin_signs_in();
-    nav.launch_inventory(nav.adm);
-    QPointer<Window> inv = nav.inv;
-    QPointer<Window> hub = nav.adm;
+    nav.open(WindowSlot::Inventory, nav.window(WindowSlot::Hub));
+    QPointer<Window> inv = nav.window(WindowSlot::Inventory);
+    QPointer<Window> hub = nav.window(WindowSlot::Hub);
     app.prompter.answer(true);
     inv->close();
     expect_question("Exit", inv);
@@ -201,41 +201,41 @@ TEST_F(Navigation, ManagementCloseButtonGoesToTheStartWindowNotTheHub)
 TEST_F(Navigation, BrowserLogoutShowsAnEmptySignInAndTheNextSignInOpensAFreshHub)
 {
     admin_signs_in();
-    QPointer<Window> first_hub = nav.adm;
-    nav.launch_employee(nav.adm);
-    nav.admin_login_pg->adm_username_entry->setText("typed meanwhile");
+    QPointer<Window> first_hub = nav.window(WindowSlot::Hub);
+    nav.open(WindowSlot::Employees, nav.window(WindowSlot::Hub));
+    nav.screen<AdminLoginPage>()->adm_username_entry->setText("typed meanwhile");
     app.prompter.answer(true);
-    nav.browser_logout(nav.emp);
-    expect_question("Logout", nav.root);
+    nav.browser_logout(nav.window(WindowSlot::Employees));
+    expect_question("Logout", nav.window(WindowSlot::Start));
     testing::settle();
     expect_windows({{"root", "hidden"}, {"admin_lgn", "shown"}});
     EXPECT_FALSE(first_hub);
-    EXPECT_TRUE(nav.admin_login_pg->adm_username_entry->text().isEmpty());
-    EXPECT_TRUE(nav.admin_login_pg->adm_password_entry->text().isEmpty());
+    EXPECT_TRUE(nav.screen<AdminLoginPage>()->adm_username_entry->text().isEmpty());
+    EXPECT_TRUE(nav.screen<AdminLoginPage>()->adm_password_entry->text().isEmpty());
 
-    nav.admin_login_pg->adm_username_entry->setText("boss");
-    nav.admin_login_pg->adm_password_entry->setText("adminpw");
-    nav.admin_login_pg->login();
-    ASSERT_TRUE(nav.adm);
-    EXPECT_TRUE(nav.adm->isVisible());
-    EXPECT_TRUE(nav.adm_pg->inventory_btn->isEnabled());
+    nav.screen<AdminLoginPage>()->adm_username_entry->setText("boss");
+    nav.screen<AdminLoginPage>()->adm_password_entry->setText("adminpw");
+    nav.screen<AdminLoginPage>()->login();
+    ASSERT_TRUE(nav.window(WindowSlot::Hub));
+    EXPECT_TRUE(nav.window(WindowSlot::Hub)->isVisible());
+    EXPECT_TRUE(nav.screen<AdminPage>()->inventory_btn->isEnabled());
 }
 
 TEST_F(Navigation, HubLogoutAndCloseButton)
 {
     admin_signs_in();
-    QPointer<Window> hub = nav.adm;
+    QPointer<Window> hub = nav.window(WindowSlot::Hub);
     app.prompter.answer(true);
-    QTest::mouseClick(nav.adm_pg->logout_btn, Qt::LeftButton);
+    QTest::mouseClick(nav.screen<AdminPage>()->logout_btn, Qt::LeftButton);
     expect_question("Logout", hub);
     testing::settle();
     EXPECT_FALSE(hub);
     expect_windows({{"root", "hidden"}, {"admin_lgn", "shown"}});
 
-    nav.admin_login_pg->adm_username_entry->setText("boss");
-    nav.admin_login_pg->adm_password_entry->setText("adminpw");
-    nav.admin_login_pg->login();
-    hub = nav.adm;
+    nav.screen<AdminLoginPage>()->adm_username_entry->setText("boss");
+    nav.screen<AdminLoginPage>()->adm_password_entry->setText("adminpw");
+    nav.screen<AdminLoginPage>()->login();
+    hub = nav.window(WindowSlot::Hub);
     app.prompter.answer(true);
     hub->close();
     expect_question("Exit", hub);
@@ -247,8 +247,8 @@ TEST_F(Navigation, HubLogoutAndCloseButton)
 TEST_F(Navigation, SettingsGoBackToTheHubWithoutAQuestionOfTheirOwn)
 {
     admin_signs_in();
-    nav.launch_settings(nav.adm);
-    nav.back_to_hub(nav.setting);
+    nav.open(WindowSlot::Settings, nav.window(WindowSlot::Hub));
+    nav.back_to_hub(nav.window(WindowSlot::Settings));
     EXPECT_TRUE(app.prompter.shown().empty());
     expect_windows({{"root", "hidden"}, {"admin_lgn", "hidden"}, {"adm", "shown"}});
 }
@@ -257,26 +257,26 @@ TEST_F(Navigation, BillingLogoutShowsTheEmptySignInAndItsCloseButtonTheStartWind
 {
     employee_signs_in();
     expect_windows({{"root", "hidden"}, {"emp_lgn", "hidden"}, {"biller", "shown"}});
-    EXPECT_EQ(nav.biller->windowTitle(), "Tovel  billing Window");
-    QPointer<Window> bill = nav.biller;
+    EXPECT_EQ(nav.window(WindowSlot::Billing)->windowTitle(), "Tovel  billing Window");
+    QPointer<Window> bill = nav.window(WindowSlot::Billing);
     app.prompter.answer(true);
     nav.biller_logout();
     expect_question("Logout", bill);
     expect_windows({{"root", "hidden"}, {"emp_lgn", "shown"}});
-    EXPECT_TRUE(nav.emp_login_pg->emp_username_entry->text().isEmpty());
-    EXPECT_TRUE(nav.emp_login_pg->emp_password_entry->text().isEmpty());
+    EXPECT_TRUE(nav.screen<EmployeeLoginPage>()->emp_username_entry->text().isEmpty());
+    EXPECT_TRUE(nav.screen<EmployeeLoginPage>()->emp_password_entry->text().isEmpty());
 
-    nav.emp_login_pg->emp_username_entry->setText("ravi");
-    nav.emp_login_pg->emp_password_entry->setText("emppw");
-    nav.emp_login_pg->login();
-    bill = nav.biller;
+    nav.screen<EmployeeLoginPage>()->emp_username_entry->setText("ravi");
+    nav.screen<EmployeeLoginPage>()->emp_password_entry->setText("emppw");
+    nav.screen<EmployeeLoginPage>()->login();
+    bill = nav.window(WindowSlot::Billing);
     app.prompter.answer(true);
     bill->close();
     expect_question("Exit", bill);
     testing::settle();
     expect_windows({{"root", "shown"}});
-    nav.main_pg->emp();
-    EXPECT_TRUE(nav.emp_login_pg->emp_username_entry->text().isEmpty());
+    nav.screen<MainScreen>()->emp();
+    EXPECT_TRUE(nav.screen<EmployeeLoginPage>()->emp_username_entry->text().isEmpty());
 }
 
 TEST_F(Navigation, NoLeavesEveryWindowAsItWas)
@@ -289,20 +289,20 @@ TEST_F(Navigation, NoLeavesEveryWindowAsItWas)
     const auto hub = [](Navigation& t) { t.admin_signs_in(); };
     const auto browser = [](Navigation& t) {
         t.admin_signs_in();
-        t.nav.launch_inventory(t.nav.adm);
+        t.nav.open(WindowSlot::Inventory, t.nav.window(WindowSlot::Hub));
     };
     const auto billing = [](Navigation& t) { t.employee_signs_in(); };
     const Case cases[] = {
-        {"start window close", [](Navigation&) {}, [](Navigation& t) { t.nav.root->close(); }},
-        {"sign-in close", [](Navigation& t) { t.nav.main_pg->adm(); },
-         [](Navigation& t) { t.nav.admin_lgn->close(); }},
-        {"hub logout", hub, [](Navigation& t) { t.nav.adm_pg->Logout(); }},
-        {"hub close", hub, [](Navigation& t) { t.nav.adm->close(); }},
-        {"browser exit", browser, [](Navigation& t) { t.nav.browser_exit(t.nav.inv); }},
-        {"browser logout", browser, [](Navigation& t) { t.nav.browser_logout(t.nav.inv); }},
-        {"browser close", browser, [](Navigation& t) { t.nav.inv->close(); }},
+        {"start window close", [](Navigation&) {}, [](Navigation& t) { t.nav.window(WindowSlot::Start)->close(); }},
+        {"sign-in close", [](Navigation& t) { t.nav.screen<MainScreen>()->adm(); },
+         [](Navigation& t) { t.nav.window(WindowSlot::AdminSignIn)->close(); }},
+        {"hub logout", hub, [](Navigation& t) { t.nav.screen<AdminPage>()->Logout(); }},
+        {"hub close", hub, [](Navigation& t) { t.nav.window(WindowSlot::Hub)->close(); }},
+        {"browser exit", browser, [](Navigation& t) { t.nav.browser_exit(t.nav.window(WindowSlot::Inventory)); }},
+        {"browser logout", browser, [](Navigation& t) { t.nav.browser_logout(t.nav.window(WindowSlot::Inventory)); }},
+        {"browser close", browser, [](Navigation& t) { t.nav.window(WindowSlot::Inventory)->close(); }},
         {"billing logout", billing, [](Navigation& t) { t.nav.biller_logout(); }},
-        {"billing close", billing, [](Navigation& t) { t.nav.biller->close(); }},
+        {"billing close", billing, [](Navigation& t) { t.nav.window(WindowSlot::Billing)->close(); }},
     };
     for (const Case& c : cases) {
         c.arrange(*this);
@@ -314,12 +314,12 @@ TEST_F(Navigation, NoLeavesEveryWindowAsItWas)
         EXPECT_EQ(app.prompter.of_kind(Kind::Ask).size(), 1u) << c.name;
         EXPECT_EQ(snapshot(), before) << c.name;
         // Back to the start window for the next case.
-        nav.destroy(nav.inv);
-        nav.destroy(nav.adm);
-        nav.destroy(nav.admin_lgn);
-        nav.destroy(nav.biller);
-        nav.destroy(nav.emp_lgn);
-        nav.show(nav.root);
+        nav.destroy(nav.window(WindowSlot::Inventory));
+        nav.destroy(nav.window(WindowSlot::Hub));
+        nav.destroy(nav.window(WindowSlot::AdminSignIn));
+        nav.destroy(nav.window(WindowSlot::Billing));
+        nav.destroy(nav.window(WindowSlot::EmployeeSignIn));
+        nav.show(nav.window(WindowSlot::Start));
         testing::settle();
     }
 }
@@ -327,31 +327,12 @@ TEST_F(Navigation, NoLeavesEveryWindowAsItWas)
 TEST_F(Navigation, AScreenThatFailsToBuildLeavesTheHubShown)
 {
     admin_signs_in();
-    nav.screens.inventory = [](Window&, AppContext&, Navigator&) { throw DbError("no such table: inventory"); };
-    QPointer<Window> hub = nav.adm;
-    nav.launch_inventory(nav.adm);
+    nav.screens[WindowSlot::Inventory] = [](Window&, AppContext&, Navigator&) { throw DbError("no such table: inventory"); };
+    QPointer<Window> hub = nav.window(WindowSlot::Hub);
+    nav.open(WindowSlot::Inventory, nav.window(WindowSlot::Hub));
     testing::settle();
     expect_windows({{"root", "hidden"}, {"admin_lgn", "hidden"}, {"adm", "shown"}});
-    EXPECT_EQ(nav.adm, hub);
-}
-
-TEST(NavigationWithoutScreens, HubButtonsOfMissingScreensAreInactive)
-{
-    AppFixture app;  // no management screens registered
-    app.add_employee("boss", "adminpw", "Admin");
-    app.nav->start();
-    app.nav->main_pg->adm();
-    app.nav->admin_login_pg->adm_username_entry->setText("boss");
-    app.nav->admin_login_pg->adm_password_entry->setText("adminpw");
-    app.nav->admin_login_pg->login();
-    AdminPage* hub = app.nav->adm_pg;
-    ASSERT_TRUE(hub);
-    for (QPushButton* b : {hub->inventory_btn, hub->employee_btn, hub->invoice_btn, hub->settings_btn}) {
-        EXPECT_FALSE(b->isEnabled());
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    EXPECT_TRUE(app.nav->adm->isVisible());
-    EXPECT_TRUE(hub->logout_btn->isEnabled());
+    EXPECT_EQ(nav.window(WindowSlot::Hub), hub);
 }
 
 } // namespace

@@ -59,14 +59,14 @@ protected:
 })";
         app.dir.write("config.json", config);
         app.ctx->set_config(read_config(app.dir.path("config.json")));
-        app.nav->open_admin_hub();
+        app.nav->open(WindowSlot::Hub, nullptr);
         open();
     }
 
     void open()
     {
-        QTest::mouseClick(app.nav->adm_pg->settings_btn, Qt::LeftButton);
-        screen = app.nav->settings_pg;
+        QTest::mouseClick(app.nav->screen<AdminPage>()->settings_btn, Qt::LeftButton);
+        screen = app.nav->screen<ConfigSettings>();
         ASSERT_TRUE(screen);
     }
 
@@ -106,23 +106,23 @@ protected:
 
 TEST_F(StoreSettings, OpensWithTheCurrentValuesAndNoFocus)
 {
-    EXPECT_EQ(app.nav->setting->windowTitle(), "Configurations and Settings");
-    EXPECT_FALSE(app.nav->adm->isVisible());
+    EXPECT_EQ(app.nav->window(WindowSlot::Settings)->windowTitle(), "Configurations and Settings");
+    EXPECT_FALSE(app.nav->window(WindowSlot::Hub)->isVisible());
     EXPECT_EQ(texts(), (QStringList{"Test Store", "29ABCDE1234F1Z5", "1 Market Road", "Bengaluru", "9876543210",
                                     "store@example.com", "www.example.com"}));
     EXPECT_EQ(screen->store_details.store_name, "Test Store");
     EXPECT_EQ(screen->cancel_btn->text(), "CANCEL");
     EXPECT_EQ(screen->config_update_btn->text(), "UPDATE");
-    app.nav->setting->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->setting));
+    app.nav->window(WindowSlot::Settings)->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->window(WindowSlot::Settings)));
     for (QLineEdit* e : entries())
         EXPECT_FALSE(e->hasFocus());
 }
 
 TEST_F(StoreSettings, ReturnDownAndUpWalkTheEntries)
 {
-    app.nav->setting->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->setting));
+    app.nav->window(WindowSlot::Settings)->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->window(WindowSlot::Settings)));
     const auto fields = entries();
     fields[0]->setFocus();
     for (size_t i = 1; i < fields.size(); ++i) {
@@ -146,7 +146,7 @@ TEST_F(StoreSettings, RequiredFieldsRefuseBlanks)
         type(values);
         QTest::mouseClick(screen->config_update_btn, Qt::LeftButton);
         EXPECT_EQ(messages(), (std::vector<Message>{{"Error!!", "Please fill all the required fields."}})) << blank;
-        EXPECT_EQ(app.prompter.last().owner, app.nav->setting.data());
+        EXPECT_EQ(app.prompter.last().owner, app.nav->window(WindowSlot::Settings).data());
     }
     EXPECT_EQ(file(), before);
 }
@@ -160,8 +160,8 @@ TEST_F(StoreSettings, UpdateWritesTheSevenKeysTrimmedAndReturnsToTheHub)
     EXPECT_EQ(app.prompter.of_kind(Kind::Ask).front().text, "Are you sure you want to update these details?");
     EXPECT_EQ(messages(), (std::vector<Message>{{"Success!!", "Details updated successfully."}}));
     testing::settle();
-    EXPECT_FALSE(app.nav->setting);
-    EXPECT_TRUE(app.nav->adm->isVisible());
+    EXPECT_FALSE(app.nav->window(WindowSlot::Settings));
+    EXPECT_TRUE(app.nav->window(WindowSlot::Hub)->isVisible());
 
     const QByteArray raw = file();
     EXPECT_TRUE(raw.contains(R"("store_name": "Caf\u00e9 \u00d1and\u00fa \ud834\udd1e")")) << raw.toStdString();
@@ -193,7 +193,7 @@ TEST_F(StoreSettings, NoToTheQuestionWritesNothing)
     app.prompter.answer(false);
     QTest::mouseClick(screen->config_update_btn, Qt::LeftButton);
     EXPECT_EQ(file(), before);
-    EXPECT_TRUE(app.nav->setting);
+    EXPECT_TRUE(app.nav->window(WindowSlot::Settings));
     EXPECT_TRUE(messages().empty());
 }
 
@@ -204,12 +204,12 @@ TEST_F(StoreSettings, CancelReturnsWithoutSaving)
     app.prompter.answer(false);
     QTest::mouseClick(screen->cancel_btn, Qt::LeftButton);
     EXPECT_EQ(app.prompter.last().title, "Cancel");
-    EXPECT_TRUE(app.nav->setting);
+    EXPECT_TRUE(app.nav->window(WindowSlot::Settings));
     app.prompter.answer(true);
     QTest::mouseClick(screen->cancel_btn, Qt::LeftButton);
     testing::settle();
-    EXPECT_FALSE(app.nav->setting);
-    EXPECT_TRUE(app.nav->adm->isVisible());
+    EXPECT_FALSE(app.nav->window(WindowSlot::Settings));
+    EXPECT_TRUE(app.nav->window(WindowSlot::Hub)->isVisible());
     EXPECT_EQ(file(), before);
     open();
     EXPECT_EQ(texts().front(), "Test Store");
@@ -225,7 +225,7 @@ TEST_F(StoreSettings, AFailedWriteIsToldAndLoggedAndTheScreenStays)
     QTest::mouseClick(screen->config_update_btn, Qt::LeftButton);
     EXPECT_EQ(messages(), (std::vector<Message>{{"Error!!", "Something went wrong while updating details."}}));
     testing::settle();
-    EXPECT_TRUE(app.nav->setting);
+    EXPECT_TRUE(app.nav->window(WindowSlot::Settings));
     EXPECT_EQ(screen->store_name_entry->text(), "New Name");
     EXPECT_EQ(app.ctx->config_data["store"]["store_name"], "New Name"); // the settings in memory hold it
     QFile log(app.log->path());
@@ -237,11 +237,11 @@ TEST_F(StoreSettings, TheCloseButtonAsksAndGoesToTheStartWindow)
 {
     app.nav->start();
     app.prompter.answer(true);
-    app.nav->setting->request_close();
+    app.nav->window(WindowSlot::Settings)->request_close();
     testing::settle();
     EXPECT_EQ(app.prompter.last().title, "Exit");
-    EXPECT_FALSE(app.nav->setting);
-    EXPECT_FALSE(app.nav->adm);
+    EXPECT_FALSE(app.nav->window(WindowSlot::Settings));
+    EXPECT_FALSE(app.nav->window(WindowSlot::Hub));
 }
 
 } // namespace

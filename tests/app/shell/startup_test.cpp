@@ -28,7 +28,7 @@ protected:
     QString folder(const QString& relative = {}) const { return fixture.dir.path(relative); }
     std::unique_ptr<Program> start(std::ostream& out)
     {
-        return start_program(folder(), folder(), {1920, 1040}, {}, out);
+        return start_program(folder(), folder(), {1920, 1040}, register_screens(), out);
     }
     // The what() of the failure start() throws, or a test failure when it starts.
     template <class Error>
@@ -51,9 +51,9 @@ TEST_F(Startup, CompleteFolderShowsTheStartWindowAtTheWorkArea)
 {
     std::ostringstream out;
     auto program = start(out);
-    ASSERT_TRUE(program->nav->root);
-    EXPECT_TRUE(program->nav->root->isVisible());
-    EXPECT_EQ(program->nav->root->size(), QSize(1920, 1040));
+    ASSERT_TRUE(program->nav->window(WindowSlot::Start));
+    EXPECT_TRUE(program->nav->window(WindowSlot::Start)->isVisible());
+    EXPECT_EQ(program->nav->window(WindowSlot::Start)->size(), QSize(1920, 1040));
     EXPECT_EQ(program->ctx->images.size(), std::size(screen_image_files));
     EXPECT_EQ(program->ctx->barcode_max_len, 13);
     EXPECT_TRUE(program->ctx->barcode_patteren.match("8901234567890").hasMatch());
@@ -70,7 +70,7 @@ TEST_F(Startup, WithoutEitherIconFileTheDefaultIconIsKept)
     QFile::remove(folder("assets/software_icon.png"));
     std::ostringstream out;
     auto program = start(out);
-    EXPECT_TRUE(program->nav->root);
+    EXPECT_TRUE(program->nav->window(WindowSlot::Start));
     EXPECT_NE(out.str().find("Icon file not found, using default icon\n"), std::string::npos);
 }
 
@@ -95,14 +95,14 @@ TEST_F(Startup, StoreFolderMissingOrStoreWithoutTables)
     EXPECT_NE(failure<StartupError>().find("Database"), std::string::npos);
     EXPECT_FALSE(QFileInfo::exists(folder("Database"))) << "no folder is made for a missing store";
     QDir().mkpath(folder("Database"));
-    EXPECT_THROW(start_program(folder(), folder(), {1536, 864}, {}, std::cout), SchemaError);
+    EXPECT_THROW(start_program(folder(), folder(), {1536, 864}, register_screens(), std::cout), SchemaError);
 }
 
 TEST_F(Startup, UnreadableGeneratorSettingsAreTheirOwnFailure)
 {
     const QString resources = fixture.dir.write("resources/config.json", "{ not json");
     std::ostringstream out;
-    EXPECT_THROW(start_program(folder(), QFileInfo(resources).absolutePath(), {1536, 864}, {}, out),
+    EXPECT_THROW(start_program(folder(), QFileInfo(resources).absolutePath(), {1536, 864}, register_screens(), out),
                  GeneratorConfigError);
 }
 

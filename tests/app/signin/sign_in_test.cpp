@@ -25,8 +25,8 @@ struct StandInBill : QObject {
 
 ScreenRegistry with_billing()
 {
-    ScreenRegistry r;
-    r.billing = [](Window& w, AppContext& c, Navigator& n) { new StandInBill(w, c, n); };
+    ScreenRegistry r = register_screens();
+    r[WindowSlot::Billing] = [](Window& w, AppContext& c, Navigator& n) { new StandInBill(w, c, n); };
     return r;
 }
 
@@ -35,8 +35,8 @@ protected:
     void SetUp() override
     {
         app.nav->start();
-        app.nav->main_pg->adm();
-        page = app.nav->admin_login_pg;
+        app.nav->screen<MainScreen>()->adm();
+        page = app.nav->screen<AdminLoginPage>();
         ASSERT_TRUE(page);
     }
     void sign_in(const QString& user, const QString& password)
@@ -54,18 +54,18 @@ TEST_F(AdminSignIn, AdminOfAnySpellingOpensAFreshHubAndEmptiesTheEntries)
     for (const QString designation : {"Admin", "admin", "ADMIN"}) {
         app.add_employee("boss_" + designation, "s3cret", designation);
         sign_in("boss_" + designation, "s3cret");
-        ASSERT_TRUE(app.nav->adm) << designation.toStdString();
-        EXPECT_TRUE(app.nav->adm->isVisible());
-        EXPECT_EQ(app.nav->adm->windowTitle(), "ADMIN Mode");
-        EXPECT_FALSE(app.nav->admin_lgn->isVisible());
+        ASSERT_TRUE(app.nav->window(WindowSlot::Hub)) << designation.toStdString();
+        EXPECT_TRUE(app.nav->window(WindowSlot::Hub)->isVisible());
+        EXPECT_EQ(app.nav->window(WindowSlot::Hub)->windowTitle(), "ADMIN Mode");
+        EXPECT_FALSE(app.nav->window(WindowSlot::AdminSignIn)->isVisible());
         EXPECT_TRUE(page->adm_username_entry->text().isEmpty());
         EXPECT_TRUE(page->adm_password_entry->text().isEmpty());
         EXPECT_TRUE(app.prompter.shown().empty());
         // Back to the sign-in for the next spelling.
         app.prompter.answer(true);
-        app.nav->adm_pg->Logout();
-        EXPECT_FALSE(app.nav->adm);
-        EXPECT_TRUE(app.nav->admin_lgn->isVisible());
+        app.nav->screen<AdminPage>()->Logout();
+        EXPECT_FALSE(app.nav->window(WindowSlot::Hub));
+        EXPECT_TRUE(app.nav->window(WindowSlot::AdminSignIn)->isVisible());
         app.prompter.clear();
     }
 }
@@ -85,11 +85,11 @@ TEST_F(AdminSignIn, WrongOrEmptyCredentialsEmptyOnlyThePassword)
         EXPECT_EQ(box.kind, Kind::Error) << c.user << "/" << c.password;
         EXPECT_EQ(box.title, "Error");
         EXPECT_EQ(box.text, "Incorrect username or password.");
-        EXPECT_EQ(box.owner, app.nav->admin_lgn.data());
+        EXPECT_EQ(box.owner, app.nav->window(WindowSlot::AdminSignIn).data());
         EXPECT_EQ(page->adm_username_entry->text(), c.user);
         EXPECT_TRUE(page->adm_password_entry->text().isEmpty());
-        EXPECT_FALSE(app.nav->adm);
-        EXPECT_TRUE(app.nav->admin_lgn->isVisible());
+        EXPECT_FALSE(app.nav->window(WindowSlot::Hub));
+        EXPECT_TRUE(app.nav->window(WindowSlot::AdminSignIn)->isVisible());
     }
 }
 
@@ -101,16 +101,16 @@ TEST_F(AdminSignIn, NonAdminIsToldSoAndKeepsBothEntries)
     EXPECT_EQ(box.kind, Kind::Error);
     EXPECT_EQ(box.title, "Oops!!");
     EXPECT_EQ(box.text, "You are not an admin.");
-    EXPECT_EQ(box.owner, app.nav->admin_lgn.data());
+    EXPECT_EQ(box.owner, app.nav->window(WindowSlot::AdminSignIn).data());
     EXPECT_EQ(page->adm_username_entry->text(), "ravi");
     EXPECT_EQ(page->adm_password_entry->text(), "pw");
-    EXPECT_FALSE(app.nav->adm);
+    EXPECT_FALSE(app.nav->window(WindowSlot::Hub));
 }
 
 TEST_F(AdminSignIn, ReturnInThePasswordSignsInAndTheEntriesMoveByKeys)
 {
     app.add_employee("boss", "s3cret", "Admin");
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->admin_lgn));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->window(WindowSlot::AdminSignIn)));
     QTest::keyClicks(page->adm_username_entry, "boss");
     QTest::keyClick(page->adm_username_entry, Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), page->adm_password_entry);
@@ -121,7 +121,7 @@ TEST_F(AdminSignIn, ReturnInThePasswordSignsInAndTheEntriesMoveByKeys)
     QTest::keyClicks(page->adm_password_entry, "s3cret");
     EXPECT_EQ(page->adm_password_entry->displayText(), "******");
     QTest::keyClick(page->adm_password_entry, Qt::Key_Return);
-    EXPECT_TRUE(app.nav->adm);
+    EXPECT_TRUE(app.nav->window(WindowSlot::Hub));
 }
 
 TEST_F(AdminSignIn, StoreWithoutTheEmployeeTableShowsNothingAndStays)
@@ -129,7 +129,7 @@ TEST_F(AdminSignIn, StoreWithoutTheEmployeeTableShowsNothingAndStays)
     app.db->exec("DROP TABLE employee");
     sign_in("boss", "s3cret");
     EXPECT_TRUE(app.prompter.shown().empty());
-    EXPECT_TRUE(app.nav->admin_lgn->isVisible());
+    EXPECT_TRUE(app.nav->window(WindowSlot::AdminSignIn)->isVisible());
     EXPECT_EQ(page->adm_password_entry->text(), "s3cret");
 }
 
@@ -160,8 +160,8 @@ protected:
     void SetUp() override
     {
         app.nav->start();
-        app.nav->main_pg->emp();
-        page = app.nav->emp_login_pg;
+        app.nav->screen<MainScreen>()->emp();
+        page = app.nav->screen<EmployeeLoginPage>();
     }
     AppFixture app{testing::design_screen, with_billing()};
     EmployeeLoginPage* page = nullptr;
@@ -170,7 +170,7 @@ protected:
 TEST_F(EmployeeSignInTest, FailedAttemptEmptiesThePasswordAndFocusesIt)
 {
     app.add_employee("ravi", "pw", "Employee");
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->emp_lgn));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.nav->window(WindowSlot::EmployeeSignIn)));
     QTest::keyClicks(page->emp_username_entry, "ravi ");
     QTest::keyClick(page->emp_username_entry, Qt::Key_Return);
     QTest::keyClicks(page->emp_password_entry, "pw");
@@ -178,11 +178,11 @@ TEST_F(EmployeeSignInTest, FailedAttemptEmptiesThePasswordAndFocusesIt)
     const auto box = app.prompter.last();
     EXPECT_EQ(box.title, "Error");
     EXPECT_EQ(box.text, "Incorrect username or password.");
-    EXPECT_EQ(box.owner, app.nav->root.data()) << "owned by the hidden start window";
+    EXPECT_EQ(box.owner, app.nav->window(WindowSlot::Start).data()) << "owned by the hidden start window";
     EXPECT_EQ(page->emp_username_entry->text(), "ravi ");
     EXPECT_TRUE(page->emp_password_entry->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), page->emp_password_entry);
-    EXPECT_FALSE(app.nav->biller);
+    EXPECT_FALSE(app.nav->window(WindowSlot::Billing));
 }
 
 TEST_F(EmployeeSignInTest, AnAdministratorMayBillToo)
@@ -191,7 +191,7 @@ TEST_F(EmployeeSignInTest, AnAdministratorMayBillToo)
     page->emp_username_entry->setText("boss");
     page->emp_password_entry->setText("s3cret");
     page->login();
-    EXPECT_TRUE(app.nav->biller);
+    EXPECT_TRUE(app.nav->window(WindowSlot::Billing));
     EXPECT_EQ(app.nav->username, "boss");
 }
 
@@ -200,14 +200,14 @@ TEST(EmployeeSignIn, ValidPasswordOpensTheBillingWindowWithTheUserName)
     AppFixture app(testing::design_screen, with_billing());
     app.add_employee("ravi", "pw", "Employee");
     app.nav->start();
-    app.nav->main_pg->emp();
-    EmployeeLoginPage* page = app.nav->emp_login_pg;
+    app.nav->screen<MainScreen>()->emp();
+    EmployeeLoginPage* page = app.nav->screen<EmployeeLoginPage>();
     page->emp_username_entry->setText("ravi");
     page->emp_password_entry->setText("pw");
     QTest::mouseClick(page->login_btn, Qt::LeftButton);
-    ASSERT_TRUE(app.nav->biller);
-    EXPECT_TRUE(app.nav->biller->isVisible());
-    EXPECT_FALSE(app.nav->emp_lgn->isVisible());
+    ASSERT_TRUE(app.nav->window(WindowSlot::Billing));
+    EXPECT_TRUE(app.nav->window(WindowSlot::Billing)->isVisible());
+    EXPECT_FALSE(app.nav->window(WindowSlot::EmployeeSignIn)->isVisible());
     EXPECT_EQ(app.nav->username, "ravi");
     EXPECT_TRUE(page->emp_username_entry->text().isEmpty());
 }

@@ -43,7 +43,7 @@ AppFixture::AppFixture(QSize work_area, ScreenRegistry screens)
     ctx->set_config(read_config(config_path));
     std::ostringstream ignored;
     ctx->generator_settings = load_generator_settings(dir.path(), ignored);
-    nav = std::make_unique<Navigator>(*ctx, std::move(screens));
+    nav = std::make_unique<ShellNavigator>(*ctx, std::move(screens));
 }
 
 AppFixture::~AppFixture()

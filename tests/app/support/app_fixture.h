@@ -3,11 +3,11 @@
 // What a screen test starts from: a fresh working folder with an empty store (all tables) and
 // a config.json, a FixedClock (2026-12-20 14:15:30 local), a ScriptedPrompter, the shared
 // context at the chosen work area (small plain images instead of the real pictures) and a
-// Navigator over the given screens.
+// navigator over the real screens (or the registry given).
 //
-//     AppFixture app;                           // 1536 x 864, no management screens
+//     AppFixture app;                           // 1536 x 864
 //     AppFixture app({1920, 1040});
-//     AppFixture app(wide_screen, screens);     // with your ScreenRegistry entries
+//     AppFixture app(wide_screen, screens);     // register_screens() with stand-ins swapped in
 //     app.nav->start();                         // the start window, if the test needs it
 //     app.add_employee("asha", "pw1", "Admin");
 
@@ -48,7 +48,7 @@ struct TestProduct {
 
 class AppFixture {
 public:
-    explicit AppFixture(QSize work_area = design_screen, ScreenRegistry screens = {});
+    explicit AppFixture(QSize work_area = design_screen, ScreenRegistry screens = register_screens());
     ~AppFixture();
 
     TempDir dir;
@@ -57,7 +57,7 @@ public:
     std::unique_ptr<Database> db;
     std::unique_ptr<ErrorLog> log;
     std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<Navigator> nav;
+    std::unique_ptr<ShellNavigator> nav;
 
     // Inserts an employee whose password is stored as `digest` (by default a new Argon2id
     // string of `password`); returns the emp_id.

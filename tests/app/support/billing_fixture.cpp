@@ -12,19 +12,6 @@
 
 namespace tovel::testing {
 
-void RecordingPrinter::print(const QString& title, const std::vector<QByteArray>& pieces)
-{
-    if (strip && strip->isVisible())
-        strip_texts << strip->text();
-    if (fail)
-        throw platform::PrintError(*fail);
-    titles << title;
-    QByteArray job;
-    for (const QByteArray& piece : pieces)
-        job += piece;
-    jobs.push_back(job);
-}
-
 void BillingTest::SetUp()
 {
     app.ctx->printer = &printer;
@@ -49,25 +36,29 @@ void BillingTest::SetUp()
 
 void BillingTest::TearDown()
 {
-    printer.strip = nullptr;
+    printer.on_print = nullptr;
 }
 
 void BillingTest::sign_in()
 {
-    if (!app.nav->root)
+    if (!app.nav->window(WindowSlot::Start))
         app.nav->start();
-    app.nav->main_pg->emp();
-    EmployeeLoginPage* page = app.nav->emp_login_pg;
+    app.nav->screen<MainScreen>()->emp();
+    EmployeeLoginPage* page = app.nav->screen<EmployeeLoginPage>();
     ASSERT_TRUE(page);
     page->emp_username_entry->setText(QStringLiteral("ravi"));
     page->emp_password_entry->setText(QStringLiteral("pw1"));
     QTest::mouseClick(page->login_btn, Qt::LeftButton);
-    bill = app.nav->biller_pg;
-    window = app.nav->biller;
+    bill = app.nav->screen<BillWindow>();
+    window = app.nav->window(WindowSlot::Billing);
     ASSERT_TRUE(bill) << "the till did not open";
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    printer.strip = bill->updates_label;
+    QLabel* strip = bill->updates_label;
+    printer.on_print = [this, strip] {
+        if (strip->isVisible())
+            strip_texts << strip->text();
+    };
 }
 
 void BillingTest::type(QWidget* entry, const QString& text)

@@ -7,25 +7,12 @@
 #include "app/billing/bill_window.h"
 #include "app/kit/kit.h"
 #include "app/support/app_fixture.h"
-#include "platform/raw_printer.h"
+#include "support/recording_printer.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace tovel::testing {
-
-// Keeps every job, and whether the status strip was on screen when the job came.
-class RecordingPrinter : public platform::RawPrinter {
-public:
-    void print(const QString& title, const std::vector<QByteArray>& pieces) override;
-    QByteArray last_job() const { return jobs.empty() ? QByteArray() : jobs.back(); }
-
-    std::vector<QByteArray> jobs;
-    QStringList titles;
-    QStringList strip_texts;          // the status strip's text, when it was showing
-    QLabel* strip = nullptr;
-    std::optional<std::string> fail;  // throw PrintError with this reason
-};
 
 // Two products: 42, Levis Jeans Blue/32 at 1499.0 (12 %), and 7, the brand "peter england",
 // named "formal shirt", White/L at its MRP of 899.5 (5 %); each with a stock of 10.
@@ -47,6 +34,7 @@ protected:
 
     AppFixture app{design_screen, register_screens()};
     RecordingPrinter printer;
+    QStringList strip_texts;  // the status strip's text, when it was showing as a job came
     BillWindow* bill = nullptr;
     Window* window = nullptr;
 };

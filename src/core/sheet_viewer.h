@@ -6,7 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
-namespace tovel::platform {
+namespace tovel {
 
 class ViewerError : public std::runtime_error {
 public:
@@ -28,4 +28,4 @@ public:
     virtual void show_and_print(const QString& sheet_path, Done done) = 0;
 };
 
-} // namespace tovel::platform
+} // namespace tovel

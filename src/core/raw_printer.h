@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace tovel::platform {
+namespace tovel {
 
 class PrintError : public std::runtime_error {
 public:
@@ -22,4 +22,4 @@ public:
     virtual void print(const QString& title, const std::vector<QByteArray>& pieces) = 0;
 };
 
-} // namespace tovel::platform
+} // namespace tovel

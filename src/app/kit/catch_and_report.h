@@ -10,7 +10,7 @@
 namespace tovel {
 
 template <class F>
-void unguarded(const char* handler, F&& f)
+void catch_and_report(const char* handler, F&& f)
 {
     try {
         f();

@@ -1,0 +1,44 @@
+# cmake -DSOURCE_DIR=<repository> -P check_layers.cmake
+# Fails, naming file and line, when an include runs up the layers: core below everything, the
+# generators and the platform parts over core only, the screen kit below every screen, and the
+# shell the only code that the screens do not include.
+
+# folder | the include prefixes, comma-separated, that it must not use
+set(rules
+  "src/core|platform/,app/,custom_generators/"
+  "src/custom_generators|platform/,app/"
+  "src/platform|app/,custom_generators/"
+  "src/app/kit|app/shell/,app/billing/,app/employees/,app/inventory/,app/invoices/,app/settings/,app/signin/"
+  "src/app/billing|app/shell/"
+  "src/app/employees|app/shell/"
+  "src/app/inventory|app/shell/"
+  "src/app/invoices|app/shell/"
+  "src/app/settings|app/shell/"
+  "src/app/signin|app/shell/"
+  "src/app/layouts|app/shell/,app/kit/")
+
+set(faults "")
+foreach(rule ${rules})
+  string(REPLACE "|" ";" parts "${rule}")
+  list(GET parts 0 folder)
+  list(GET parts 1 forbidden)
+  string(REPLACE "," ";" forbidden "${forbidden}")
+  file(GLOB_RECURSE files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  foreach(file ${files})
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*" "\\1" target "${line}")
+      foreach(prefix ${forbidden})
+        string(FIND "${target}" "${prefix}" at)
+        if(at EQUAL 0)
+          file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
+          string(APPEND faults "  ${rel} includes ${target}\n")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "Includes that run up the layers:\n${faults}")
+endif()

@@ -1,0 +1,27 @@
+#include "core/cash_drawer.h"
+
+#include "core/numbers.h"
+
+namespace tovel {
+
+bool drawer_kick(const Json& config)
+{
+    const auto printer = config.find("printer");
+    if (printer == config.end() || !printer->is_object())
+        return false;
+    const auto kick = printer->find("drawer_kick");
+    return kick != printer->end() && kick->is_boolean() && kick->get<bool>();
+}
+
+bool takes_cash(const Payment& payment)
+{
+    if (!payment.split)
+        return is_cash_mode(payment.mode);
+    const auto cash = [](const QString& mode, const QString& amount) {
+        const auto value = parse_real(amount);
+        return is_cash_mode(mode) && value && *value > 0.0;
+    };
+    return cash(payment.mode1, payment.amount1) || cash(payment.mode2, payment.amount2);
+}
+
+} // namespace tovel
