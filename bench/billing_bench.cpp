@@ -3,7 +3,9 @@
 //             the totals updated; baseline: the same keys into a bare entry whose Return runs
 //             the raw sqlite3 lookup and appends the row to a bare table.
 //   prefix    a name prefix typed and Return, until the multi-match list is painted.
-//   save      one bill (three items, a new customer) saved with synchronous=FULL.
+//   save      one bill (three items, a new customer) saved with synchronous=FULL: stock, customer,
+//             the bill row with its number taken inside the save, and its ledger lines;
+//             baseline: the same writes as raw sqlite3 statements on a connection of their own.
 //
 //     build/bench/billing_bench [samples]
 // The fixture is made once under $TOVEL_BENCH_DIR (default /tmp/tovel-billing-bench) and
@@ -229,21 +231,63 @@ int main(int argc, char** argv)
     }
     report(qPrintable(QString("prefix to list (%1 matches)").arg(matches)), figures(prefix_ms));
 
-    std::vector<double> save_ms;
+    std::vector<double> save_ms, raw_save_ms;
     const QString save_path = store;
+    const auto raw_save = [&](int i) {
+        sqlite3* c = nullptr;
+        sqlite3_open(qPrintable(save_path), &c);
+        sqlite3_busy_timeout(c, 60000);
+        sqlite3_exec(c, "PRAGMA synchronous = FULL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        const auto run = [&](const std::string& sql) { sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr); };
+        for (int k = 0; k < 3; ++k)
+            run("UPDATE inventory SET product_stock = product_stock - 1 WHERE product_id = '" + std::to_string(any_id(rng)) + "'");
+        const std::string phone = std::to_string(6000000000LL + i);
+        run("INSERT OR REPLACE INTO customer VALUES ('" + phone + "', 'Raw Customer', '')");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(c, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM bill", -1, &st, nullptr);
+        sqlite3_step(st);
+        const std::string no = "RAW" + std::to_string(sqlite3_column_int64(st, 0) + 1);
+        sqlite3_finalize(st);
+        run("INSERT INTO bill VALUES ('" + no + "', '05-01-2025 14:30:05', 2, '" + phone
+            + "', 'Raw Customer', '', 'ID-1: 1, ID-2: 2, ID-3: 3', 2997.0, 2697.3, 'Cash: 2697.3', 'Success')");
+        for (int k = 1; k <= 3; ++k)
+            run("INSERT INTO bill_line VALUES ('" + no + "', " + std::to_string(k)
+                + ", '1', 'Brand Item-Blue/M', '6205', 1, 99900, 1200, 99900, 9990, 80277, 4817, 4816)");
+        sqlite3_exec(c, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(c);
+    };
     for (int i = 0; i < samples / 2; ++i) {
-        BillToSave b;
+        OpenBill b;
         b.bill_no = get_bill_number(db);
         b.e_id = "2";
         b.c_num = QString::number(7000000000LL + i);
         b.c_name = "Bench Customer";
-        for (int k = 0; k < 3; ++k)
-            b.items.push_back({QString::number(any_id(rng)), 1 + k});
-        b.total = 2997.0;
-        b.net_total = 2697.3;
-        b.payment_method = "Cash: 2697.3";
-        save_ms.push_back(time_ms([&] { save_bill(save_path, b, QDateTime::currentDateTime()); }));
+        for (int k = 0; k < 3; ++k) {
+            BillLine line;
+            line.product_id = qint64(any_id(rng));
+            line.description = "Brand Item\nBlue/M";
+            line.price = 999.0;
+            line.amount = 999.0;
+            line.gst = 12.0;
+            line.hsn = qint64(6205);
+            const BillTable::Added added = b.table.add(line);
+            b.table.set_quantity(added.row, 1 + k);
+        }
+        b.net_total = b.table.total() * 0.9;
+        const auto ours = [&] { save_ms.push_back(time_ms([&] { save_bill(save_path, b, QDateTime::currentDateTime()); })); };
+        const auto theirs = [&] { raw_save_ms.push_back(time_ms([&] { raw_save(i); })); };
+        if (i % 2) {
+            ours();
+            theirs();
+        } else {
+            theirs();
+            ours();
+        }
     }
-    report("bill save (synchronous=FULL)", figures(save_ms));
+    const Figures save = figures(save_ms), raw_save_figures = figures(raw_save_ms);
+    report("bill save with ledger (tovel)", save);
+    report("bill save with ledger (raw)", raw_save_figures);
+    std::printf("%-34s median %.2fx   p95 %.2fx\n", "tovel / baseline", save.median / raw_save_figures.median,
+                save.p95 / raw_save_figures.p95);
     return 0;
 }

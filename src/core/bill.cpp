@@ -39,6 +39,7 @@ BillLine product_details(const std::vector<QVariant>& product)
     line.price = selling_price(product);
     line.gst = product.at(inv::product_gst);
     line.amount = line.price;
+    line.hsn = product.at(inv::product_hsn);
     return line;
 }
 

@@ -26,6 +26,7 @@ struct BillLine {
     double price = 0.0;      // unit selling price when the row was made
     QVariant gst;            // rate in per cent, as stored
     double amount = 0.0;
+    QVariant hsn;            // as stored; empty when the product has none
 };
 
 // A product's discounted price, or its MRP where that is empty. Throws PriceError when

@@ -4,7 +4,9 @@
 #include "core/customer_store.h"
 #include "core/database.h"
 #include "core/inventory_store.h"
+#include "core/ledger_store.h"
 #include "core/numbers.h"
+#include "core/store_ids.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -13,48 +15,58 @@ namespace tovel {
 
 namespace {
 
-// The shared connection may be reading at that moment; wait for it rather than fail.
-constexpr int busy_wait_ms = 5000;
+// Other tills and the shared connection hold the store only for one short transaction each:
+// a save waits for them rather than fail.
+constexpr int busy_wait_ms = 60'000;
 
 } // namespace
 
-void save_bill(const QString& store_path, const BillToSave& bill, const QDateTime& now)
+QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now)
 {
     // Opening a missing file would make an empty store beside the program.
     if (!QFileInfo::exists(store_path))
         throw DbError("The store " + store_path.toStdString() + " does not exist.");
+    // The figures first: a rate that is not a number stops the save before it writes anything.
+    std::vector<LedgerLine> lines = ledger_lines(bill, QString());
     Database db(store_path);
     sqlite3_busy_timeout(db.handle(), busy_wait_ms);
     db.exec("PRAGMA synchronous = FULL");
     Transaction transaction(db, Transaction::Mode::Immediate);
 
-    const std::optional<QString> stored = stored_bill_details(db, bill.bill_no);
+    const std::optional<QString> stored =
+        bill.stored_no.isEmpty() ? std::nullopt : stored_bill_details(db, bill.stored_no);
+    const QString bill_no = stored ? bill.stored_no : get_bill_number(db);
     if (stored) {
         for (const BillItem& item : read_bill_details(*stored))
             reduce_stock(db, item.product_id, -item.quantity);
     }
-    for (const BillItem& item : bill.items)
+    const std::vector<BillItem> items = bill.table.items();
+    for (const BillItem& item : items)
         reduce_stock(db, item.product_id, item.quantity);
 
     const QString phone = bill.c_num.trimmed();
     save_customer(db, phone, bill.c_name.trimmed(), bill.c_mail.trimmed());
 
-    SavedBill row{bill.bill_no,
+    SavedBill row{bill_no,
                   now.toString(stored ? QStringLiteral("dd-MM-yyyy") : QStringLiteral("dd-MM-yyyy HH:mm:ss")),
                   bill.e_id,
                   phone,
                   bill.c_name.trimmed(),
                   bill.c_mail.trimmed(),
-                  write_bill_details(bill.items),
-                  round_trip_text(bill.total),
+                  write_bill_details(items),
+                  round_trip_text(bill.table.total()),
                   round_trip_text(round2(bill.net_total)),
-                  bill.payment_method,
+                  payment_method_text(bill),
                   QStringLiteral("Success")};
     if (stored)
         rewrite_bill(db, row);
     else
         insert_bill(db, row);
+    for (LedgerLine& line : lines)
+        line.bill_no = bill_no;
+    write_ledger_lines(db, bill_no, lines);
     transaction.commit();
+    return bill_no;
 }
 
 } // namespace tovel

@@ -1,30 +1,23 @@
 #pragma once
 
-// Saving a finished bill: stock, customer and bill row in one transaction on a connection of
-// its own, all or nothing.
+// Saving a finished bill: stock, customer, bill row and its ledger lines in one transaction on
+// a connection of its own, all or nothing. The bill number is taken inside that transaction,
+// so two tills saving at once never store the same number.
 
-#include "core/bill_codecs.h"
+#include "core/open_bill.h"
 
 #include <QDateTime>
 #include <QString>
-#include <vector>
 
 namespace tovel {
 
-struct BillToSave {
-    QString bill_no;
-    QString e_id;                     // as the window shows it
-    QString c_num, c_name, c_mail;    // as typed; blanks around them are dropped
-    std::vector<BillItem> items;      // in table order
-    double total = 0.0;               // stored unrounded
-    double net_total = 0.0;           // stored two-place rounded
-    QString payment_method;           // already encoded
-};
-
-// Saves `bill` into the store file at `store_path`. A bill number not yet stored gets a new
-// row dated "dd-MM-yyyy HH:mm:ss"; a stored one is rewritten, dated by the day alone, and the
-// stock of its stored items is given back first, so that stock ends reduced once by the bill
-// as last saved. Throws (DbError, BillDetailsError) after rolling everything back.
-void save_bill(const QString& store_path, const BillToSave& bill, const QDateTime& now);
+// Saves `bill` into the store file at `store_path` and returns the number it is stored under.
+// A bill this till has not stored yet (empty stored_no) takes the next free number, whatever
+// number the window showed, and gets a new row dated "dd-MM-yyyy HH:mm:ss". A bill this till
+// stored before (stored_no still live) is rewritten under that number, dated by the day alone,
+// and the stock of its stored items is given back first, so that stock ends reduced once by
+// the bill as last saved; no other stored bill is ever overwritten. A busy store is waited
+// for. Throws (DbError, BillDetailsError, GstError, MoneyError) after rolling everything back.
+QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now);
 
 } // namespace tovel

@@ -85,14 +85,22 @@ std::unique_ptr<RowSource> invoice_search(Database& db, const QString& key)
         std::move(keys), [&db](std::span<const std::int64_t> page) { return invoices_by_key(db, page); });
 }
 
-void delete_bills(Database& db, const QStringList& bill_nos)
+void cancel_bills(Database& db, const QStringList& bill_nos, const QDateTime& now, const QString& admin_id)
 {
-    Transaction transaction(db);
-    Statement st = db.prepare("DELETE FROM bill WHERE bill_no=?");
+    Transaction transaction(db, Transaction::Mode::Immediate);
+    Statement keep = db.prepare(
+        "INSERT INTO cancelled_bill(bill_no, date, e_id, c_num, c_name, c_mail, bill_details, total, net_total, "
+        "payment_method, payment_status, cancelled_at, cancelled_by) SELECT bill_no, date, e_id, c_num, c_name, "
+        "c_mail, bill_details, total, net_total, payment_method, payment_status, ?1, ?2 FROM bill WHERE bill_no = ?3");
+    Statement drop = db.prepare("DELETE FROM bill WHERE bill_no = ?");
+    const QString at = now.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
     for (const QString& bill_no : bill_nos) {
-        st.bind(1, bill_no);
-        st.run();
-        st.reset();
+        keep.bind(1, at).bind(2, admin_id).bind(3, bill_no);
+        keep.run();
+        keep.reset();
+        drop.bind(1, bill_no);
+        drop.run();
+        drop.reset();
     }
     transaction.commit();
 }

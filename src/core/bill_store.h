@@ -5,6 +5,7 @@
 #include "core/columns.h"
 #include "core/row_pages.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -30,8 +31,10 @@ std::unique_ptr<RowSource> invoice_list(Database& db);
 // a % or _ in the key is a wildcard), in the order the store finds them, every cell as stored.
 std::unique_ptr<RowSource> invoice_search(Database& db, const QString& key);
 
-// Deletes the bills of these numbers, one commit for all of them.
-void delete_bills(Database& db, const QStringList& bill_nos);
+// The bills of these numbers taken out of the live bills and kept as cancelled, with their
+// ledger lines, the time (dd-MM-yyyy HH:mm:ss) and the id of the administrator who cancelled
+// them; one commit for all of them. Their numbers are never handed out again.
+void cancel_bills(Database& db, const QStringList& bill_nos, const QDateTime& now, const QString& admin_id);
 
 // The eleven columns of one saved bill, each in the text form the counter writes.
 struct SavedBill {

@@ -74,6 +74,44 @@ CREATE INDEX IF NOT EXISTS bill_c_name_nocase ON bill(c_name COLLATE NOCASE);
 CREATE INDEX IF NOT EXISTS bill_serial_number ON bill(CAST(substr(bill_no, 4) AS INTEGER));
 )sql";
 
+// The sale-time ledger, one row per line of every bill, and the cancelled bills, which keep
+// their row and their lines so that their numbers are never handed out again. Bills stored
+// before there was a ledger are listed as such: they have no lines.
+constexpr const char* ledger_sql = R"sql(
+CREATE TABLE bill_line(
+    bill_no TEXT NOT NULL,
+    position INTEGER NOT NULL,
+    product_id TEXT NOT NULL,
+    description TEXT NOT NULL,
+    hsn TEXT NOT NULL,
+    quantity INTEGER NOT NULL,
+    unit_price INTEGER NOT NULL,
+    gst_rate INTEGER NOT NULL,
+    amount INTEGER NOT NULL,
+    discount INTEGER NOT NULL,
+    taxable INTEGER NOT NULL,
+    cgst INTEGER NOT NULL,
+    sgst INTEGER NOT NULL,
+    PRIMARY KEY (bill_no, position)) WITHOUT ROWID;
+CREATE TABLE cancelled_bill(
+    bill_no TEXT PRIMARY KEY,
+    date TEXT,
+    e_id INTEGER,
+    c_num TEXT,
+    c_name TEXT,
+    c_mail TEXT,
+    bill_details TEXT,
+    total REAL,
+    net_total REAL,
+    payment_method TEXT,
+    payment_status TEXT,
+    cancelled_at TEXT NOT NULL,
+    cancelled_by INTEGER NOT NULL);
+CREATE INDEX cancelled_bill_serial_number ON cancelled_bill(CAST(substr(bill_no, 4) AS INTEGER));
+CREATE TABLE bill_before_ledger(bill_no TEXT PRIMARY KEY);
+INSERT INTO bill_before_ledger SELECT bill_no FROM bill;
+)sql";
+
 // The inventory search ("contains the key" over id, name, brand and size) through a trigram
 // index of the four texts in lower case. SQLite's lower() folds ASCII letters only, which is
 // exactly how LIKE ignores case, so the index finds what LIKE finds. The index keeps no copy
@@ -110,18 +148,10 @@ INSERT INTO inventory_search(rowid, product_id, product_name, product_brand, pro
 CREATE INDEX IF NOT EXISTS inventory_out_of_stock ON inventory(product_stock) WHERE product_stock <= 0;
 )sql";
 
-// Each step brings a store from the version before it to its own, in one transaction.
-struct Migration {
-    int version;
-    const char* sql;
-};
-constexpr Migration migrations[] = {
-    // A store made before the version was kept: same tables, without the indexes.
-    {1, indexes_sql},
-    {3, search_index_sql},
-};
-static_assert(migrations[std::size(migrations) - 1].version == schema_version);
-
+// What takes a store of version N to N + 1, each step in one transaction: version 0 (a store
+// made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
+// inventory search index and the out-of-stock index.
+constexpr std::array<const char*, schema_version> migrations{indexes_sql, ledger_sql, search_index_sql};
 
 // Everything the migrations build over the tables, for a bulk load to build once at the end.
 constexpr const char* derived_sql = R"sql(
@@ -226,8 +256,8 @@ void create_schema(Database& db)
     db.exec("PRAGMA journal_mode = WAL");
     Transaction tx(db, Transaction::Mode::Immediate);
     db.exec(tables_sql);
-    for (const Migration& step : migrations)
-        db.exec(step.sql);
+    for (const char* migration : migrations)
+        db.exec(migration);
     set_user_version(db, schema_version);
     tx.commit();
 }
@@ -237,8 +267,8 @@ void load_in_bulk(Database& db, const std::function<void()>& load)
     Transaction tx(db, Transaction::Mode::Immediate);
     db.exec(derived_sql);
     load();
-    for (const Migration& step : migrations)
-        db.exec(step.sql);
+    db.exec(indexes_sql);
+    db.exec(search_index_sql);
     tx.commit();
 }
 
@@ -250,12 +280,13 @@ void check_schema(Database& db)
                 + ", this program knows " + QString::number(schema_version) + ")");
     for (const TableColumns& t : expected_tables())
         check_table(db, t);
-    for (const Migration& step : migrations) {
-        if (step.version <= version)
-            continue;
+    for (int from = version; from < schema_version; ++from) {
         Transaction tx(db, Transaction::Mode::Immediate);
-        db.exec(step.sql);
-        set_user_version(db, step.version);
+        // Another copy of the program may have taken this step while we waited for the lock.
+        if (user_version(db) != from)
+            continue;
+        db.exec(migrations[static_cast<std::size_t>(from)]);
+        set_user_version(db, from + 1);
         tx.commit();
     }
 }

@@ -11,7 +11,8 @@ class Database;
 
 inline constexpr int schema_version = 3;
 
-// Creates the four tables and their indexes in an empty store and sets PRAGMA user_version.
+// Creates the tables (the four of the program's data, the ledger and the cancelled bills)
+// and their indexes in an empty store and sets PRAGMA user_version.
 void create_schema(Database& db);
 
 // Runs `load` in one transaction with the indexes and the search index out of the way, and

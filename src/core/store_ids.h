@@ -15,8 +15,9 @@ std::int64_t get_available_product_id(Database& db);
 // The same over employee.emp_id.
 std::int64_t get_available_emp_id(Database& db);
 
-// "GQP" and the next serial zero-padded to seven digits ("GQP0000001" for an empty table).
-// Past GQP9999999 the highest serial is taken numerically and written with more digits.
+// "GQP" and the serial after the highest of every bill ever stored, cancelled ones included,
+// zero-padded to seven digits ("GQP0000001" for an empty store). Past GQP9999999 the highest
+// serial is taken numerically and written with more digits.
 QString get_bill_number(Database& db);
 
 // The bill number of a serial: "GQP" and the serial zero-padded to seven digits.

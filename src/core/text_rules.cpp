@@ -62,4 +62,14 @@ QString format_name(const QString& name)
     return out;
 }
 
+QString drop_control_chars(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text)
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
+            kept += c;
+    return kept;
+}
+
 } // namespace tovel

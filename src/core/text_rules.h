@@ -19,4 +19,8 @@ bool validate_float(const QString& value);
 // then drop blanks, ".", ",", "'" and '"'.  "blue-green t_shirt" -> "BlueGreenTShirt".
 QString format_name(const QString& name);
 
+// The text without control characters (U+0000 to U+001F and DEL): a name that reaches a
+// printer cannot carry commands of its own.
+QString drop_control_chars(const QString& text);
+
 } // namespace tovel

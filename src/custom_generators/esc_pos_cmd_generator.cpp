@@ -1,6 +1,9 @@
 #include "custom_generators/esc_pos_cmd_generator.h"
 
+#include "core/gst.h"
 #include "core/numbers.h"
+#include "core/open_bill.h"
+#include "core/text_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,9 +58,14 @@ QByteArray table_line(const QString& f1, const QString& f2, const QString& f3, c
     return line.toUtf8();
 }
 
-QString amount_text(double value)
+QString column_text(double value)
 {
     return fitted2_text(value, kAmountChars);
+}
+
+QString column_text(Paise value)
+{
+    return column_text(to_rupees(value));
 }
 
 QByteArray half_rates_text(double gst)
@@ -68,10 +76,10 @@ QByteArray half_rates_text(double gst)
 
 struct RateGroup {
     double rate;
-    double taxable_amt = 0;
-    double cgst = 0;
-    double sgst = 0;
-    double total = 0;
+    Paise taxable_amt = 0;
+    Paise cgst = 0;
+    Paise sgst = 0;
+    Paise total = 0;  // the net amounts of the group's lines
 };
 
 struct Row {
@@ -109,16 +117,30 @@ std::int64_t int_of(const QVariant& value, std::size_t row, const char* what)
 
 Row read_row(const BillRow& r, std::size_t index)
 {
-    return Row{int_of(r.product_id, index, "product id"), r.description, int_of(r.qty, index, "quantity"),
-               real_of(r.price, index, "price"),          real_of(r.amount, index, "amount"),
-               real_of(r.gst, index, "GST rate")};
+    return Row{int_of(r.product_id, index, "product id"), drop_control_chars(r.description),
+               int_of(r.qty, index, "quantity"),           real_of(r.price, index, "price"),
+               real_of(r.amount, index, "amount"),         real_of(r.gst, index, "GST rate")};
+}
+
+// The rows' tax, the bill discount spread over them, for a bill whose net total is `net`.
+BillTax rows_tax(const std::vector<Row>& rows, double net)
+{
+    try {
+        std::vector<TaxableLine> lines;
+        lines.reserve(rows.size());
+        for (const Row& r : rows)
+            lines.push_back({to_paise(r.amount), gst_rate(r.gst)});
+        return bill_tax(lines, to_paise(round2(net)));
+    } catch (const std::runtime_error& e) {
+        throw GeneratorError(e.what());
+    }
 }
 
 QString store_detail(const Json& store, const char* key)
 {
     if (!store.is_object() || !store.contains(key) || !store[key].is_string())
         throw GeneratorError(std::string("The store detail ") + key + " is missing from the generator settings.");
-    return QString::fromStdString(store[key].get<std::string>());
+    return drop_control_chars(QString::fromStdString(store[key].get<std::string>()));
 }
 
 // "<mode>-<amount>[-...]": the amount is what lies between the first and the second hyphen.
@@ -131,7 +153,7 @@ QByteArray payment_line(const QString& entry)
     if (!amount)
         throw GeneratorError(
             QStringLiteral("The payment amount of \"%1\" is not a number.").arg(entry).toStdString());
-    return ("  " + align_left(parts[0], G::col1_end_pos) + " "
+    return ("  " + align_left(drop_control_chars(parts[0]), G::col1_end_pos) + " "
             + align_right(round2_text(*amount), G::col4_end_pos - G::col1_end_pos) + "\n")
         .toUtf8();
 }
@@ -151,19 +173,36 @@ EscPosCmdGenerator::EscPosCmdGenerator(QString bill_no, QVariant emp_id, std::ve
 {
 }
 
+namespace {
+
+std::vector<BillRow> receipt_rows(const BillTable& table)
+{
+    std::vector<BillRow> rows;
+    rows.reserve(table.rows().size());
+    for (const BillLine& line : table.rows())
+        rows.push_back({line.product_id, printed_description(line.description), qint64(line.qty), line.price,
+                        line.amount, line.gst});
+    return rows;
+}
+
+} // namespace
+
+EscPosCmdGenerator::EscPosCmdGenerator(const OpenBill& bill, const GeneratorSettings& settings, const Clock& clock)
+    : EscPosCmdGenerator(bill.bill_no, bill.e_id, receipt_rows(bill.table), bill.table.total() - bill.net_total,
+                         receipt_payment_details(bill), settings, clock)
+{
+    net_total_ = bill.net_total;
+}
+
 std::vector<QByteArray>& EscPosCmdGenerator::add_row_to_commands(std::int64_t id, const QString& desc,
                                                                  std::int64_t qty, double price, double total,
-                                                                 double gst, std::vector<QByteArray>& commands)
+                                                                 double gst, Paise taxable,
+                                                                 std::vector<QByteArray>& commands)
 {
-    const QString total_text = amount_text(total);
     commands.push_back(
-        table_line(int_text(id).rightJustified(7, QLatin1Char('0')), int_text(qty), amount_text(price), total_text));
+        table_line(int_text(id).rightJustified(7, QLatin1Char('0')), int_text(qty), column_text(price), column_text(total)));
     commands.push_back(("  " + desc + "\n").toUtf8());
-    // The printed taxable value follows the printed amount, so the line reads consistently
-    // even where the amount had to be shortened.
-    const double printed_total = parse_real(total_text).value_or(total);
-    commands.push_back("  Taxable Value: " + amount_text(printed_total / (1 + gst / 100)).toUtf8() + " "
-                       + half_rates_text(gst) + kLf);
+    commands.push_back("  Taxable Value: " + column_text(taxable).toUtf8() + " " + half_rates_text(gst) + kLf);
     commands.push_back(kSeparator);
     return commands;
 }
@@ -174,6 +213,13 @@ std::vector<QByteArray> EscPosCmdGenerator::generate_esc_pos_cmds() const
     rows.reserve(table_data_.size());
     for (std::size_t i = 0; i < table_data_.size(); ++i)
         rows.push_back(read_row(table_data_[i], i));
+    double amount_sum = 0;
+    for (const Row& r : rows)
+        amount_sum += r.amount;
+    const double net = net_total_ ? *net_total_ : amount_sum - discount_;
+    if (!std::isfinite(net))
+        throw GeneratorError("The net total of the bill is not a number.");
+    const BillTax tax = rows_tax(rows, net);
     std::vector<QByteArray> payment_lines;
     for (const QString& entry : payment_details_)
         payment_lines.push_back(payment_line(entry));
@@ -206,8 +252,8 @@ std::vector<QByteArray> EscPosCmdGenerator::generate_esc_pos_cmds() const
     c.push_back(kLeft);
     c.push_back(kRule);
     const QString date = clock_.now().toString(QStringLiteral("dd/MM/yyyy-HH:mm:ss"));
-    c.push_back((" Bill No: " + bill_no_ + " Date: " + date + "\n").toUtf8());
-    c.push_back((" Cashier: " + value_text(emp_id_) + "\n").toUtf8());
+    c.push_back((" Bill No: " + drop_control_chars(bill_no_) + " Date: " + date + "\n").toUtf8());
+    c.push_back((" Cashier: " + drop_control_chars(value_text(emp_id_)) + "\n").toUtf8());
     c.push_back(kBoldOn + kBox + kLf);
     c.push_back("| id                  Qty     Price      Total |" + kLf);
     c.push_back(kSeparator);
@@ -216,32 +262,27 @@ std::vector<QByteArray> EscPosCmdGenerator::generate_esc_pos_cmds() const
     // Rows, with the tax breakup grouped by rate in the order the rates first occur.
     std::vector<RateGroup> groups;
     std::int64_t qty_sum = 0;
-    double amount_sum = 0;
-    for (const Row& r : rows) {
-        add_row_to_commands(r.id, r.desc, r.qty, r.price, r.amount, r.gst, c);
-        const double taxable = round2(r.amount / (1 + r.gst / 100));
-        const double tax_half = round2(taxable * r.gst / 200);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        const LineTax& line = tax.lines[i];
+        add_row_to_commands(r.id, r.desc, r.qty, r.price, r.amount, r.gst, line.taxable, c);
         auto g = std::find_if(groups.begin(), groups.end(), [&](const RateGroup& x) { return x.rate == r.gst; });
         if (g == groups.end())
             g = groups.insert(groups.end(), RateGroup{r.gst});
-        g->taxable_amt += taxable;
-        g->cgst += tax_half;
-        g->sgst += tax_half;
-        g->total += round2(r.amount);
+        g->taxable_amt += line.taxable;
+        g->cgst += line.cgst;
+        g->sgst += line.sgst;
+        g->total += line.net();
         qty_sum += r.qty;
-        amount_sum += r.amount;
     }
 
     // Summary.
-    const double net = std::trunc(amount_sum - discount_);
-    if (!std::isfinite(net))
-        throw GeneratorError("The net total of the bill is not a number.");
     c.push_back(("  Discount: " + round2_text(discount_) + "\n").toUtf8());
     c.push_back(kSeparator + kBoldOn);
     c.push_back(kDoubleHeight);
     c.push_back(kCentre);
     c.push_back(("  Items: " + int_text(static_cast<std::int64_t>(rows.size())) + "    Qty: " + int_text(qty_sum)
-                 + "    NetTotal: " + int_text(static_cast<std::int64_t>(net)) + "\n")
+                 + "    NetTotal: " + round2_text(net) + "\n")
                     .toUtf8());
     c.push_back(kLeft);
     c.push_back(kNormal);
@@ -253,22 +294,18 @@ std::vector<QByteArray> EscPosCmdGenerator::generate_esc_pos_cmds() const
     c.push_back(kSeparator);
     c.push_back(kBoldOff);
 
-    double taxable_sum = 0, cgst_sum = 0, sgst_sum = 0;
     for (const RateGroup& g : groups) {
         c.push_back("  " + half_rates_text(g.rate) + kLf);
-        c.push_back(table_line(amount_text(g.taxable_amt), amount_text(g.cgst), amount_text(g.sgst),
-                               amount_text(g.total)));
+        c.push_back(table_line(column_text(g.taxable_amt), column_text(g.cgst), column_text(g.sgst),
+                               column_text(g.total)));
         c.push_back(kSeparator);
-        taxable_sum += round2(g.taxable_amt);
-        cgst_sum += round2(g.cgst);
-        sgst_sum += round2(g.sgst);
     }
 
     // Totals line.
     c.push_back(kBoldOn);
     c.push_back(kEmphasised);
-    c.push_back(table_line(amount_text(taxable_sum), amount_text(cgst_sum), amount_text(sgst_sum),
-                           amount_text(amount_sum)));
+    c.push_back(table_line(column_text(tax.taxable()), column_text(tax.cgst()), column_text(tax.sgst()),
+                           column_text(tax.net_total())));
     c.push_back(kBoldOff);
     c.push_back(kBox + kLf);
 

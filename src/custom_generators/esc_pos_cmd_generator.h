@@ -4,6 +4,7 @@
 // receipt printer.
 
 #include "core/clock.h"
+#include "core/money.h"
 #include "core/settings.h"
 #include "custom_generators/generator_error.h"
 
@@ -12,9 +13,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tovel {
+
+struct OpenBill;
 
 // One row of the bill, in the order the bill table shows it. The numbers may be given as
 // numbers (int, qint64, double) or as their texts, as a table cell holds them; a value that
@@ -55,6 +59,10 @@ public:
     EscPosCmdGenerator(QString bill_no, QVariant emp_id, std::vector<BillRow> table_data, double discount,
                        QStringList payment_details, const GeneratorSettings& settings, const Clock& clock);
 
+    // The receipt of the bill at the till, under its bill_no (after a save, the number stored),
+    // its net total taken as the bill holds it rather than worked back from the discount.
+    EscPosCmdGenerator(const OpenBill& bill, const GeneratorSettings& settings, const Clock& clock);
+
     // The receipt as an ordered list of byte strings (the printer commands and texts); the
     // receipt is their concatenation. Has no other effect and may be called again; only the
     // date line changes between calls. Throws GeneratorError when a row value or a payment
@@ -62,10 +70,10 @@ public:
     // payment entry has no hyphen, or when a store detail is missing from the settings.
     std::vector<QByteArray> generate_esc_pos_cmds() const;
 
-    // Appends the four strings of one bill row (item line, description, taxable value with the
-    // half rates, separator) to `commands` and returns it.
+    // Appends the four strings of one bill row (item line, description, its taxable value after
+    // its share of the bill discount with the half rates, separator) to `commands` and returns it.
     static std::vector<QByteArray>& add_row_to_commands(std::int64_t id, const QString& desc, std::int64_t qty,
-                                                        double price, double total, double gst,
+                                                        double price, double total, double gst, Paise taxable,
                                                         std::vector<QByteArray>& commands);
 
 private:
@@ -74,6 +82,7 @@ private:
     std::vector<BillRow> table_data_;
     double discount_;
     QStringList payment_details_;
+    std::optional<double> net_total_;  // else the sum of the row amounts minus the discount
     Json store_;
     const Clock& clock_;
 };

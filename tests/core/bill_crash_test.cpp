@@ -1,9 +1,11 @@
 // A process that saves bills is killed at random moments; every bill must then be wholly
-// stored (row, stock, customer) or wholly absent, and the store file sound.
+// stored (row, stock, customer, every ledger line) or wholly absent, and the store file sound.
 
 #include "core/bill_saving.h"
 #include "core/database.h"
+#include "core/money.h"
 #include "core/schema.h"
+#include "open_bill_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -28,20 +30,17 @@ QString phone_of(int serial)
     return QString::number(9'000'000'000LL + serial);
 }
 
-// Bill `serial`: two or three items; every third bill is saved a second time with other
-// quantities, as after a failed print.
-BillToSave bill_of(int serial, int round)
+// Bill `serial`: two or three rows at 100.0, ten per cent off; every third bill is saved a
+// second time with other quantities, as after a failed print.
+OpenBill bill_of(int serial, int round)
 {
-    BillToSave b;
-    b.bill_no = QStringLiteral("GQP%1").arg(serial, 7, 10, QLatin1Char('0'));
-    b.e_id = QStringLiteral("2");
+    std::vector<testing::TillRow> rows;
+    for (int i = 0; i < 2 + serial % 2; ++i)
+        rows.push_back({(serial + i * 7) % products + 1, 100.0, 1 + (serial + i + round) % 4, 12.0});
+    OpenBill b = testing::till_bill(rows);
     b.c_num = phone_of(serial);
     b.c_name = QStringLiteral("Customer %1").arg(serial);
-    for (int i = 0; i < 2 + serial % 2; ++i)
-        b.items.push_back({QString::number((serial + i * 7) % products + 1), 1 + (serial + i + round) % 4});
-    b.total = 100.0 * static_cast<double>(b.items.size());
-    b.net_total = b.total;
-    b.payment_method = QStringLiteral("Cash: %1").arg(b.total);
+    b.net_total = b.table.total() * 0.9;
     return b;
 }
 
@@ -50,9 +49,12 @@ BillToSave bill_of(int serial, int round)
 {
     const QDateTime now(QDate(2025, 1, 5), QTime(14, 30, 5));
     for (int serial = first_serial;; ++serial) {
+        QString stored;
         for (int round = 0; round < (serial % 3 == 0 ? 2 : 1); ++round) {
+            OpenBill bill = bill_of(serial, round);
+            bill.stored_no = stored;
             *inside_save = 1;
-            save_bill(path, bill_of(serial, round), now);
+            stored = save_bill(path, bill, now);
             *inside_save = 0;
         }
     }
@@ -104,14 +106,23 @@ TEST(BillCrash, KilledSaverLeavesEveryBillWholeOrAbsent)
         // Stock expected from the bills as stored, and a customer for each of them.
         std::map<QString, qint64> sold;
         int highest = 0, stored = 0;
-        Statement bills = db.prepare("SELECT bill_no, bill_details, c_num FROM bill");
+        bool lines_ok = true;
+        Statement bills = db.prepare(
+            "SELECT bill_no, bill_details, net_total, (SELECT COUNT(*) FROM bill_line l WHERE l.bill_no = b.bill_no), "
+            "(SELECT SUM(amount - discount) FROM bill_line l WHERE l.bill_no = b.bill_no) FROM bill b");
         while (bills.step()) {
             ++stored;
             const int serial = bills.text(0).mid(3).toInt();
             highest = std::max(highest, serial);
-            for (const BillItem& item : read_bill_details(bills.text(1)))
+            const std::vector<BillItem> items = read_bill_details(bills.text(1));
+            for (const BillItem& item : items)
                 sold[item.product_id] += item.quantity;
+            lines_ok = lines_ok && bills.integer(3) == static_cast<qint64>(items.size())
+                       && bills.integer(4) == to_paise(bills.real(2));
         }
+        Statement stray = db.prepare("SELECT COUNT(*) FROM bill_line WHERE bill_no NOT IN (SELECT bill_no FROM bill)");
+        stray.step();
+        lines_ok = lines_ok && stray.integer(0) == 0;
         Statement stock = db.prepare("SELECT product_id, product_stock FROM inventory");
         bool stock_ok = true;
         while (stock.step())
@@ -120,7 +131,7 @@ TEST(BillCrash, KilledSaverLeavesEveryBillWholeOrAbsent)
         orphans.step();
         Statement customers = db.prepare("SELECT COUNT(*) FROM customer");
         customers.step();
-        if (!stock_ok || orphans.integer(0) != 0 || customers.integer(0) != stored) {
+        if (!stock_ok || !lines_ok || orphans.integer(0) != 0 || customers.integer(0) != stored) {
             ++failures;
             ADD_FAILURE() << "cycle " << cycle << ": a bill stored in part";
         }

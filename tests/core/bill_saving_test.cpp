@@ -1,7 +1,11 @@
 #include "core/bill_saving.h"
+#include "core/bill_store.h"
 #include "core/database.h"
+#include "core/ledger_store.h"
 #include "core/numbers.h"
 #include "core/schema.h"
+#include "core/store_ids.h"
+#include "open_bill_fixture.h"
 #include "support/temp_dir.h"
 
 #include <QFileInfo>
@@ -9,6 +13,8 @@
 
 namespace tovel {
 namespace {
+
+using testing::till_bill;
 
 // A store file with two products: 42 (stock 10) and 7 (stock 1), and one known customer.
 class BillSaving : public ::testing::Test {
@@ -28,6 +34,7 @@ protected:
         return st.step() ? st.value(0) : QVariant();
     }
     QString text(const char* sql) { return value_text(value(sql)); }
+    qint64 count(const char* sql) { return value(sql).toLongLong(); }
     qint64 stock(int id)
     {
         Database db(path_);
@@ -37,18 +44,14 @@ protected:
         return st.integer(0);
     }
 
-    static BillToSave bill()
+    // Product 42 twice and 7 once at 599.1, ten per cent off.
+    static OpenBill bill()
     {
-        BillToSave b;
-        b.bill_no = QStringLiteral("GQP0000001");
-        b.e_id = QStringLiteral("3");
+        OpenBill b = till_bill({{42, 599.1, 2, 12.0}, {7, 599.1, 1, 5.0}});
         b.c_num = QStringLiteral(" 9123456789 ");
         b.c_name = QStringLiteral("  Ravi O'Neil \"R\" ");
         b.c_mail = QStringLiteral(" ravi@example.com\t");
-        b.items = {{QStringLiteral("42"), 2}, {QStringLiteral("7"), 1}};
-        b.total = 599.1 + 599.1 + 599.1;
-        b.net_total = b.total * 0.9;
-        b.payment_method = QStringLiteral("Cash: 1617.57");
+        b.net_total = b.table.total() * 0.9;
         return b;
     }
 
@@ -59,7 +62,8 @@ protected:
 
 TEST_F(BillSaving, NewBillWritesEveryValueInItsTextForm)
 {
-    save_bill(path_, bill(), at_);
+    EXPECT_EQ(save_bill(path_, bill(), at_), QStringLiteral("GQP0000001"));
+    EXPECT_EQ(text("SELECT bill_no FROM bill"), QStringLiteral("GQP0000001"));
     EXPECT_EQ(text("SELECT date FROM bill"), QStringLiteral("05-01-2025 14:30:05"));
     EXPECT_EQ(value("SELECT e_id FROM bill"), QVariant(qint64(3)));
     EXPECT_EQ(text("SELECT c_num FROM bill"), QStringLiteral("9123456789"));
@@ -77,74 +81,124 @@ TEST_F(BillSaving, NewBillWritesEveryValueInItsTextForm)
     EXPECT_EQ(text("SELECT mail FROM customer WHERE phone = '9123456789'"), QStringLiteral("ravi@example.com"));
 }
 
+TEST_F(BillSaving, LedgerHoldsEveryLineInPaise)
+{
+    save_bill(path_, bill(), at_);
+    Database db(path_);
+    const std::vector<LedgerLine> lines = read_ledger_lines(db, QStringLiteral("GQP0000001"));
+    ASSERT_EQ(lines.size(), 2u);
+    // Discount 179.73 spread 2:1: 119.82 and the rest, 59.91.
+    const LedgerLine first{QStringLiteral("GQP0000001"), 1, QStringLiteral("42"), QStringLiteral("Brand Item-Blue/M"),
+                           QStringLiteral("6205"), 2, 59910, 1200, {119820, 11982, 96284, 5777, 5777}};
+    const LedgerLine second{QStringLiteral("GQP0000001"), 2, QStringLiteral("7"), QStringLiteral("Brand Item-Blue/M"),
+                            QStringLiteral("6205"), 1, 59910, 500, {59910, 5991, 51351, 1284, 1284}};
+    EXPECT_EQ(lines[0], first);
+    EXPECT_EQ(lines[1], second);
+    EXPECT_EQ(lines[0].tax.net() + lines[1].tax.net(), 161757);
+    EXPECT_FALSE(stored_before_ledger(db, QStringLiteral("GQP0000001")));
+}
+
 TEST_F(BillSaving, NetTotalIsStoredTwoPlaceRounded)
 {
     struct Case {
         double net_total;
         const char* stored;
     };
-    const Case cases[] = {{850.0, "850.0"}, {3507.75, "3507.75"}, {2.675, "2.67"}, {1617.5700000000002, "1617.57"}};
-    int serial = 0;
+    const Case cases[] = {{850.0, "850.0"}, {1617.57, "1617.57"}, {2.675, "2.67"}, {1617.5700000000002, "1617.57"}};
     for (const Case& c : cases) {
-        BillToSave b = bill();
-        b.bill_no = QStringLiteral("GQP%1").arg(++serial, 7, 10, QLatin1Char('0'));
+        OpenBill b = bill();
         b.net_total = c.net_total;
         save_bill(path_, b, at_);
     }
     Database db(path_);
-    Statement st = db.prepare("SELECT net_total FROM bill ORDER BY bill_no");
+    Statement st = db.prepare("SELECT net_total, (SELECT SUM(amount - discount) FROM bill_line l WHERE l.bill_no = b.bill_no) "
+                              "FROM bill b ORDER BY bill_no");
     for (const Case& c : cases) {
         ASSERT_TRUE(st.step());
         EXPECT_EQ(value_text(st.value(0)), QString::fromUtf8(c.stored));
+        // The ledger adds up to the stored figure, not to the unrounded one.
+        EXPECT_EQ(st.integer(1), *parse_paise(QString::fromUtf8(c.stored)));
     }
 }
 
 TEST_F(BillSaving, ReturningCustomerGetsTheNewNameAndMail)
 {
-    BillToSave b = bill();
+    OpenBill b = bill();
     b.c_num = QStringLiteral("9876543210");
     b.c_name = QStringLiteral("Asha K");
     b.c_mail = QString();
     save_bill(path_, b, at_);
-    EXPECT_EQ(value("SELECT COUNT(*) FROM customer"), QVariant(qint64(1)));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM customer"), 1);
     EXPECT_EQ(text("SELECT name FROM customer"), QStringLiteral("Asha K"));
     EXPECT_EQ(text("SELECT mail FROM customer"), QString());
 }
 
-TEST_F(BillSaving, SecondSaveRewritesTheRowAndReducesStockOnce)
+TEST_F(BillSaving, SecondSaveOfOurOwnBillRewritesItAndReducesStockOnce)
 {
-    save_bill(path_, bill(), at_);
-    BillToSave again = bill();
-    again.items = {{QStringLiteral("42"), 3}};
-    again.total = 300.0;
-    again.net_total = 300.0;
-    again.payment_method = QStringLiteral("Card: 300.0");
-    save_bill(path_, again, at_.addDays(1));
-    EXPECT_EQ(value("SELECT COUNT(*) FROM bill"), QVariant(qint64(1)));
+    OpenBill b = bill();
+    b.stored_no = save_bill(path_, b, at_);
+    b.table = testing::till_table({{42, 100.0, 3, 12.0}});
+    b.net_total = 300.0;
+    b.payment.mode = QStringLiteral("Card");
+    EXPECT_EQ(save_bill(path_, b, at_.addDays(1)), QStringLiteral("GQP0000001"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM bill"), 1);
     EXPECT_EQ(text("SELECT date FROM bill"), QStringLiteral("06-01-2025"));
     EXPECT_EQ(text("SELECT bill_details FROM bill"), QStringLiteral("ID-42: 3"));
     EXPECT_EQ(text("SELECT payment_method FROM bill"), QStringLiteral("Card: 300.0"));
     EXPECT_EQ(stock(42), 7);
     EXPECT_EQ(stock(7), 1);  // given back: no longer on the bill
+    // Only the lines of the bill as last saved.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM bill_line"), 1);
+    EXPECT_EQ(count("SELECT amount FROM bill_line"), 30000);
+}
+
+// The number the window showed is only a guess: whoever saves first keeps it.
+TEST_F(BillSaving, NumberIsTakenInsideTheSave)
+{
+    OpenBill ours = bill();
+    OpenBill theirs = bill();
+    theirs.c_name = QStringLiteral("Other till");
+    EXPECT_EQ(save_bill(path_, theirs, at_), QStringLiteral("GQP0000001"));
+    EXPECT_EQ(ours.bill_no, QStringLiteral("GQP0000001"));
+    EXPECT_EQ(save_bill(path_, ours, at_), QStringLiteral("GQP0000002"));
+    EXPECT_EQ(text("SELECT c_name FROM bill WHERE bill_no = 'GQP0000001'"), QStringLiteral("Other till"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM bill_line WHERE bill_no = 'GQP0000002'"), 2);
+    EXPECT_EQ(stock(42), 6);
+}
+
+// A number this till never stored is never rewritten, and one whose bill was cancelled since
+// is not brought back: the bill takes a fresh number.
+TEST_F(BillSaving, OnlyOurOwnLiveBillIsRewritten)
+{
+    const QString first = save_bill(path_, bill(), at_);
+    OpenBill b = bill();
+    b.stored_no = first;
+    {
+        Database db(path_);
+        cancel_bills(db, {first}, at_, QStringLiteral("1"));
+    }
+    EXPECT_EQ(save_bill(path_, b, at_), QStringLiteral("GQP0000002"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM cancelled_bill WHERE bill_no = 'GQP0000001'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM bill_line WHERE bill_no = 'GQP0000001'"), 2);
 }
 
 TEST_F(BillSaving, StockMayFallBelowZero)
 {
-    BillToSave b = bill();
-    b.items = {{QStringLiteral("7"), 2}};
-    save_bill(path_, b, at_);
+    save_bill(path_, till_bill({{7, 10.0, 2}}), at_);
     EXPECT_EQ(stock(7), -1);
 }
 
 TEST_F(BillSaving, SplitAmountsAreStoredAsTyped)
 {
-    BillToSave b = bill();
-    b.payment_method = QStringLiteral("Cash: 500\nUPI/wallet: 848.2");
+    OpenBill b = bill();
+    b.payment.split = true;
+    b.payment.amount1 = QStringLiteral("500");
+    b.payment.amount2 = QStringLiteral("1117.57");
     save_bill(path_, b, at_);
-    EXPECT_EQ(text("SELECT payment_method FROM bill"), QStringLiteral("Cash: 500\nUPI/wallet: 848.2"));
+    EXPECT_EQ(text("SELECT payment_method FROM bill"), QStringLiteral("Cash: 500\nUPI/wallet: 1117.57"));
 }
 
-// Whatever step fails, nothing of the bill stays: not the stock, not the customer.
+// Whatever step fails, nothing of the bill stays: not the stock, not the customer, not a line.
 TEST_F(BillSaving, AnyFailureRollsEverythingBack)
 {
     struct Case {
@@ -155,6 +209,7 @@ TEST_F(BillSaving, AnyFailureRollsEverythingBack)
     const Case cases[] = {
         {"bill insert refused", "CREATE TRIGGER no_bill BEFORE INSERT ON bill BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
         {"customer insert refused", "CREATE TRIGGER no_customer BEFORE INSERT ON customer BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
+        {"ledger line refused", "CREATE TRIGGER no_line BEFORE INSERT ON bill_line BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
         {"bill rewrite refused", "CREATE TRIGGER no_rewrite BEFORE UPDATE ON bill BEGIN SELECT RAISE(ABORT, 'refused'); END", true},
         {"stored items unreadable", "UPDATE bill SET bill_details = 'garbage'", true},
     };
@@ -163,21 +218,32 @@ TEST_F(BillSaving, AnyFailureRollsEverythingBack)
         testing::TempDir fresh;  // a store of its own for each case
         path_ = fresh.path(QStringLiteral("store.db"));
         SetUp();
+        OpenBill b = bill();
         if (c.stored_first)
-            save_bill(path_, bill(), at_);
+            b.stored_no = save_bill(path_, b, at_);
         const qint64 stock42 = stock(42), stock7 = stock(7);
-        const QVariant customers = value("SELECT COUNT(*) FROM customer");
+        const qint64 customers = count("SELECT COUNT(*) FROM customer");
+        const qint64 lines = count("SELECT COUNT(*) FROM bill_line");
         Database(path_).exec(c.sabotage);
         const QString sabotaged = text("SELECT date || bill_details FROM bill");
-        BillToSave b = bill();
         b.c_num = QStringLiteral("9000000001");
         EXPECT_THROW(save_bill(path_, b, at_.addDays(1)), std::exception);
         EXPECT_EQ(stock(42), stock42);
         EXPECT_EQ(stock(7), stock7);
-        EXPECT_EQ(value("SELECT COUNT(*) FROM customer"), customers);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM customer"), customers);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM bill_line"), lines);
         EXPECT_EQ(text("SELECT date || bill_details FROM bill"), sabotaged);
-        EXPECT_EQ(text("SELECT COUNT(*) FROM customer WHERE phone = '9000000001'"), QStringLiteral("0"));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM customer WHERE phone = '9000000001'"), 0);
     }
+}
+
+TEST_F(BillSaving, RateThatIsNoRateStopsTheSaveBeforeAnyWrite)
+{
+    for (const QVariant& rate : {QVariant(QStringLiteral("abc")), QVariant(), QVariant(-5.0), QVariant(100.5)}) {
+        EXPECT_THROW(save_bill(path_, till_bill({{42, 10.0, 1, rate}}), at_), std::runtime_error) << rate.toString().toStdString();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM bill"), 0);
+    EXPECT_EQ(stock(42), 10);
 }
 
 TEST_F(BillSaving, MissingStoreIsAnErrorAndStaysMissing)

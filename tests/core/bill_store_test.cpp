@@ -1,4 +1,6 @@
 #include "core/bill_store.h"
+#include "core/ledger_store.h"
+#include "core/store_ids.h"
 
 #include "bill_fixture.h"
 #include "support/temp_dir.h"
@@ -90,7 +92,9 @@ TEST(InvoiceList, ShowsTheInvoiceColumnsAndRoundsOnlyTheListedNetTotal)
     EXPECT_EQ(all_rows(invoice_search(store.db, "GQP")), std::vector{searched});
 }
 
-TEST(DeleteBills, DeletesTheSelectionAndCommits)
+// Cancelled bills leave the live list but keep their row, their lines, who and when; their
+// numbers are never handed out again.
+TEST(CancelBills, KeepsTheBillsAsCancelledAndCommits)
 {
     testing::TempDir dir;
     const QString path = dir.path("store.db");
@@ -100,11 +104,27 @@ TEST(DeleteBills, DeletesTheSelectionAndCommits)
     }
     Database db(path);
     for (const char* number : {"GQP0000001", "GQP0000002", "GQP0000003"})
-        db.prepare("INSERT INTO bill(bill_no) VALUES (?)").bind(1, number).run();
-    delete_bills(db, {"GQP0000003", "GQP0000001", "GQP0000009"});
+        db.prepare("INSERT INTO bill(bill_no, c_name, net_total) VALUES (?, 'Asha', 10.5)").bind(1, number).run();
+    db.exec("INSERT INTO bill_line VALUES ('GQP0000003', 1, '42', 'Shirt', '', 1, 1050, 500, 1050, 0, 1000, 25, 25)");
+    const QDateTime at(QDate(2025, 1, 5), QTime(14, 30, 5));
+    cancel_bills(db, {"GQP0000003", "GQP0000001", "GQP0000009"}, at, "1");
 
     Database other(path); // sees only what was committed
     EXPECT_EQ(bill_numbers(all_rows(invoice_search(other, ""))), std::vector<std::string>{"GQP0000002"});
+    EXPECT_EQ(bill_numbers(all_rows(invoice_list(other))), std::vector<std::string>{"GQP0000002"});
+    Statement st = other.prepare("SELECT bill_no, c_name, net_total, cancelled_at, cancelled_by FROM cancelled_bill ORDER BY bill_no");
+    for (const char* number : {"GQP0000001", "GQP0000003"}) {
+        ASSERT_TRUE(st.step());
+        EXPECT_EQ(st.text(0), number);
+        EXPECT_EQ(st.text(1), "Asha");
+        EXPECT_EQ(st.real(2), 10.5);
+        EXPECT_EQ(st.text(3), "05-01-2025 14:30:05");
+        EXPECT_EQ(st.value(4), QVariant(qint64(1)));
+    }
+    EXPECT_FALSE(st.step());
+    EXPECT_EQ(read_ledger_lines(other, "GQP0000003").size(), 1u);
+    // The last bill was cancelled: the next number is still past it.
+    EXPECT_EQ(get_bill_number(other), "GQP0000004");
 }
 
 } // namespace

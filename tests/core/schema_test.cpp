@@ -114,28 +114,74 @@ TEST(Schema, BillColumnsMayStandInAnyOrder)
     EXPECT_EQ(schema_error(db), "");
 }
 
-TEST(Schema, StoreWithoutVersionGetsTheIndexes)
+// The store as the first release made it: the four tables, and (from version 1) their indexes.
+void make_old_store(Database& db, int version)
 {
-    Database db(":memory:");
-    create_schema(db);
-    db.exec("DROP INDEX inventory_id_number; DROP INDEX bill_serial_number; PRAGMA user_version = 0");
-    check_schema(db);
-    EXPECT_EQ(user_version(db), schema_version);
-    Statement st = db.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'index'"
-                              " AND name IN ('inventory_id_number', 'bill_serial_number')");
-    ASSERT_TRUE(st.step());
-    EXPECT_EQ(st.integer(0), 2);
+    db.exec("CREATE TABLE inventory(product_id INTEGER PRIMARY KEY, product_name TEXT, product_hsn INTEGER,"
+            " product_brand TEXT, product_size TEXT, product_color TEXT, product_stock INTEGER, product_mrp REAL,"
+            " product_discounted_price REAL, product_gst REAL, gender TEXT, product_cost REAL, supplier_phone TEXT,"
+            " supplier_name TEXT, supplier_mail TEXT);"
+            "CREATE TABLE employee(emp_id INTEGER PRIMARY KEY, emp_username TEXT, emp_name TEXT, emp_mail TEXT,"
+            " emp_phone TEXT, emp_address TEXT, emp_password TEXT, emp_designation TEXT);"
+            "CREATE TABLE bill(bill_no TEXT PRIMARY KEY, date TEXT, e_id INTEGER, c_num TEXT, c_name TEXT, c_mail TEXT,"
+            " bill_details TEXT, total REAL, net_total REAL, payment_method TEXT, payment_status TEXT);"
+            "CREATE TABLE customer(phone TEXT PRIMARY KEY, name TEXT, mail TEXT);"
+            "INSERT INTO bill(bill_no, bill_details, total, net_total) VALUES"
+            " ('GQP0000001', 'ID-1: 1', 100.0, 100.0), ('GQP0000002', 'ID-2: 3', 300.0, 270.0);");
+    if (version >= 1)
+        db.exec("CREATE INDEX bill_serial_number ON bill(CAST(substr(bill_no, 4) AS INTEGER));"
+                "CREATE INDEX inventory_id_number ON inventory(CAST(product_id AS INTEGER));");
+    db.exec("PRAGMA user_version = " + std::to_string(version));
 }
 
-// A store of the first version: its products must be found by the new search at once, and
-// the out-of-stock question must read the partial index.
-TEST(Schema, FirstVersionStoreGetsTheSearchIndex)
+std::int64_t count(Database& db, const char* sql)
+{
+    Statement st = db.prepare(sql);
+    return st.step() ? st.integer(0) : -1;
+}
+
+// Every older store is brought to the current version step by step; its bills stay as they
+// were, listed as stored before the ledger, without lines.
+TEST(Schema, OlderStoresMigrateStepByStep)
+{
+    for (int version : {0, 1}) {
+        SCOPED_TRACE(version);
+        Database db(":memory:");
+        make_old_store(db, version);
+        check_schema(db);
+        EXPECT_EQ(user_version(db), schema_version);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+                            " AND name IN ('inventory_id_number', 'bill_serial_number', 'cancelled_bill_serial_number')"),
+                  3);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM bill"), 2);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM bill_line"), 0);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM cancelled_bill"), 0);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger WHERE bill_no IN ('GQP0000001', 'GQP0000002')"), 2);
+        // Checking again changes nothing.
+        check_schema(db);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger"), 2);
+    }
+}
+
+TEST(Schema, FailedMigrationLeavesTheStoreAtItsVersion)
+{
+    Database db(":memory:");
+    make_old_store(db, 1);
+    db.exec("CREATE TABLE bill_line(x)");  // in the way of the ledger
+    EXPECT_THROW(check_schema(db), DbError);
+    EXPECT_EQ(user_version(db), 1);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE name = 'cancelled_bill'"), 0);
+}
+
+// A store of the version before the search index: its products must be found by the new
+// search at once, and the out-of-stock question must read the partial index.
+TEST(Schema, StoreBeforeTheSearchIndexGetsIt)
 {
     Database db(":memory:");
     create_schema(db);
     db.exec("DROP TRIGGER inventory_search_insert; DROP TRIGGER inventory_search_delete;"
             " DROP TRIGGER inventory_search_update; DROP TABLE inventory_search;"
-            " DROP INDEX inventory_out_of_stock; PRAGMA user_version = 1");
+            " DROP INDEX inventory_out_of_stock; PRAGMA user_version = 2");
     db.exec("INSERT INTO inventory(product_id, product_name, product_stock) VALUES (7, 'BlueShirt', 0)");
     check_schema(db);
     EXPECT_EQ(user_version(db), schema_version);

@@ -75,17 +75,17 @@ TEST_F(ReceiptTest, WorkedExampleByteForByte)
         // rows
         "| 0000042               2    1499.0     2998.0 |\n",
         "  Levis Jeans-Blue/32\n",
-        "  Taxable Value: 2676.79 CGST@6.0% SGST@6.0%\n",
+        "  Taxable Value: 2409.1 CGST@6.0% SGST@6.0%\n",
         kSep,
         "| 0000007               1     899.5      899.5 |\n",
         "  PeterEngland FormalShirt-White/L\n",
-        "  Taxable Value: 856.67 CGST@2.5% SGST@2.5%\n",
+        "  Taxable Value: 770.99 CGST@2.5% SGST@2.5%\n",
         kSep,
         // summary
         "  Discount: 389.75\n",
         kSep + "\x1b" "E\x01",
         "\x1b!\x12", "\x1b" "a\x01",
-        "  Items: 2    Qty: 3    NetTotal: 3507\n",
+        "  Items: 2    Qty: 3    NetTotal: 3507.75\n",
         "\x1b" "a\x00"s, "\x1b!\x00"s, "\x1b" "E\x01",
         kBox + "\n\n",
         "<-------------GST Breakup Details-------------->\n",
@@ -95,14 +95,14 @@ TEST_F(ReceiptTest, WorkedExampleByteForByte)
         "\x1b" "E\x00"s,
         // rate groups
         "  CGST@6.0% SGST@6.0%\n",
-        "| 2676.79          160.61    160.61     2998.0 |\n",
+        "| 2409.1           144.55    144.55     2698.2 |\n",
         kSep,
         "  CGST@2.5% SGST@2.5%\n",
-        "| 856.67            21.42     21.42      899.5 |\n",
+        "| 770.99            19.28     19.28     809.55 |\n",
         kSep,
         // totals
         "\x1b" "E\x01", "\x1b!\x08",
-        "| 3533.46          182.03    182.03     3897.5 |\n",
+        "| 3180.09          163.83    163.83    3507.75 |\n",
         "\x1b" "E\x00"s, kBox + "\n",
         // payment and footer
         "\n", kRule,
@@ -124,7 +124,7 @@ TEST_F(ReceiptTest, WorkedExampleByteForByte)
         EXPECT_EQ(cmds[i], expected[i]) << "string " << i + 1;
     const auto bytes = std::accumulate(cmds.begin(), cmds.end(), std::size_t{0},
                                        [](std::size_t n, const std::string& s) { return n + s.size(); });
-    EXPECT_EQ(bytes, 1773u);
+    EXPECT_EQ(bytes, 1775u);
 }
 
 TEST_F(ReceiptTest, OneRowWithoutDiscount)
@@ -132,7 +132,7 @@ TEST_F(ReceiptTest, OneRowWithoutDiscount)
     const auto cmds = generate({{42, QStringLiteral("Kurta"), 1, 1499.5, 1499.5, 5.0}}, 0.0, {QStringLiteral("UPI/wallet-1499.5")});
     EXPECT_EQ(cmds.size(), 29u + 4 + 14 + 3 + 5 + 16);
     EXPECT_NE(std::find(cmds.begin(), cmds.end(), "  Discount: 0.0\n"), cmds.end());
-    EXPECT_NE(std::find(cmds.begin(), cmds.end(), "  Items: 1    Qty: 1    NetTotal: 1499\n"), cmds.end());
+    EXPECT_NE(std::find(cmds.begin(), cmds.end(), "  Items: 1    Qty: 1    NetTotal: 1499.5\n"), cmds.end());
     EXPECT_NE(std::find(cmds.begin(), cmds.end(), "  UPI/wallet                          1499.5\n"), cmds.end());
 }
 
@@ -174,17 +174,16 @@ TEST_F(ReceiptTest, NumberTexts)
 {
     const auto cmds = generate(
         {
-            {12345678, QStringLiteral("Suit"), 1, 123456.78, 123456.78, 0.0},
+            {12345678, QStringLiteral("Suit"), 1, 123456.78, 123456.78, 12.0},
             {QStringLiteral("42"), QStringLiteral("Tie"), QStringLiteral("2"), QStringLiteral("2.675"),
              QStringLiteral("5.35"), QStringLiteral("18")},
             {7, QStringLiteral("Sock"), 1, 100.0, 100.0, 28.0},
         },
-        123456.78, {QStringLiteral("Cash-105.35")});
+        0.0, {QStringLiteral("Cash-123562.13")});
     const std::vector<std::string> expected_rows = {
         "| 12345678              1  1.23e+05   1.23e+05 |\n",
         "  Suit\n",
-        // taxable value from the printed amount, 123000.0
-        "  Taxable Value: 123000.0 CGST@0.0% SGST@0.0%\n",
+        "  Taxable Value: 1.10e+05 CGST@6.0% SGST@6.0%\n",
         kSep,
         "| 0000042               2      2.67       5.35 |\n",
         "  Tie\n",
@@ -192,28 +191,48 @@ TEST_F(ReceiptTest, NumberTexts)
         kSep,
         "| 0000007               1     100.0      100.0 |\n",
         "  Sock\n",
-        "  Taxable Value: 78.12 CGST@14.0% SGST@14.0%\n",  // 78.125 exactly: tie to even
+        "  Taxable Value: 78.12 CGST@14.0% SGST@14.0%\n",  // tax 10.9375 each rounds up
         kSep,
     };
     EXPECT_EQ(row_strings(cmds), expected_rows);
-    // The discount is never shortened; the net figure is cut toward zero: 123562.13 - 123456.78.
-    EXPECT_NE(std::find(cmds.begin(), cmds.end(), "  Discount: 123456.78\n"), cmds.end());
-    EXPECT_NE(std::find(cmds.begin(), cmds.end(), "  Items: 3    Qty: 4    NetTotal: 105\n"), cmds.end());
-    // The breakup uses the amount as passed, not its printed text.
+    // The net total is never shortened.
+    EXPECT_NE(std::find(cmds.begin(), cmds.end(), "  Items: 3    Qty: 4    NetTotal: 123562.13\n"), cmds.end());
+    // The tax comes from the amount itself, 123456.78, not from its printed text 123000.0
+    // (which would give 6589.29).
     const auto breakup = breakup_strings(cmds);
-    EXPECT_EQ(breakup[1], "| 1.23e+05            0.0       0.0   1.23e+05 |\n");
+    EXPECT_EQ(breakup[1], "| 1.10e+05        6613.76   6613.76   1.23e+05 |\n");
 }
 
-TEST_F(ReceiptTest, NetTotalCutTowardZero)
+// The discount line never takes the scientific form.
+TEST_F(ReceiptTest, DiscountIsNeverShortened)
+{
+    const auto cmds = generate({{1, QStringLiteral("Suit"), 1, 123456.78, 123456.78, 12.0}}, 123456.78,
+                               {QStringLiteral("Cash-0")});
+    EXPECT_NE(std::find(cmds.begin(), cmds.end(), "  Discount: 123456.78\n"), cmds.end());
+}
+
+TEST_F(ReceiptTest, NetTotalInTwoPlaces)
 {
     const struct {
         double amount, discount;
         const char* net;
-    } cases[] = {{3897.5, 389.75, "3507"}, {1499.99, 0.0, "1499"}, {100.0, 100.5, "0"}, {100.0, 101.5, "-1"}};
+    } cases[] = {{3897.5, 389.75, "3507.75"}, {1499.99, 0.0, "1499.99"}, {100.0, 100.5, "-0.5"}, {100.0, 100.0, "0.0"}};
     for (const auto& c : cases) {
         const auto cmds = generate({{1, QStringLiteral("A"), 1, c.amount, c.amount, 5.0}}, c.discount, {QStringLiteral("Cash-1")});
         EXPECT_EQ(cmds[29 + 4 + 4], "  Items: 1    Qty: 1    NetTotal: "s + c.net + "\n") << c.net;
     }
+}
+
+// A name that carries printer commands (ESC p kicks the drawer, GS V cuts) prints without them.
+TEST_F(ReceiptTest, ControlCharactersNeverReachThePrinter)
+{
+    settings.data["store"]["store_name"] = "Shop\x1b@";
+    const auto cmds = generate({{1, QStringLiteral("Kurta\x1bp\x00\x19\x1dVA\x10\x7f\tend"), 1, 10.0, 10.0, 5.0}}, 0.0,
+                               {QStringLiteral("Ca\rsh-10")}, QStringLiteral("3\n"));
+    EXPECT_EQ(cmds[3], "Shop@");
+    EXPECT_EQ(cmds[24], " Cashier: 3\n");
+    EXPECT_EQ(cmds[30], "  KurtapVAend\n");
+    EXPECT_EQ(cmds[cmds.size() - 8], "  Cash                                  10.0\n");
 }
 
 TEST_F(ReceiptTest, UnicodeTextIsUtf8)
@@ -238,11 +257,11 @@ TEST_F(ReceiptTest, SameBillTwiceDiffersOnlyInTheDateLine)
 TEST_F(ReceiptTest, AddRowAppendsFourStrings)
 {
     std::vector<QByteArray> cmds{"x"};
-    auto& out = EscPosCmdGenerator::add_row_to_commands(5, QStringLiteral("Cap"), 3, 99.0, 297.0, 12.0, cmds);
+    auto& out = EscPosCmdGenerator::add_row_to_commands(5, QStringLiteral("Cap"), 3, 99.0, 297.0, 12.0, 23866, cmds);
     EXPECT_EQ(&out, &cmds);
     ASSERT_EQ(cmds.size(), 5u);
     EXPECT_EQ(cmds[1], "| 0000005               3      99.0      297.0 |\n");
-    EXPECT_EQ(cmds[3], "  Taxable Value: 265.18 CGST@6.0% SGST@6.0%\n");
+    EXPECT_EQ(cmds[3], "  Taxable Value: 238.66 CGST@6.0% SGST@6.0%\n");
 }
 
 TEST_F(ReceiptTest, FailuresNameTheirCause)

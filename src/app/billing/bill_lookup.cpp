@@ -95,29 +95,29 @@ void BillWindow::hide_multi_match()
 
 void BillWindow::update_bill_table(const BillLine& details, From from)
 {
-    const BillTable::Added added = bill_.add(details);
+    const BillTable::Added added = bill_.table.add(details);
     const int row = static_cast<int>(added.row);
     if (added.appended) {
-        bill_model_->append_row(row_texts(bill_.rows()[added.row]));
+        bill_model_->append_row(row_texts(bill_.table.rows()[added.row]));
         bill_table->scrollTo(bill_model_->index(row, 0));
     } else {
         show_row(row);
     }
-    net_total_ = bill_.total();
+    bill_.net_total = bill_.table.total();
     show_totals();
     update_paid(from);
 }
 
 void BillWindow::show_row(int row)
 {
-    bill_model_->set_row(row, row_texts(bill_.rows()[static_cast<size_t>(row)]));
+    bill_model_->set_row(row, row_texts(bill_.table.rows()[static_cast<size_t>(row)]));
 }
 
 void BillWindow::show_totals()
 {
-    total_label->setText(money_text(bill_.total()));
-    total_qty_label->setText(int_text(bill_.total_qty()));
-    net_total_label->setText(money_text(net_total_));
+    total_label->setText(money_text(bill_.table.total()));
+    total_qty_label->setText(int_text(bill_.table.total_qty()));
+    net_total_label->setText(money_text(bill_.net_total));
 }
 
 void BillWindow::delete_product_details(From from)
@@ -128,9 +128,9 @@ void BillWindow::delete_product_details(From from)
     int removed = 0;
     for (const int taken : rows) {
         const int row = taken - removed++;
-        bill_.remove(static_cast<size_t>(row));
-        total_label->setText(money_text(bill_.total()));
-        total_qty_label->setText(int_text(bill_.total_qty()));
+        bill_.table.remove(static_cast<size_t>(row));
+        total_label->setText(money_text(bill_.table.total()));
+        total_qty_label->setText(int_text(bill_.table.total_qty()));
         update_paid(from);
         bill_model_->remove_row(row);
         focus_bill_table();
@@ -157,7 +157,7 @@ void BillWindow::edit_product_details(int row, QWidget* back_to)
     const QModelIndex cell = bill_model_->index(row, 2);
     bill_table->scrollTo(cell);
     const QPointer<QWidget> focus_after(back_to ? back_to : bill_table);
-    auto* editor = new QLineEdit(int_text(bill_.rows().at(static_cast<size_t>(row)).qty), bill_table->viewport());
+    auto* editor = new QLineEdit(int_text(bill_.table.rows().at(static_cast<size_t>(row)).qty), bill_table->viewport());
     editor->setFont(ctx_.small_font);
     editor->setGeometry(bill_table->visualRect(cell));
     validate_with(editor, validate_int);
@@ -179,9 +179,9 @@ void BillWindow::edit_product_details(int row, QWidget* back_to)
         editor->deleteLater();
         if (!whole)
             return;
-        bill_.set_quantity(static_cast<size_t>(row), *qty);
+        bill_.table.set_quantity(static_cast<size_t>(row), *qty);
         show_row(row);
-        net_total_ = bill_.total();
+        bill_.net_total = bill_.table.total();
         show_totals();
         if (on_return && focus_after)
             focus_after->setFocus(Qt::OtherFocusReason);

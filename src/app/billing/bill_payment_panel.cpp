@@ -41,20 +41,20 @@ void BillWindow::fail_discount(const QString& message, QLineEdit* emptied, QLine
 
 void BillWindow::update_paid(From from)
 {
-    const Discount discount = apply_discount(bill_.total(), discount_amt->text(), discount_perc->text());
+    const Discount discount = apply_discount(bill_.table.total(), discount_amt->text(), discount_perc->text());
     switch (discount.fault) {
     case Discount::Fault::Amount: return fail_discount(bill_messages::invalid_discount_amount, discount_amt);
     case Discount::Fault::Percentage: return fail_discount(bill_messages::invalid_discount_percentage, discount_perc);
     case Discount::Fault::Negative: return fail_discount(bill_messages::invalid_discount_amount, discount_perc, discount_amt);
     case Discount::Fault::None: break;
     }
-    net_total_ = discount.net_total;
-    net_total_label->setText(money_text(net_total_));
+    bill_.net_total = discount.net_total;
+    net_total_label->setText(money_text(bill_.net_total));
     if (!amt_paid->isHidden()) {
         if (is_cash_mode(payment_mode_)) {
             calculate_return();
         } else if (is_card_or_upi_mode(payment_mode_)) {
-            amt_paid->setText(money_text(net_total_, false));
+            amt_paid->setText(money_text(bill_.net_total, false));
             show_change(0.0);
         }
     }
@@ -68,22 +68,24 @@ void BillWindow::update_paid(From from)
 
 void BillWindow::show_change(double change)
 {
+    // Black: it is the number the cashier reads out.
     amt_return->setText(money_text(change));
-    amt_return->setStyleSheet(amt_return->styleSheet().replace(QStringLiteral("color: black"), QStringLiteral("color: grey")));
 }
 
 void BillWindow::calculate_return()
 {
-    const Change change = calculate_change(amt_paid->text(), net_total_);
+    const Change change = calculate_change(amt_paid->text(), bill_.net_total);
     switch (change.outcome) {
     case Change::Outcome::Untouched: return;
     case Change::Outcome::NotANumber:
         ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::invalid_amount);
         amt_paid->setText(QStringLiteral("0"));
+        amt_paid->selectAll();  // typing the right amount replaces the "0"
         return;
     case Change::Outcome::TooLittle:
         ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::invalid_amount);
         amt_paid->setText(QStringLiteral("0"));
+        amt_paid->selectAll();
         show_change(0.0);
         return;
     case Change::Outcome::Given: show_change(change.change); return;
@@ -104,7 +106,7 @@ void BillWindow::set_payment_mode()
     if (split)
         return;
     if (is_card_or_upi_mode(payment_mode_)) {
-        amt_paid->setText(money_text(net_total_, false));
+        amt_paid->setText(money_text(bill_.net_total, false));
         amt_paid->setReadOnly(true);
         show_change(0.0);
     } else if (payment_mode_.toLower().contains(u"cash")) {
@@ -116,7 +118,7 @@ void BillWindow::set_payment_mode()
 
 void BillWindow::set_mode2_amt()
 {
-    if (const std::optional<QString> second = second_split_amount(temp_amt_entry1->text(), net_total_)) {
+    if (const std::optional<QString> second = second_split_amount(temp_amt_entry1->text(), bill_.net_total)) {
         mode2_amount_ = *second;
         const std::optional<double> value = parse_real(*second);
         temp_amt_entry2->setText(value ? money_text(*value) : *second);

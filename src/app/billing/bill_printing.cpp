@@ -20,17 +20,6 @@ namespace tovel {
 
 namespace {
 
-std::vector<BillRow> receipt_rows(const BillTable& bill)
-{
-    std::vector<BillRow> rows;
-    rows.reserve(bill.rows().size());
-    for (const BillLine& line : bill.rows()) {
-        QString description = line.description;
-        rows.push_back({line.product_id, description.replace(u'\n', u'-'), qint64(line.qty), line.price, line.amount, line.gst});
-    }
-    return rows;
-}
-
 void write_archive(const QString& path, const std::vector<QByteArray>& commands)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -46,7 +35,7 @@ void write_archive(const QString& path, const std::vector<QByteArray>& commands)
 
 bool BillWindow::print_bill()
 {
-    if (const auto refusal = print_refusal(!bill_.rows().empty(), bill_.total(), c_num->text(), payment(), net_total_)) {
+    if (const auto refusal = print_refusal(open_bill())) {
         ctx_.prompter.info(&window_, QStringLiteral("Info"), refusal_message(*refusal));
         QLineEdit* focus = *refusal == PrintRefusal::NoItems        ? product_key_entry
                            : *refusal == PrintRefusal::InvalidPhone ? c_num
@@ -54,7 +43,10 @@ bool BillWindow::print_bill()
         focus->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    const bool saved = update_database();
+    // The number on the receipt and its archive is the one the save stored: without a save
+    // there is no number to print.
+    if (!update_database())
+        return false;
     bool printed = false;
     if (thermal_printer_check->isChecked()) {
         printed = generate_thermal_bill();
@@ -64,7 +56,7 @@ bool BillWindow::print_bill()
         ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::select_printer);
         return false;
     }
-    if (!saved || !printed)
+    if (!printed)
         return false;
     clear_bill();
     product_key_entry->setFocus(Qt::OtherFocusReason);
@@ -74,26 +66,42 @@ bool BillWindow::print_bill()
 bool BillWindow::update_database()
 {
     return run_blocking(bill_messages::database_failed, [this] {
-        BillToSave b{bill_no->text(), e_id->text(), c_num->text(), c_name->text(), c_mail->text(),
-                     bill_.items(), bill_.total(), net_total_, payment_method_text(payment(), net_total_)};
-        save_bill(ctx_.path(QStringLiteral("Database/store.db")), b, ctx_.clock.now());
+        const QString stored = save_bill(ctx_.path(QStringLiteral("Database/store.db")), open_bill(), ctx_.clock.now());
+        // Another till may have taken the number shown meanwhile: from now on the window shows,
+        // prints and rewrites the number stored.
+        bill_.stored_no = stored;
+        bill_.bill_no = stored;
+        bill_no->setText(stored);
     });
 }
 
 bool BillWindow::generate_thermal_bill()
 {
     return run_blocking(bill_messages::bill_failed, [this] {
-        const EscPosCmdGenerator generator(bill_no->text(), e_id->text(), receipt_rows(bill_), bill_.total() - net_total_,
-                                           receipt_payment_details(payment(), net_total_), ctx_.generator_settings, ctx_.clock);
+        const OpenBill& bill = open_bill();
+        const EscPosCmdGenerator generator(bill, ctx_.generator_settings, ctx_.clock);
         std::vector<QByteArray> commands = generator.generate_esc_pos_cmds();
-        write_archive(ctx_.path(QStringLiteral("docs/") + bill_no->text() + QStringLiteral(".txt")), commands);
+        write_archive(ctx_.path(QStringLiteral("docs/") + bill.bill_no + QStringLiteral(".txt")), commands);
         if (!ctx_.printer)
             throw PrintError("No receipt printer is set up.");
         // The pulse goes with the job only: a reprint of the archive must not open the drawer.
-        if (drawer_kick(ctx_.config_data) && takes_cash(payment()))
+        if (drawer_kick(ctx_.config_data) && takes_cash(bill.payment))
             commands.insert(commands.begin(), drawer_pulse);
         ctx_.printer->print(QStringLiteral("test of raw data"), commands);
     });
+}
+
+const OpenBill& BillWindow::open_bill()
+{
+    bill_.bill_no = bill_no->text();
+    bill_.e_id = e_id->text();
+    bill_.c_num = c_num->text();
+    bill_.c_name = c_name->text();
+    bill_.c_mail = c_mail->text();
+    bill_.discount_perc = discount_perc->text();
+    bill_.discount_amt = discount_amt->text();
+    bill_.payment = payment();
+    return bill_;
 }
 
 bool BillWindow::run_blocking(const QString& failure_message, const std::function<void()>& work)
@@ -128,12 +136,11 @@ void BillWindow::clear_bill()
     c_num->clear();
     c_name->clear();
     c_mail->clear();
-    bill_.clear();
+    bill_ = OpenBill{};
     bill_model_->set_rows({});
     // A search left open would offer the last customer's matches on the next bill.
     if (!multi_match_table->isHidden())
         hide_multi_match();
-    net_total_ = 0.0;
     show_totals();
     discount_perc->clear();
     discount_amt->clear();

@@ -111,6 +111,8 @@ void BillWindow::build_tables()
     multi_match_table->setAllColumnsShowFocus(true);
     multi_match_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     multi_match_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    multi_match_table->setFont(ctx_.small_font);
+    multi_match_table->header()->setFont(ctx_.small_font);
     w.place(multi_match_table, L["multi_match_table"]);
     set_column_widths(multi_match_table, {90, 200, 100, 60, 60, 60});
     multi_match_table->hide();
@@ -120,7 +122,9 @@ void BillWindow::build_tables()
                                     &w);
     const layout::Widget& at = L["bill_table"];
     bill_table = table(w, bill_model_, TableStyle::Bill, 60, at.relx, at.rely, at.w, at.h);
-    set_column_widths(bill_table, {100, 260, 100, 100, 100, 100});
+    // "Product ID" and "Quantity" need a little more than the design's 100 in the heading font;
+    // the last column takes the rest of the table.
+    set_column_widths(bill_table, {125, 260, 115, 100, 100, 100});
 }
 
 void BillWindow::build_payment()

@@ -2,8 +2,7 @@
 
 // The till: one bill at a time is scanned, discounted, paid, saved and printed here.
 
-#include "core/bill.h"
-#include "core/bill_payment.h"
+#include "core/open_bill.h"
 
 #include <QObject>
 #include <QPointer>
@@ -72,8 +71,10 @@ public:
     void set_a5_printer();
     void place_updates_label(const QString& text);
 
-    const BillTable& bill() const { return bill_; }
-    double net_total() const { return net_total_; }
+    const BillTable& bill() const { return bill_.table; }
+    double net_total() const { return bill_.net_total; }
+    // The bill being rung up, its header, customer, discount and payment as the widgets hold them.
+    const OpenBill& open_bill();
     QString payment_mode() const { return payment_mode_; }
     Payment payment() const;
 
@@ -126,8 +127,7 @@ private:
     Navigator& nav_;
     TextRowsModel* bill_model_;
     PagedRowsModel* match_model_;
-    BillTable bill_;
-    double net_total_ = 0.0;
+    OpenBill bill_;
     QString payment_mode_ = QStringLiteral("Cash");
     // The second split amount as it is stored and printed; its entry shows it as money.
     QString mode2_amount_;

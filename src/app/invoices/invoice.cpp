@@ -25,7 +25,8 @@ const layout::Screen& L = layout::invoice_layout;
 // Headings and design widths, in the order of invoice_columns.
 const QStringList headings{"Bill No.",  "Date",      "Emp ID",     "Cust No.",  "Cust Name",
                            "Total",     "Net Total", "Pay Method", "Pay Status"};
-const std::vector<int> column_widths{110, 140, 80, 120, 140, 123, 123, 150, 100};
+// The date column is a little wider than the design's 140 so that a whole date and time shows.
+const std::vector<int> column_widths{110, 146, 80, 120, 140, 123, 123, 150, 100};
 
 // The reprint's message for one bill: its title and text, and whether it reports a failure.
 struct ReprintMessage {
@@ -189,7 +190,7 @@ void Invoice::delete_bill()
     if (!ctx_.prompter.ask(&window_, "Delete", "Are you sure you want to delete the selected invoice(s)?"))
         return;
     catch_and_report("Invoice.delete_bill", [&] {
-        delete_bills(ctx_.db, selected_bill_numbers());
+        cancel_bills(ctx_.db, selected_bill_numbers(), ctx_.clock.now(), nav_.admin_id);
         model->remove_rows(rows);
         ctx_.prompter.info(&window_, "Success!!", "Invoice(s) deleted successfully.");
     });

@@ -29,15 +29,17 @@ int font_size(ScreenRatio ratio, int design_size)
 
 QFont scaled_font(ScreenRatio ratio, int design_size, bool bold, FontFamily family)
 {
-    // Segoe UI is a Windows font; Noto Sans and DejaVu Sans stand in because both carry U+20B9.
+    // Segoe UI is a Windows font. Roboto stands in: of the Debian fonts that carry the rupee
+    // sign (U+20B9) it is the closest to Segoe UI in width; Noto Sans and DejaVu Sans (wider)
+    // are the last resorts.
     const QString first = family == FontFamily::SegoeUISemibold ? "Segoe UI Semibold" : "Segoe UI";
     QFont font;
-    font.setFamilies(QStringList{first, "Noto Sans", "DejaVu Sans"});
+    font.setFamilies(QStringList{first, "Roboto", "Noto Sans", "DejaVu Sans"});
     font.setPointSize(std::max(1, font_size(ratio, design_size)));
     if (bold)
         font.setWeight(QFont::Bold);
     else if (family == FontFamily::SegoeUISemibold)
-        font.setWeight(QFont::DemiBold);
+        font.setWeight(QFont::Medium);  // Roboto has no semibold; its medium weight reads as one
     else
         font.setWeight(QFont::Normal);
     return font;

@@ -1,5 +1,6 @@
 #include "app/kit/clock_label.h"
 
+#include "app/kit/fit.h"
 #include "core/clock.h"
 
 #include <QTimer>
@@ -23,7 +24,7 @@ QString clock_text(const QDateTime& time, ClockFormat format)
     tm.tm_isdst = -1;
     char text[64];
     const size_t n = std::strftime(text, sizeof text,
-                                   format == ClockFormat::TwelveHour ? "%I:%M:%S %p" : "%H:%M:%S %p", &tm);
+                                   format == ClockFormat::TwelveHour ? "%I:%M:%S %p" : "%H:%M:%S", &tm);
     return QString::fromLocal8Bit(text, static_cast<qsizetype>(n));
 }
 
@@ -46,7 +47,13 @@ ClockLabel* clock_label(Window& window, ClockFormat format, double relx, double 
     label->setFont(format == ClockFormat::TwelveHour ? ctx.font(14) : ctx.small_font);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet("QLabel { color: #000000; background-color: #ffffff; }");
-    return window.place(label, relx, rely, w, h);
+    window.place(label, relx, rely, w, h);
+    // Room for the widest time of the day, whatever the time now.
+    QStringList widest;
+    for (QTime t : {QTime(0, 0, 0), QTime(12, 58, 58), QTime(23, 58, 58)})
+        widest << clock_text(QDateTime(QDate(2000, 1, 1), t), format);
+    fit_font(label, widest);
+    return label;
 }
 
 } // namespace tovel

@@ -46,6 +46,8 @@ public:
     AppContext& ctx;
     // The signed-in employee's user name (set by the employee sign-in, read by billing).
     QString username;
+    // The signed-in administrator's emp_id (set by the admin sign-in; cancelled bills carry it).
+    QString admin_id;
 
     QPointer<Window>& window(WindowSlot slot) { return windows_[static_cast<std::size_t>(slot)]; }
     Window* window(WindowSlot slot) const { return windows_[static_cast<std::size_t>(slot)]; }

@@ -1,37 +1,24 @@
 #include "app/kit/prompter.h"
 
+#include "app/kit/message_box.h"
+
 #include <QFileDialog>
-#include <QMessageBox>
 
 namespace tovel {
 
-namespace {
-
-QMessageBox::StandardButton show_box(QWidget* owner, QMessageBox::Icon icon, const QString& title,
-                                     const QString& text, QMessageBox::StandardButtons buttons)
-{
-    QMessageBox box(icon, title, text, buttons, owner);
-    // Modal to the whole program, like the owner-less boxes, so no other window takes input.
-    box.setWindowModality(Qt::ApplicationModal);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
-}
-
-} // namespace
-
 void QtPrompter::info(QWidget* owner, const QString& title, const QString& text)
 {
-    show_box(owner, QMessageBox::Information, title, text, QMessageBox::Ok);
+    MessageBox(owner, MessageBox::Kind::Info, title, text, {rx_, ry_}).ask();
 }
 
 void QtPrompter::error(QWidget* owner, const QString& title, const QString& text)
 {
-    show_box(owner, QMessageBox::Critical, title, text, QMessageBox::Ok);
+    MessageBox(owner, MessageBox::Kind::Error, title, text, {rx_, ry_}).ask();
 }
 
 bool QtPrompter::ask(QWidget* owner, const QString& title, const QString& text)
 {
-    return show_box(owner, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes;
+    return MessageBox(owner, MessageBox::Kind::Question, title, text, {rx_, ry_}).ask();
 }
 
 QString QtPrompter::open_file(QWidget* owner, const QString& title, const QString& filter)

@@ -23,14 +23,21 @@ public:
     virtual QString choose_folder(QWidget* owner, const QString& title) = 0;
 };
 
-// Modal QMessageBox and QFileDialog.
+// The program's own modal message boxes (message_box.h), scaled like the screens, and
+// QFileDialog.
 class QtPrompter : public Prompter {
 public:
+    // The boxes' fonts and sizes follow the screen like the screens' widgets.
+    void set_screen_ratio(double rx, double ry) { rx_ = rx; ry_ = ry; }
+
     void info(QWidget* owner, const QString& title, const QString& text) override;
     void error(QWidget* owner, const QString& title, const QString& text) override;
     bool ask(QWidget* owner, const QString& title, const QString& text) override;
     QString open_file(QWidget* owner, const QString& title, const QString& filter) override;
     QString choose_folder(QWidget* owner, const QString& title) override;
+
+private:
+    double rx_ = 1.0, ry_ = 1.0;
 };
 
 // The confirmations shared by many screens.

@@ -200,7 +200,13 @@ void style_view(QAbstractItemView* view, const AppContext& ctx)
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setFont(ctx.small_font);
+    // The cells' texts are not known when the table is built: their font grows no faster than
+    // the narrower of the two ratios, so that what fits a column on the design screen fits it
+    // on every screen.
+    QFont cells = ctx.small_font;
+    const double ratio = std::min(ctx.screen_ratio.rx, ctx.screen_ratio.ry);
+    cells.setPointSize(std::min(cells.pointSize(), std::max(1, static_cast<int>(ratio * 11))));
+    view->setFont(cells);
 }
 
 void style_header(QHeaderView* header, const AppContext& ctx, TableStyle style)
@@ -232,6 +238,17 @@ QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, in
     view->setItemDelegate(
         new RowHeightDelegate(static_cast<int>(row_height * ctx.screen_ratio.rx), view));
     style_header(view->header(), ctx, style);
+    // The bill's last column takes the rest of the width, so a selected line is marked across
+    // the whole table; a thin bar inside it shows when lines are hidden above or below.
+    if (style == TableStyle::Bill) {
+        view->header()->setStretchLastSection(true);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        view->verticalScrollBar()->setStyleSheet(
+            "QScrollBar:vertical { width: 8px; background: transparent; margin: 0px; }"
+            " QScrollBar::handle:vertical { background: #C9B27A; border-radius: 4px; min-height: 24px; }"
+            " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+            " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }");
+    }
     return window.place(view, relx, rely, w, h);
 }
 

@@ -53,8 +53,10 @@ enum class TableStyle {
 
 // A table in `style` over `model`: headings only, everything left-aligned, cells in small_font,
 // headings on "#FFDF7F", no frame, rows of int(row_height x rx) pixels, several rows
-// selectable (click, Ctrl-click, Shift-click). Its own scroll bars are hidden: place plain
-// ones beside it with vertical_scroll_bar / horizontal_scroll_bar.
+// selectable (click, Ctrl-click, Shift-click). A browser table hides its own scroll bars: place
+// plain ones beside it with vertical_scroll_bar / horizontal_scroll_bar. The bill table keeps a
+// thin bar of its own, shown while lines are out of sight, and its last column takes the rest
+// of its width.
 QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, int row_height,
                  double relx, double rely, int w, int h);
 

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFrame>
+#include <QPointer>
 #include <QTimer>
 
 namespace tovel {
@@ -52,9 +54,82 @@ QPushButton* text_button(Window& window, const QString& text, double relx, doubl
     button->setStyleSheet(QString("QPushButton { border: 0px; color: black; background-color: %1; }"
                                   " QPushButton:pressed { background-color: %1; }")
                               .arg(c));
+    show_focus(button);
     if (on_click)
         QObject::connect(button, &QPushButton::clicked, button, [on_click] { on_click(); });
     return window.place(button, relx, rely, w, h);
+}
+
+namespace {
+
+// A ring of 2 pixels in the accent colour just outside the widget while it has the focus. It
+// lies outside, behind the widget, so the widget's own text keeps all its room.
+class FocusRing : public QObject {
+public:
+    explicit FocusRing(QWidget* widget) : QObject(widget), widget_(widget)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn: show_ring(); break;
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+            if (ring_)
+                ring_->hide();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (ring_ && ring_->isVisible())
+                show_ring();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void show_ring()
+    {
+        QWidget* parent = widget_->parentWidget();
+        if (!parent)
+            return;
+        if (!ring_) {
+            ring_ = new QFrame(parent);
+            ring_->setObjectName(QStringLiteral("focus_ring"));
+            ring_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            ring_->setStyleSheet(QString("QFrame#focus_ring { border: 2px solid %1; background: transparent; }")
+                                     .arg(colours::focus_accent.name()));
+        }
+        ring_->setGeometry(widget_->geometry().adjusted(-2, -2, 2, 2));
+        ring_->stackUnder(widget_);
+        ring_->show();
+    }
+
+    QWidget* widget_;
+    QPointer<QFrame> ring_;
+};
+
+QString entry_style(EntryLook look)
+{
+    // A locked field (disabled or read-only) is drawn greyed-in, so it does not look editable.
+    const QString border = look == EntryLook::Flat ? QStringLiteral("0px") : QStringLiteral("2px groove #a0a0a0");
+    return QString("QLineEdit { border: %1; background-color: #ffffff; color: black; }"
+                   " QLineEdit:read-only, QLineEdit:disabled { background-color: %2; color: %3; }")
+        .arg(border, colours::locked_field.name(), colours::locked_text.name());
+}
+
+} // namespace
+
+void show_focus(QWidget* widget)
+{
+    for (QObject* child : widget->children())
+        if (dynamic_cast<FocusRing*>(child))
+            return;
+    new FocusRing(widget);
 }
 
 QLineEdit* entry(Window& window, double relx, double rely, int w, int h, const QFont& font,
@@ -62,13 +137,10 @@ QLineEdit* entry(Window& window, double relx, double rely, int w, int h, const Q
 {
     auto* e = new QLineEdit(&window);
     e->setFont(font);
-    if (look == EntryLook::Flat) {
+    if (look == EntryLook::Flat)
         e->setFrame(false);
-        e->setStyleSheet("QLineEdit { border: 0px; background-color: #ffffff; color: black; }");
-    } else {
-        e->setStyleSheet("QLineEdit { border: 2px groove #a0a0a0; background-color: #ffffff;"
-                         " color: black; }");
-    }
+    e->setStyleSheet(entry_style(look));
+    show_focus(e);
     return window.place(e, relx, rely, w, h);
 }
 
@@ -132,12 +204,20 @@ QComboBox* read_only_combo(Window& window, const QStringList& items, ComboLook l
     combo->addItems(items);
     combo->setFont(font);
     const bool designation = look == ComboLook::Designation;
+    const int ph = static_cast<int>(h * window.ctx().screen_ratio.ry);
+    // A flat drop-down field with a plain arrow; the border turns to the focus colour.
     combo->setStyleSheet(
-        QString("QComboBox { background-color: #ffffff; color: %1; border: 1px solid %2;"
-                " selection-background-color: #ffffff; selection-color: %1; }"
+        QString("QComboBox { background-color: #ffffff; color: %1; border: 2px solid %2;"
+                " padding-left: 4px; selection-background-color: #ffffff; selection-color: %1; }"
+                " QComboBox::drop-down { border: 0px; width: %3px; }"
+                " QComboBox::down-arrow { image: url(:/kit/down_arrow.svg); width: %4px; height: %4px; }"
                 " QComboBox QAbstractItemView { background-color: #ffffff; color: #000000;"
-                " selection-background-color: #ffffff; selection-color: %1; }")
-            .arg(designation ? "black" : "green", designation ? "#ffffff" : "#a0a0a0"));
+                " selection-background-color: %5; selection-color: black; outline: 0px; }")
+            .arg(designation ? "black" : "green", designation ? "#ffffff" : "#a0a0a0")
+            .arg(std::max(12, ph * 2 / 3))
+            .arg(std::max(8, ph / 3))
+            .arg(colours::heading_yellow.name()));
+    show_focus(combo);
     return window.place(combo, relx, rely, w, h);
 }
 

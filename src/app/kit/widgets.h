@@ -21,6 +21,9 @@ inline const QColor button_yellow{"#FFE59C"};  // every text button not named be
 inline const QColor button_green{"#C1ECA4"};   // "Import CSV", "Export to CSV"
 inline const QColor logout_amber{"#FFC600"};   // the billing window's "Logout"
 inline const QColor heading_yellow{"#FFDF7F"}; // table headings
+inline const QColor focus_accent{"#F2B800"};   // the border of the field that has the focus
+inline const QColor locked_field{"#EFEAE0"};   // entries that only show a value
+inline const QColor locked_text{"#5E5547"};
 } // namespace colours
 
 // The first widget of a screen: the image `image_name` stretched over the whole window.
@@ -76,6 +79,10 @@ private:
     TextRule rule_;
 };
 void validate_with(QLineEdit* entry, TextRule rule);
+
+// A 2-pixel ring in the accent colour around the widget while it has the keyboard focus
+// (entries, combo boxes and text buttons get it from their factories).
+void show_focus(QWidget* widget);
 
 // The entry selects its whole text when it receives the focus, so typing replaces it.
 void select_all_on_focus(QLineEdit* entry);

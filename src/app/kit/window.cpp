@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include "app/kit/fit.h"
 #include "app/kit/keys.h"
 
 #include <cmath>
@@ -51,6 +52,12 @@ void Window::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     request_close();
+}
+
+void Window::showEvent(QShowEvent* event)
+{
+    fit_texts(this);
+    QWidget::showEvent(event);
 }
 
 void Window::bind_key(int key, std::function<void()> action)

@@ -41,6 +41,7 @@ std::unique_ptr<Program> start_program(const QString& working_dir, const QString
 
     auto program = std::make_unique<Program>();
     const ScreenMetrics metrics = screen_metrics(work_area);
+    program->prompter.set_screen_ratio(metrics.screen_ratio.rx, metrics.screen_ratio.ry);
     ImageSet images = load_screen_images(dir.filePath("assets"));
     Json config = read_config(dir.filePath("config.json"));
 

@@ -39,6 +39,7 @@ void AdminLoginPage::login()
             return;
         }
         clear_entries();
+        nav_.admin_id = match->emp_id;
         nav_.open(WindowSlot::Hub, &window_);
     });
 }

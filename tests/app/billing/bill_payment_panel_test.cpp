@@ -102,6 +102,12 @@ TEST_F(BillPayment, CashChange)
         EXPECT_EQ(message(), QString::fromUtf8(c.message));
         EXPECT_EQ(bill->amt_paid->text(), QString::fromUtf8(c.paid_after));
         EXPECT_EQ(bill->amt_return->text(), QString::fromUtf8(c.change));
+        EXPECT_EQ(bill->amt_return->palette().color(QPalette::WindowText), QColor(Qt::black))
+            << "the change due is read out: black, never greyed";
+        if (*c.message) {
+            QTest::keyClicks(bill->amt_paid, QStringLiteral("900"));
+            EXPECT_EQ(bill->amt_paid->text(), QStringLiteral("900")) << "after a refusal typing replaces the 0";
+        }
     }
     bill->amt_paid->setText(QStringLiteral("1000"));
     QTest::keyClick(bill->amt_paid, Qt::Key_Return);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTreeView>
 
@@ -179,7 +180,9 @@ TEST_F(BillPrint, A5SavesAndKeepsTheBillWithoutAWord)
     EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000001"));
 }
 
-TEST_F(BillPrint, FailedSaveStillPrintsAndKeepsTheBill)
+// Without a stored bill there is no number to print: a receipt would carry a number another
+// till may take.
+TEST_F(BillPrint, FailedSaveKeepsTheBillAndPrintsNothing)
 {
     app.db->exec("CREATE TRIGGER refuse BEFORE INSERT ON bill BEGIN SELECT RAISE(ABORT, 'disk on fire'); END");
     phone();
@@ -189,7 +192,8 @@ TEST_F(BillPrint, FailedSaveStillPrintsAndKeepsTheBill)
     EXPECT_EQ(bills(), QStringLiteral("0"));
     EXPECT_EQ(stock(7), 10);
     EXPECT_EQ(stored("SELECT COUNT(*) FROM customer"), QStringLiteral("0"));
-    EXPECT_EQ(printer.jobs.size(), 1u) << "the receipt is printed whatever the save did";
+    EXPECT_TRUE(printer.jobs.empty());
+    EXPECT_FALSE(QFileInfo::exists(app.dir.path(QStringLiteral("docs/GQP0000001.txt"))));
     EXPECT_EQ(bill->bill_table->model()->rowCount(), 1);
     EXPECT_FALSE(bill->updates_label->isVisible());
     QFile log(app.dir.path(QStringLiteral("logs/app.log")));
@@ -198,7 +202,7 @@ TEST_F(BillPrint, FailedSaveStillPrintsAndKeepsTheBill)
 
     app.db->exec("DROP TRIGGER refuse");
     EXPECT_TRUE(bill->print_bill());
-    EXPECT_EQ(printer.jobs.size(), 2u);
+    EXPECT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(stock(7), 9);
 }
 
@@ -242,6 +246,33 @@ TEST_F(BillPrint, NextBillNumberFollowsTheSavedOne)
         EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP000000%1").arg(i + 1));
     }
     EXPECT_EQ(bills(), QStringLiteral("2"));
+}
+
+// Another till stored the number this window shows: this bill takes the next one, and the
+// window, the receipt, its archive and the retry after a failed print all use that number.
+TEST_F(BillPrint, NumberTakenMeanwhileGivesTheNextOneEverywhere)
+{
+    ASSERT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000001"));
+    app.db->exec("INSERT INTO bill(bill_no, c_name, bill_details) VALUES ('GQP0000001', 'Other till', 'ID-7: 1')");
+    phone();
+    scan(7);
+    printer.fail = "printer on fire";
+    EXPECT_FALSE(bill->print_bill());
+    EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000002"));
+    EXPECT_TRUE(app.dir.read(QStringLiteral("docs/GQP0000002.txt")).contains("Bill No: GQP0000002"));
+    EXPECT_FALSE(QFileInfo::exists(app.dir.path(QStringLiteral("docs/GQP0000001.txt"))));
+
+    printer.fail.reset();
+    scan(7);
+    EXPECT_TRUE(bill->print_bill());
+    EXPECT_EQ(bills(), QStringLiteral("2"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT c_name FROM bill WHERE bill_no = 'GQP0000001'")), QStringLiteral("Other till"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT bill_details FROM bill WHERE bill_no = 'GQP0000002'")), QStringLiteral("ID-7: 2"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT SUM(quantity) FROM bill_line WHERE bill_no = 'GQP0000002'")), QStringLiteral("2"));
+    EXPECT_EQ(stock(7), 8);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_TRUE(printer.jobs[0].bytes().contains("Bill No: GQP0000002"));
+    EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000003"));
 }
 
 } // namespace

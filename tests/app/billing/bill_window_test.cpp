@@ -107,10 +107,10 @@ TEST_F(BillWindowTest, FocusPathDownTheLeftSide)
     EXPECT_EQ(bill->c_name->selectedText(), QStringLiteral("typed")) << "typing replaces the text";
 }
 
-TEST_F(BillWindowTest, ClockShowsTheTwentyFourHourTimeWithItsMarker)
+TEST_F(BillWindowTest, ClockShowsTheTwentyFourHourTimeWithoutAMarker)
 {
     const std::pair<QTime, const char*> cases[] = {
-        {QTime(17, 15, 0), "17:15:00 PM"}, {QTime(9, 15, 0), "09:15:00 AM"}, {QTime(0, 0, 1), "00:00:01 AM"}};
+        {QTime(17, 15, 0), "17:15:00"}, {QTime(9, 15, 0), "09:15:00"}, {QTime(0, 0, 1), "00:00:01"}};
     for (const auto& [time, text] : cases) {
         app.clock.set(QDateTime(QDate(2026, 12, 20), time));
         bill->clock->time();

@@ -43,7 +43,7 @@ TEST_F(InvoiceBrowser, ShowsEveryBillUnderItsColumns)
     EXPECT_EQ(shown(), all);
     const QStringList headings{"Bill No.", "Date",      "Emp ID",     "Cust No.",  "Cust Name",
                                "Total",    "Net Total", "Pay Method", "Pay Status"};
-    const int widths[] = {110, 140, 80, 120, 140, 123, 123, 150, 100};
+    const int widths[] = {110, 146, 80, 120, 140, 123, 123, 150, 100};  // the date a little wider
     ASSERT_EQ(browser->model->columnCount(), headings.size());
     for (int c = 0; c < headings.size(); ++c) {
         EXPECT_EQ(browser->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headings[c]);
@@ -69,7 +69,7 @@ protected:
 TEST_F(InvoiceBrowserWide, ColumnWidthsAndTableFollowTheScreen)
 {
     open();
-    const int widths[] = {137, 175, 100, 150, 175, 153, 153, 187, 125}; // int(w x 1.25)
+    const int widths[] = {137, 182, 100, 150, 175, 153, 153, 187, 125}; // int(w x 1.25)
     for (int c = 0; c < 9; ++c)
         EXPECT_EQ(browser->tree->columnWidth(c), widths[c]) << c;
     EXPECT_EQ(browser->tree->geometry().size(), QSize(1238, 734)); // 990 x 610 scaled

@@ -75,7 +75,7 @@ TEST(KitFonts, SizesFollowTheRuleAndTheFamilyCarriesTheRupeeSign)
     AppFixture app;
     for (const QFont& f : {app.ctx->medium_font, app.ctx->font(14, false, FontFamily::SegoeUISemibold)}) {
         const QString family = QFontInfo(f).family();
-        EXPECT_TRUE(family == "Noto Sans" || family == "DejaVu Sans") << family.toStdString();
+        EXPECT_EQ(family, "Roboto") << "the Debian font nearest to Segoe UI in width";
         EXPECT_TRUE(QRawFont::fromFont(f).supportsCharacter(char32_t(0x20B9))) << family.toStdString();
     }
 }
@@ -109,10 +109,10 @@ TEST(KitClock, FormatsAtAQuarterPastTwoInTheAfternoon)
 {
     const QDateTime t(QDate(2026, 12, 20), QTime(14, 15, 7));
     EXPECT_EQ(clock_text(t, ClockFormat::TwelveHour), "02:15:07 PM");
-    EXPECT_EQ(clock_text(t, ClockFormat::Billing), "14:15:07 PM");
+    EXPECT_EQ(clock_text(t, ClockFormat::Billing), "14:15:07");
     const QDateTime morning(QDate(2026, 12, 20), QTime(0, 5, 0));
     EXPECT_EQ(clock_text(morning, ClockFormat::TwelveHour), "12:05:00 AM");
-    EXPECT_EQ(clock_text(morning, ClockFormat::Billing), "00:05:00 AM");
+    EXPECT_EQ(clock_text(morning, ClockFormat::Billing), "00:05:00");
 }
 
 TEST(KitClock, LabelShowsTheClockAtOnceAndTicksEverySecond)
@@ -129,7 +129,7 @@ TEST(KitClock, LabelShowsTheClockAtOnceAndTicksEverySecond)
     QTRY_COMPARE_WITH_TIMEOUT(label->text(), QString("02:15:31 PM"), 2000);
     ClockLabel* bill = clock_label(window, ClockFormat::Billing, 0.9, 0.05, 102, 36);
     bill->time();
-    EXPECT_EQ(bill->text(), "14:15:31 PM");
+    EXPECT_EQ(bill->text(), "14:15:31");
     EXPECT_EQ(bill->font(), app.ctx->small_font);
 }
 

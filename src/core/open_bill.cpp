@@ -1,0 +1,71 @@
+#include "core/open_bill.h"
+
+#include "core/numbers.h"
+#include "core/text_rules.h"
+
+namespace tovel {
+
+namespace {
+
+GstRate rate_of(const BillLine& line)
+{
+    const std::optional<double> rate = variant_real(line.gst);
+    if (!rate)
+        throw GstError("The product " + product_id_text(line.product_id).toStdString() + " has the GST rate \""
+                       + value_text(line.gst).toStdString() + "\", which is not a number.");
+    return gst_rate(*rate);
+}
+
+} // namespace
+
+Paise net_total_paise(const OpenBill& bill)
+{
+    return to_paise(round2(bill.net_total));
+}
+
+BillTax tax_of(const OpenBill& bill)
+{
+    std::vector<TaxableLine> lines;
+    lines.reserve(bill.table.rows().size());
+    for (const BillLine& line : bill.table.rows())
+        lines.push_back({to_paise(line.amount), rate_of(line)});
+    return bill_tax(lines, net_total_paise(bill));
+}
+
+std::vector<LedgerLine> ledger_lines(const OpenBill& bill, const QString& bill_no)
+{
+    const BillTax tax = tax_of(bill);
+    const std::vector<BillLine>& rows = bill.table.rows();
+    std::vector<LedgerLine> lines;
+    lines.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const BillLine& row = rows[i];
+        lines.push_back({bill_no, static_cast<int>(i + 1), product_id_text(row.product_id),
+                         printed_description(row.description), value_text(row.hsn), row.qty, to_paise(row.price),
+                         rate_of(row), tax.lines[i]});
+    }
+    return lines;
+}
+
+QString printed_description(const QString& description)
+{
+    QString line = description;
+    return drop_control_chars(line.replace(u'\n', u'-'));
+}
+
+QString payment_method_text(const OpenBill& bill)
+{
+    return payment_method_text(bill.payment, bill.net_total);
+}
+
+QStringList receipt_payment_details(const OpenBill& bill)
+{
+    return receipt_payment_details(bill.payment, bill.net_total);
+}
+
+std::optional<PrintRefusal> print_refusal(const OpenBill& bill)
+{
+    return print_refusal(!bill.table.rows().empty(), bill.table.total(), bill.c_num, bill.payment, bill.net_total);
+}
+
+} // namespace tovel

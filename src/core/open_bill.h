@@ -1,0 +1,49 @@
+#pragma once
+
+// The bill being rung up at the till, as one value: the billing window shows and edits it;
+// the print checks, the save with its ledger lines and the receipt take it whole.
+
+#include "core/bill.h"
+#include "core/bill_payment.h"
+#include "core/gst.h"
+#include "core/ledger_store.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tovel {
+
+struct OpenBill {
+    QString bill_no;    // the number shown; the save may store the bill under the next free one
+    QString stored_no;  // the number this till stored the bill under; empty until its first save
+    QString e_id;       // as the window shows it
+    QString c_num, c_name, c_mail;  // as typed; blanks around them are dropped when stored
+    BillTable table;
+    QString discount_perc, discount_amt;  // as typed
+    double net_total = 0.0;  // unrounded, as the last accepted discount left it
+    Payment payment;
+};
+
+// The net total as the bill row stores it and the receipt prints it (two-place rounded), in paise.
+Paise net_total_paise(const OpenBill& bill);
+
+// The tax of every row in table order, the bill discount spread over them. Throws GstError
+// for a rate that is not a rate, MoneyError for an amount that is not a number.
+BillTax tax_of(const OpenBill& bill);
+
+// The ledger lines of the bill stored as `bill_no`, from its tax. Throws as tax_of.
+std::vector<LedgerLine> ledger_lines(const OpenBill& bill, const QString& bill_no);
+
+// A row's description as the receipt prints it: one line (breaks become "-"), no control
+// characters.
+QString printed_description(const QString& description);
+
+// The stored payment_method text and the receipt's payment entries.
+QString payment_method_text(const OpenBill& bill);
+QStringList receipt_payment_details(const OpenBill& bill);
+
+// What stops Print before anything is saved (see the checks in bill_payment.h).
+std::optional<PrintRefusal> print_refusal(const OpenBill& bill);
+
+} // namespace tovel
