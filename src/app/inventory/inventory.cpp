@@ -96,7 +96,11 @@ void Inventory::purge_out_of_stock()
     // The browser is still being built, and not yet on screen: shown now, the question stands
     // over the products it is about instead of over an empty screen.
     nav_.show(&window_);
-    if (!ctx_.prompter.ask(&window_, "Warning", "Some products are out of stock. Do you want to delete them?"))
+    // No is the default: a stray Return from a scanner must not delete products.
+    const QString question = ids.size() == 1
+                                 ? QStringLiteral("1 product is out of stock. Do you want to delete it?")
+                                 : QStringLiteral("%1 products are out of stock. Do you want to delete them?").arg(ids.size());
+    if (!ctx_.prompter.ask_default_no(&window_, "Warning", question))
         return;
     try {
         delete_out_of_stock_products(ctx_.db);

@@ -45,8 +45,8 @@
 //    constructor; it takes effect when the opener shows the window.
 //
 // 3. Messages and questions only through ctx.prompter (info / error / ask / open_file /
-//    choose_folder) with the owner window the screen's table names (&window, or nav.root when
-//    it names none). ask_exit / ask_logout / ask_cancel hold the shared questions.
+//    choose_folder) with the owner window the screen's table names (&window, or
+//    nav.window(WindowSlot::Start) when it names none). ask_exit / ask_logout / ask_cancel hold the shared questions.
 //
 // 4. Navigation through the Navigator (app/kit/navigator.h; the shell implements it):
 //    nav.browser_exit(&window) for a browser's "Exit", nav.browser_logout(&window) for its

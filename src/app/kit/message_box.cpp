@@ -93,6 +93,15 @@ bool MessageBox::ask()
     return exec() == QDialog::Accepted;
 }
 
+void MessageBox::make_no_the_default()
+{
+    if (!no)
+        return;
+    yes->setDefault(false);
+    no->setDefault(true);
+    no->setFocus(Qt::OtherFocusReason);
+}
+
 void MessageBox::place(const QWidget* keep_clear)
 {
     adjustSize();

@@ -23,6 +23,8 @@ public:
 
     // Runs the box until it is answered: true for OK or Yes.
     bool ask();
+    // A question whose Return answers No: No is the default button and has the focus.
+    void make_no_the_default();
     // Moves the box to the middle of its owner (or of the screen), then off `keep_clear` when it
     // would cover it: below it where there is room, else above it.
     void place(const QWidget* keep_clear);

@@ -21,6 +21,13 @@ bool QtPrompter::ask(QWidget* owner, const QString& title, const QString& text)
     return MessageBox(owner, MessageBox::Kind::Question, title, text, {rx_, ry_}).ask();
 }
 
+bool QtPrompter::ask_default_no(QWidget* owner, const QString& title, const QString& text)
+{
+    MessageBox box(owner, MessageBox::Kind::Question, title, text, {rx_, ry_});
+    box.make_no_the_default();
+    return box.ask();
+}
+
 QString QtPrompter::open_file(QWidget* owner, const QString& title, const QString& filter)
 {
     return QFileDialog::getOpenFileName(owner, title, QString(), filter);

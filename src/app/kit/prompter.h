@@ -17,6 +17,13 @@ public:
     virtual void error(QWidget* owner, const QString& title, const QString& text) = 0;
     // Yes/No; true for Yes.
     virtual bool ask(QWidget* owner, const QString& title, const QString& text) = 0;
+    // The same with No as the button that Return presses, for a Yes that cannot be undone: a
+    // stray Return (a scanner's, say) then answers No. A prompter without default buttons asks
+    // as ask() does.
+    virtual bool ask_default_no(QWidget* owner, const QString& title, const QString& text)
+    {
+        return ask(owner, title, text);
+    }
     // The chosen file, or empty when cancelled. `filter` as for QFileDialog ("CSV files (*.csv)").
     virtual QString open_file(QWidget* owner, const QString& title, const QString& filter) = 0;
     // The chosen folder, or empty when cancelled.
@@ -33,6 +40,7 @@ public:
     void info(QWidget* owner, const QString& title, const QString& text) override;
     void error(QWidget* owner, const QString& title, const QString& text) override;
     bool ask(QWidget* owner, const QString& title, const QString& text) override;
+    bool ask_default_no(QWidget* owner, const QString& title, const QString& text) override;
     QString open_file(QWidget* owner, const QString& title, const QString& filter) override;
     QString choose_folder(QWidget* owner, const QString& title) override;
 

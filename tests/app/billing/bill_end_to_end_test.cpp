@@ -71,6 +71,14 @@ TEST_F(CupsBilling, SaleIsStoredPrintedAndTheWindowCleared)
     EXPECT_TRUE(receipt.contains("GQP0000001"));
     EXPECT_TRUE(receipt.contains("Cash                               3507.75\n"));
     EXPECT_EQ(cups.job_containing(" Bill No: GQP0000001 Date: " + at("dd/MM/yyyy-HH:mm:ss").toUtf8()), receipt);
+    // The tax after the bill discount, as the ledger holds it.
+    for (const char* line : {"  Taxable Value: 2409.1 CGST@6.0% SGST@6.0%\n", "  Taxable Value: 770.99 CGST@2.5% SGST@2.5%\n",
+                             "  Items: 2    Qty: 3    NetTotal: 3507.75\n", "| 2409.1           144.55    144.55     2698.2 |\n",
+                             "| 770.99            19.28     19.28     809.55 |\n", "| 3180.09          163.83    163.83    3507.75 |\n"})
+        EXPECT_TRUE(receipt.contains(line)) << line;
+    EXPECT_EQ(stored("SELECT group_concat(product_id || ':' || quantity || ':' || unit_price || ':' || amount || ':' || discount "
+                     "|| ':' || taxable || ':' || cgst || ':' || sgst, ' ') FROM (SELECT * FROM bill_line ORDER BY position)"),
+              QStringLiteral("42:2:149900:299800:29980:240910:14455:14455 7:1:89950:89950:8995:77099:1928:1928"));
 
     EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000002"));
     EXPECT_EQ(bill->bill_table->model()->rowCount(), 0);

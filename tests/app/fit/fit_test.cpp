@@ -174,7 +174,7 @@ TEST_P(EveryScreenFits, MessageBoxes)
     using K = MessageBox::Kind;
     const std::tuple<K, const char*, const char*> boxes[] = {
         {K::Question, "Exit", "Are you sure you want to exit?"},
-        {K::Question, "Warning", "Some products are out of stock. Do you want to delete them?"},
+        {K::Question, "Warning", "12345 products are out of stock. Do you want to delete them?"},
         {K::Question, "Re-Print", "Are you sure you want to re-print the selected invoice(s)?"},
         {K::Info, "Success!!", "Product details updated successfully."},
         {K::Error, "Oops!!", "The receipt could not be printed: the printer is not ready. The bill stays on the "

@@ -118,7 +118,8 @@ TEST_F(Browser, PurgeQuestionAtOpening)
         const auto asks = app.prompter.of_kind(Kind::Ask);
         ASSERT_EQ(asks.size(), 1u) << c.yes;
         EXPECT_EQ(asks[0].title, "Warning");
-        EXPECT_EQ(asks[0].text, "Some products are out of stock. Do you want to delete them?");
+        EXPECT_EQ(asks[0].text, "2 products are out of stock. Do you want to delete them?");
+        EXPECT_TRUE(asks[0].default_no) << "a stray Return must not delete products";
         EXPECT_EQ(asks[0].owner, app.nav->window(WindowSlot::Inventory).data());
         EXPECT_TRUE(asks[0].owner_visible) << "the question stands over the listed products";
         EXPECT_EQ(shown_ids(b), c.left) << c.yes;

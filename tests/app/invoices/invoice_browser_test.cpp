@@ -3,6 +3,8 @@
 #include "invoice_app.h"
 
 #include "app/signin/admin_page.h"
+#include "core/database.h"
+#include "core/store_ids.h"
 
 #include <QMenu>
 
@@ -131,6 +133,23 @@ TEST_F(InvoiceBrowser, DeletesTheSelectionAfterTheQuestion)
     left.erase(left.begin() + 1);
     EXPECT_EQ(shown(), left);
     EXPECT_EQ(stored(), left);
+}
+
+// A deleted bill is kept as cancelled, with who and when, and its number is never handed out
+// again: the next bill after deleting the last one takes a fresh number.
+TEST_F(InvoiceBrowser, DeletedLastBillKeepsItsNumber)
+{
+    app.nav->admin_id = "4";
+    select({"GQP0000023"});
+    app.prompter.answer(true);
+    QTest::keyClick(browser->tree, Qt::Key_Delete);
+    EXPECT_EQ(stored(), serials(1, 22));
+    Statement st = app.db->prepare("SELECT c_name, cancelled_at, cancelled_by FROM cancelled_bill WHERE bill_no = 'GQP0000023'");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.text(0), "Meena");
+    EXPECT_EQ(st.text(1), app.clock.now().toString("dd-MM-yyyy HH:mm:ss"));
+    EXPECT_EQ(st.text(2), "4");
+    EXPECT_EQ(get_bill_number(*app.db), "GQP0000024");
 }
 
 TEST_F(InvoiceBrowser, RightClickOpensTheMenuOverRowsOnly)

@@ -58,6 +58,13 @@ bool ScriptedPrompter::ask(QWidget* owner, const QString& title, const QString& 
     return next_answer(asks_, default_ask_, false, Kind::Ask, title, text);
 }
 
+bool ScriptedPrompter::ask_default_no(QWidget* owner, const QString& title, const QString& text)
+{
+    record(Kind::Ask, owner, title, text);
+    shown_.back().default_no = true;
+    return next_answer(asks_, default_ask_, false, Kind::Ask, title, text);
+}
+
 QString ScriptedPrompter::open_file(QWidget* owner, const QString& title, const QString& filter)
 {
     record(Kind::OpenFile, owner, title, filter);

@@ -25,11 +25,13 @@ public:
         bool owner_visible;     // whether the owner was on screen behind the box
         QString title;
         QString text;           // the text, or the chooser's filter
+        bool default_no = false; // a question whose Return answers No
     };
 
     void info(QWidget* owner, const QString& title, const QString& text) override;
     void error(QWidget* owner, const QString& title, const QString& text) override;
     bool ask(QWidget* owner, const QString& title, const QString& text) override;
+    bool ask_default_no(QWidget* owner, const QString& title, const QString& text) override;
     QString open_file(QWidget* owner, const QString& title, const QString& filter) override;
     QString choose_folder(QWidget* owner, const QString& title) override;
 
