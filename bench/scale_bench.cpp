@@ -227,13 +227,13 @@ void bench_inventory(const QString& folder, const ImageSet& images)
     const double query = median_ms([&] {
         PagedRowsModel m({}, {});
         m.show(product_list(s.db));
-        has_out_of_stock_products(s.db);
+        count_out_of_stock_products(s.db);
     });
     const double raw_open = median_ms([&] {
         raw.rows("SELECT count(*) FROM inventory");
         raw.rows("SELECT (SELECT min(rowid) FROM inventory), (SELECT max(rowid) FROM inventory)");
         raw.rows("SELECT rowid, * FROM inventory WHERE rowid BETWEEN 1 AND 128");
-        raw.rows("SELECT 1 FROM inventory WHERE product_stock <= 0 LIMIT 1");
+        raw.rows("SELECT count(*) FROM inventory WHERE product_stock <= 0");
     });
     std::printf("inventory browser on %d products\n", rows);
     std::printf("%-58s %9.2f ms\n", "  opened, to the first paint of the table", open);

@@ -209,10 +209,11 @@ std::unique_ptr<RowSource> product_search(Database& db, const QString& key)
         search_product_ids(db, key), [&db](std::span<const std::int64_t> page) { return products_by_key(db, page); });
 }
 
-bool has_out_of_stock_products(Database& db)
+std::int64_t count_out_of_stock_products(Database& db)
 {
-    Statement st = db.prepare("SELECT 1 FROM inventory WHERE product_stock <= 0 LIMIT 1");
-    return st.step();
+    Statement st = db.prepare("SELECT count(*) FROM inventory WHERE product_stock <= 0");
+    st.step();
+    return st.integer(0);
 }
 
 void delete_out_of_stock_products(Database& db)

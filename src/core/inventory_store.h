@@ -80,8 +80,8 @@ std::unique_ptr<RowSource> product_list(Database& db);
 // The products search_product_ids finds, in its order, as product_list gives them.
 std::unique_ptr<RowSource> product_search(Database& db, const QString& key);
 
-// Whether a product has no stock left (stock zero or below).
-bool has_out_of_stock_products(Database& db);
+// How many products have no stock left (stock zero or below), from the partial index.
+std::int64_t count_out_of_stock_products(Database& db);
 // Deletes every product with no stock left, in one statement and one commit.
 void delete_out_of_stock_products(Database& db);
 

@@ -176,10 +176,10 @@ TEST_F(BrowserStore, CellsOfMoreIdsThanOneQueryTakes)
 
 TEST_F(BrowserStore, OutOfStockAreZeroAndBelow)
 {
-    EXPECT_TRUE(has_out_of_stock_products(db));
+    EXPECT_EQ(count_out_of_stock_products(db), 2);
     delete_out_of_stock_products(db);
     EXPECT_EQ(all_product_ids(db), (Ids{1, 21, 30, 40}));
-    EXPECT_FALSE(has_out_of_stock_products(db));
+    EXPECT_EQ(count_out_of_stock_products(db), 0);
 }
 
 TEST_F(BrowserStore, DeleteIsOneTransaction)

@@ -84,22 +84,22 @@ void Inventory::DisplayData()
 
 void Inventory::purge_out_of_stock()
 {
-    bool any = false;
+    std::int64_t count = 0;
     try {
-        any = has_out_of_stock_products(ctx_.db);
+        count = count_out_of_stock_products(ctx_.db);
     } catch (const std::exception& e) {
         store_failed("The products out of stock could not be looked up.", e);
         return;
     }
-    if (!any)
+    if (count == 0)
         return;
     // The browser is still being built, and not yet on screen: shown now, the question stands
     // over the products it is about instead of over an empty screen.
     nav_.show(&window_);
     // No is the default: a stray Return from a scanner must not delete products.
-    const QString question = ids.size() == 1
+    const QString question = count == 1
                                  ? QStringLiteral("1 product is out of stock. Do you want to delete it?")
-                                 : QStringLiteral("%1 products are out of stock. Do you want to delete them?").arg(ids.size());
+                                 : QStringLiteral("%1 products are out of stock. Do you want to delete them?").arg(count);
     if (!ctx_.prompter.ask_default_no(&window_, "Warning", question))
         return;
     try {
