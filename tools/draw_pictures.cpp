@@ -13,6 +13,8 @@
 #include "support/picture_kit.h"
 #include "support/screen_pictures.h"
 
+#include "custom_generators/sticker_logo.h"
+
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -232,7 +234,8 @@ int main(int argc, char** argv)
         ok = save(icon.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation),
                   out.filePath("software_icon.ico"))
             && ok;
-    ok = save(sticker_logo(), out.filePath("gqp_logo.png")) && ok;
+    // The demo shop's; a working folder gets its own store's from the initialiser.
+    ok = save(sticker_logo(QStringLiteral("GQP Clothing Store")), out.filePath("gqp_logo.png")) && ok;
 
     if (problems > 0)
         std::fprintf(stderr, "%d problem(s) with the pictures\n", problems);

@@ -1,14 +1,18 @@
 // tovel-init-store DIR [--admin-user NAME] [--demo]
 // Makes a ready working folder for a first run. The master admin's password comes from
 // TOVEL_ADMIN_PASSWORD or is generated and printed here once; it is written nowhere else.
+// The sticker logo is drawn from the store name in config.json.
 
 #include "support/demo_data.h"
 #include "support/working_folder.h"
 
 #include "core/database.h"
+#include "core/private_files.h"
 #include "core/passwords.h"
+#include "core/settings.h"
+#include "custom_generators/sticker_logo.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -37,11 +41,29 @@ QString assets_source()
     return from_env.isEmpty() ? QStringLiteral(TOVEL_SOURCE_ASSETS) : from_env;
 }
 
+// The sticker logo from the folder's store name; a picture of the shop's own stays.
+void draw_store_logo(const QString& dir)
+{
+    const QDir root(dir);
+    try {
+        const QString name = tovel::store_details(tovel::read_config(root.filePath("config.json"))).store_name;
+        if (tovel::write_sticker_logo(root.filePath("assets/gqp_logo.png"), name))
+            std::printf("Drew the sticker logo from the store name \"%s\"\n", qPrintable(name));
+    } catch (const std::exception& e) {
+        // The folder is ready all the same; the settings screen draws the logo later.
+        std::fprintf(stderr, "tovel-init-store: the sticker logo was not drawn: %s\n", e.what());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    tovel::create_private_files();
+    // Drawing the logo needs fonts, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QString dir;
     tovel::WorkingFolderOptions options;
@@ -65,6 +87,7 @@ int main(int argc, char** argv)
         options.assets_source = assets_source();
         tovel::Database db(tovel::make_working_folder(dir, options));
         std::printf("Made the working folder %s\n", qPrintable(QDir::toNativeSeparators(QFileInfo(dir).absoluteFilePath())));
+        draw_store_logo(dir);
         if (admin_generated)
             std::printf("Master admin \"%s\", password: %s\n  (shown only now; change it under Employees after signing in)\n",
                         qPrintable(options.admin_user), qPrintable(options.admin_password));

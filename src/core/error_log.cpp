@@ -62,6 +62,16 @@ ErrorLog::ErrorLog(QString path, const Clock& clock) : path_(std::move(path)), c
     record += "Stack trace (most recent call first):\n";
     for (const QString& line : trace)
         record += line + '\n';
+    append(record);
+}
+
+void ErrorLog::warning(const QString& message)
+{
+    append(clock_.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss,zzz")) + ":WARNING:" + message + '\n');
+}
+
+void ErrorLog::append(const QString& record)
+{
     QFile file(path_);
     // A failing log must not turn a handled failure into a new one: the record is dropped.
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -1,4 +1,5 @@
 #include "support/demo_data.h"
+#include "support/same_picture.h"
 #include "support/temp_dir.h"
 #include "support/working_folder.h"
 
@@ -7,6 +8,7 @@
 #include "core/schema.h"
 #include "core/settings.h"
 #include "core/text_rules.h"
+#include "custom_generators/sticker_logo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -147,12 +149,57 @@ TEST(InitStoreTool, GeneratedPasswordIsShownOnceAndStoredOnlyAsADigest)
         EXPECT_FALSE(bytes.contains(password.toUtf8())) << f.toStdString();
         EXPECT_FALSE(bytes.contains("cashier-pass")) << f.toStdString();
     }
+    // Customers' names and phones: for the owner only.
+    for (const char* file : {"shop/Database/store.db", "shop/config.json"})
+        EXPECT_EQ(QFileInfo(dir.path(file)).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser) << file;
+    for (const char* folder : {"shop/Database", "shop/logs"})
+        EXPECT_EQ(QFileInfo(dir.path(folder)).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ExeUser)
+            << folder;
     Database db(dir.path("shop/Database/store.db"));
     Statement st = db.prepare("SELECT emp_password FROM employee ORDER BY emp_id");
     ASSERT_TRUE(st.step());
     EXPECT_TRUE(verify_password(password, st.text(0)));
     ASSERT_TRUE(st.step());
     EXPECT_TRUE(verify_password("cashier-pass", st.text(0)));
+}
+
+// The sticker logo of a new folder shows its store's name, from the config.json it keeps or
+// the one it writes; the repository's demo logo it receives is drawn over, a picture of the
+// shop's own is not.
+TEST(InitStoreTool, DrawsTheStickerLogoFromTheStoreName)
+{
+    testing::TempDir dir;
+    QDir().mkpath(dir.path("pictures"));
+    QDir().mkpath(dir.path("own/assets"));
+    ASSERT_TRUE(sticker_logo("GQP Clothing Store").save(dir.path("pictures/gqp_logo.png")));
+    dir.write("kept/config.json", R"({"billing": {"barcode_max_len": 13}, "store": {"store_name": "Sharma Textiles",
+        "store_gstin": "G", "store_address1": "A", "store_address2": "B", "store_phone": "9", "store_email": "",
+        "store_website": ""}})");
+    QImage own(60, 50, QImage::Format_RGB32);
+    own.fill(Qt::blue);
+    ASSERT_TRUE(own.save(dir.path("own/assets/gqp_logo.png")));
+    const QByteArray own_bytes = dir.read("own/assets/gqp_logo.png");
+    const struct {
+        const char* folder;
+        const char* drawn_from; // nullptr: the shop's own picture stays
+    } cases[] = {{"new", "Your Store Name"}, {"kept", "Sharma Textiles"}, {"own", nullptr}};
+    for (const auto& c : cases) {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TOVEL_ADMIN_PASSWORD", "pw");
+        env.insert("TOVEL_ASSETS_DIR", dir.path("pictures"));
+        tool.setProcessEnvironment(env);
+        tool.start(TOVEL_INIT_STORE, {dir.path(c.folder)});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        const QString logo = dir.path(QString(c.folder) + "/assets/gqp_logo.png");
+        if (c.drawn_from) {
+            EXPECT_TRUE(testing::same_picture(QImage(logo), sticker_logo(c.drawn_from))) << c.folder;
+            EXPECT_FALSE(testing::same_picture(QImage(logo), sticker_logo("GQP Clothing Store"))) << c.folder;
+        } else {
+            EXPECT_EQ(dir.read("own/assets/gqp_logo.png"), own_bytes);
+        }
+    }
 }
 
 TEST(InitStoreTool, BadUseAndExistingStoreAreRefusedWithASentence)

@@ -93,21 +93,4 @@ QImage program_icon(int pixels)
     return img;
 }
 
-QImage sticker_logo()
-{
-    // 6:5, the shape of the logo's place on a sticker.
-    QImage img(360, 300, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 10));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(8, 8, 344, 284), 36, 36);
-    draw_icon(p, Icon::Hanger, QRectF(120, 22, 120, 120), Qt::black, Qt::black);
-    text(p, QRectF(8, 128, 344, 110), "GQP", font(104, true), Qt::black, Qt::AlignCenter);
-    text(p, QRectF(8, 228, 344, 48), "CLOTHING STORE", font(30, true), Qt::black,
-         Qt::AlignCenter);
-    return img;
-}
-
 } // namespace tovel::pictures

@@ -1,7 +1,6 @@
 #pragma once
 
-// The pictures that are not backgrounds: the image buttons, the program icon and the sticker
-// logo. Buttons are drawn at twice their design size so that they stay sharp when a larger
+// The pictures that are not backgrounds: the image buttons and the program icon. Buttons are drawn at twice their design size so that they stay sharp when a larger
 // screen scales them up.
 
 #include "picture_icons.h"
@@ -25,8 +24,5 @@ QImage pill_button(QSize design, Icon icon, const QString& word, const QColor& f
 
 // The program's icon: the brand mark on its own.
 QImage program_icon(int pixels);
-
-// The store's logo on the price stickers: black on transparent, for thermal printing.
-QImage sticker_logo();
 
 } // namespace tovel::pictures

@@ -1,5 +1,7 @@
 #include "picture_icons.h"
 
+#include "custom_generators/sticker_logo.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -199,22 +201,6 @@ void search(QPainter& p, const QColor& ink, const QColor& accent)
     p.drawLine(QPointF(62, 62), QPointF(86, 86));
 }
 
-void hanger(QPainter& p, const QColor& ink, const QColor&)
-{
-    QPainterPath path;
-    path.moveTo(40, 26);
-    path.arcTo(QRectF(40, 12, 20, 20), 180, -270);
-    path.lineTo(50, 40);
-    path.lineTo(10, 72);
-    path.quadTo(6, 80, 16, 80);
-    path.lineTo(84, 80);
-    path.quadTo(94, 80, 90, 72);
-    path.lineTo(50, 40);
-    p.setPen(stroke(ink, 7));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
-}
-
 void cart(QPainter& p, const QColor& ink, const QColor& accent)
 {
     p.setPen(stroke(ink, 7));
@@ -249,7 +235,7 @@ void draw_icon(QPainter& p, Icon icon, const QRectF& box, const QColor& ink, con
     case Icon::Login: door_arrow(p, ink, false); break;
     case Icon::Clock: clock(p, ink, accent); break;
     case Icon::Search: search(p, ink, accent); break;
-    case Icon::Hanger: hanger(p, ink, accent); break;
+    case Icon::Hanger: draw_hanger(p, ink); break;
     case Icon::Cart: cart(p, ink, accent); break;
     }
     p.restore();

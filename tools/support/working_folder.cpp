@@ -49,6 +49,18 @@ void copy_tree(const QString& from, const QString& to)
 
 } // namespace
 
+EmployeeRecord master_admin_record(const QString& username, const QString& password)
+{
+    return {.emp_id = QStringLiteral("1"),
+            .emp_username = username,
+            .emp_name = QStringLiteral("Store Admin"),
+            .emp_mail = QString(),
+            .emp_phone = QStringLiteral("9000000001"),
+            .emp_address = QStringLiteral("Address Line 1\nAddress Line 2"),
+            .emp_password = hash_password(password),
+            .emp_designation = QStringLiteral("Admin")};
+}
+
 QByteArray first_config_json()
 {
     Json config = default_generator_settings();
@@ -75,9 +87,7 @@ QString make_working_folder(const QString& dir, const WorkingFolderOptions& opti
 
     Database db(store);
     create_schema(db);
-    insert_employee(db, {qint64(1), options.admin_user, QStringLiteral("Store Admin"), QString(),
-                         QStringLiteral("9000000001"), QStringLiteral("Address Line 1\nAddress Line 2"),
-                         hash_password(options.admin_password), QStringLiteral("Admin")});
+    insert_employee(db, employee_row(master_admin_record(options.admin_user, options.admin_password)));
     return store;
 }
 

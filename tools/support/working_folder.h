@@ -3,6 +3,8 @@
 // Making a ready working folder for a first run: Database/store.db with the tables and the
 // master admin, config.json, assets/ and logs/.
 
+#include "core/employee_store.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -25,6 +27,9 @@ struct WorkingFolderOptions {
 // schema and the master admin (emp_id 1, designation "Admin"). Refuses a folder that already
 // holds Database/store.db. Returns the path of the store.
 QString make_working_folder(const QString& dir, const WorkingFolderOptions& options);
+
+// The master admin's row: emp_id 1, designation "Admin", the digest of `password`.
+EmployeeRecord master_admin_record(const QString& username, const QString& password);
 
 // The settings a new working folder starts with: barcode_max_len 13 and the seven store keys
 // (the generators' defaults, no mail and no web site).

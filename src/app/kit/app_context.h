@@ -5,6 +5,7 @@
 // viewer). Made once at start-up (main.cpp) or by the test fixture; there are no globals.
 
 #include "core/settings.h"
+#include "core/sign_in_throttle.h"
 
 #include <QDir>
 #include <QFont>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -125,6 +127,13 @@ struct AppContext {
     // Platform services, plugged in by whoever owns them; null until then.
     RawPrinter* printer = nullptr;   // receipts (billing window, reprint)
     SheetViewer* viewer = nullptr;   // sticker sheets (inventory browser)
+
+    // Wrong passwords made slow, for both sign-ins.
+    SignInThrottle sign_in_throttle{clock};
+    // Start-up's hooks around a sign-in: the first holds it until the store check has answered
+    // (false: the store is damaged and the program is ending), the second starts the day's backup.
+    std::function<bool()> store_checked = [] { return true; };
+    std::function<void()> signed_in = [] {};
 
     // The folder that holds assets, Database, config.json; every relative path is under it.
     QString working_dir;

@@ -4,7 +4,9 @@
 #include "app/layouts/settings_layout.h"
 #include "core/error_log.h"
 #include "core/store_details_check.h"
+#include "custom_generators/sticker_logo.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -78,6 +80,14 @@ void ConfigSettings::update_config()
     // The receipt header comes from the generators' copy: it takes the saved details at once,
     // so the next receipt already prints them.
     ctx_.generator_settings.data["store"] = ctx_.config_data["store"];
+    // The stickers carry the store's name too. The details are saved by now, so a logo that
+    // cannot be written is only logged.
+    try {
+        write_sticker_logo(QDir(ctx_.generator_settings.resource_dir).filePath("assets/gqp_logo.png"),
+                           details->store_name);
+    } catch (const std::exception& failure) {
+        ctx_.log.error(failure);
+    }
     ctx_.prompter.info(&window_, "Success!!", "Details updated successfully.");
     nav_.back_to_hub(&window_);
 }

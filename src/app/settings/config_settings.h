@@ -20,7 +20,8 @@ class ConfigSettings : public QObject {
 public:
     ConfigSettings(Window& window, AppContext& ctx, Navigator& nav);
 
-    // The entries checked, the question asked, then config.json rewritten and the hub shown.
+    // The entries checked, the question asked, then config.json rewritten, the sticker logo drawn
+    // from the new name (unless the shop put its own picture there) and the hub shown.
     void update_config();
     // After the question, back to the hub; nothing is saved.
     void cancel();

@@ -4,6 +4,8 @@
 #include "app/settings/config_settings.h"
 #include "app/signin/admin_page.h"
 #include "app/support/app_fixture.h"
+#include "custom_generators/sticker_logo.h"
+#include "support/same_picture.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,6 +186,42 @@ TEST_F(StoreSettings, UpdateWritesTheSevenKeysTrimmedAndReturnsToTheHub)
     open();
     EXPECT_EQ(texts(), (QStringList{QString::fromUtf8("Café Ñandú 𝄞"), "29XYZ", "2 New Road", "Mysuru", "9123456789",
                                     "", ""}));
+}
+
+// The stickers carry the store's name: an update draws the logo again, unless the shop has put
+// its own picture in its place; a logo that cannot be written leaves the saved details saved.
+TEST_F(StoreSettings, UpdateDrawsTheStickerLogoFromTheNewName)
+{
+    const QString logo = app.dir.path("assets/gqp_logo.png");
+    QDir().mkpath(app.dir.path("assets"));
+    ASSERT_TRUE(write_sticker_logo(logo, "Test Store"));
+    const auto update = [&](const QString& name) {
+        if (!app.nav->window(WindowSlot::Settings))
+            open();
+        type({name, "GST", "A1", "A2", "9123456789", "", ""});
+        app.prompter.clear();
+        app.prompter.answer(true);
+        QTest::mouseClick(screen->config_update_btn, Qt::LeftButton);
+        testing::settle();
+        EXPECT_EQ(messages(), (std::vector<Message>{{"Success!!", "Details updated successfully."}})) << name.toStdString();
+    };
+    update(" sharma  textiles ");
+    EXPECT_TRUE(testing::same_picture(QImage(logo), sticker_logo("Sharma Textiles")));
+    EXPECT_FALSE(testing::same_picture(QImage(logo), sticker_logo("Test Store")));
+
+    QImage own(60, 50, QImage::Format_RGB32);
+    own.fill(Qt::blue);
+    ASSERT_TRUE(own.save(logo));
+    const QByteArray own_bytes = app.dir.read("assets/gqp_logo.png");
+    update("Verma Sarees");
+    EXPECT_EQ(app.dir.read("assets/gqp_logo.png"), own_bytes);
+
+    QDir(app.dir.path("assets")).removeRecursively();
+    update("Gupta Garments");
+    EXPECT_EQ(python_json(app.dir.path("config.json"))["store"]["store_name"], "Gupta Garments");
+    QFile log(app.log->path());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains(":ERROR:Cannot write the sticker logo"));
 }
 
 TEST_F(StoreSettings, NoToTheQuestionWritesNothing)
