@@ -112,6 +112,44 @@ CREATE TABLE bill_before_ledger(bill_no TEXT PRIMARY KEY);
 INSERT INTO bill_before_ledger SELECT bill_no FROM bill;
 )sql";
 
+// The counter's own records: bills held at the till (no number, no stock taken; product_id,
+// gst and hsn without a declared type keep a number or a text as the bill table had it), and
+// the drawer openings without a sale.
+constexpr const char* counter_sql = R"sql(
+CREATE TABLE held_bill(
+    held_id INTEGER PRIMARY KEY,
+    held_at TEXT NOT NULL,
+    e_id INTEGER,
+    c_num TEXT NOT NULL,
+    c_name TEXT NOT NULL,
+    c_mail TEXT NOT NULL,
+    discount_perc TEXT NOT NULL,
+    discount_amt TEXT NOT NULL,
+    total REAL NOT NULL,
+    total_qty INTEGER NOT NULL,
+    net_total REAL NOT NULL,
+    split INTEGER NOT NULL,
+    mode TEXT NOT NULL,
+    mode1 TEXT NOT NULL,
+    amount1 TEXT NOT NULL,
+    mode2 TEXT NOT NULL,
+    amount2 TEXT NOT NULL);
+CREATE TABLE held_bill_line(
+    held_id INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    product_id,
+    description TEXT NOT NULL,
+    qty INTEGER NOT NULL,
+    price REAL NOT NULL,
+    gst,
+    amount REAL NOT NULL,
+    hsn,
+    PRIMARY KEY (held_id, position)) WITHOUT ROWID;
+CREATE TABLE no_sale(
+    opened_at TEXT NOT NULL,
+    e_id INTEGER);
+)sql";
+
 // The inventory search ("contains the key" over id, name, brand and size) through a trigram
 // index of the four texts in lower case. SQLite's lower() folds ASCII letters only, which is
 // exactly how LIKE ignores case, so the index finds what LIKE finds. The index keeps no copy
@@ -150,8 +188,10 @@ CREATE INDEX IF NOT EXISTS inventory_out_of_stock ON inventory(product_stock) WH
 
 // What takes a store of version N to N + 1, each step in one transaction: version 0 (a store
 // made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
-// inventory search index and the out-of-stock index.
-constexpr std::array<const char*, schema_version> migrations{indexes_sql, ledger_sql, search_index_sql};
+// counter's held bills and drawer log, version 3 the inventory search index and the
+// out-of-stock index.
+constexpr std::array<const char*, schema_version> migrations{indexes_sql, ledger_sql, counter_sql,
+                                                             search_index_sql};
 
 // Everything the migrations build over the tables, for a bulk load to build once at the end.
 constexpr const char* derived_sql = R"sql(

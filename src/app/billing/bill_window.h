@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -61,6 +62,13 @@ public:
     void set_payment_mode();
     void set_mode2_amt();
 
+    // Held bills and the drawer.
+    void hold_bill();           // F8: the bill put aside, the window cleared for the next customer
+    void show_held_bills();     // F9
+    void resume_held_bill();    // Return in the held-bills list
+    void discard_held_bill();   // Delete in the held-bills list
+    void open_drawer();         // F10, "No sale"
+
     // Saving and printing.
     bool print_bill();
     bool update_database();
@@ -86,6 +94,7 @@ public:
     QLineEdit* product_key_entry;
     QTreeView* multi_match_table;
     QTreeView* bill_table;
+    QTreeView* held_bills_table;          // F9: the held bills, hidden until then
     QLabel *total_qty_label, *total_label;
     QLineEdit* discount_perc;
     QLabel* perc_label;
@@ -116,6 +125,11 @@ private:
     void show_totals();
     void show_change(double change);
     void show_row(int row);
+    static QStringList row_texts(const BillLine& line);
+    void show_mode2_amount(const QString& amount);
+    void show_open_bill(const OpenBill& bill);
+    void hide_held_bills();
+    void show_hint();
     void hide_multi_match();
     void fail_discount(const QString& message, QLineEdit* emptied, QLineEdit* also_emptied = nullptr);
     // The save and the print: the status strip while `work` runs; a failure is logged and
@@ -127,6 +141,8 @@ private:
     Navigator& nav_;
     TextRowsModel* bill_model_;
     PagedRowsModel* match_model_;
+    TextRowsModel* held_model_;
+    std::vector<std::int64_t> held_ids_;  // the held bills in the list's order
     OpenBill bill_;
     QString payment_mode_ = QStringLiteral("Cash");
     // The second split amount as it is stored and printed; its entry shows it as money.

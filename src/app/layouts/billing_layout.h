@@ -19,6 +19,8 @@ inline constexpr Widget billing_widgets[] = {
     {"product_key_entry", Kind::Entry, 0.112, 0.293, 400, 40, "Barcode / Item", CaptionAt::Left},
     {"multi_match_table", Kind::Table, 0.112, 0.339, 800, 200, {}, CaptionAt::None, {}, true},
     {"bill_table", Kind::Table, 0.009, 0.3615, 1025, 506},
+    // The held bills (F9), over the bill like the match list.
+    {"held_bills_table", Kind::Table, 0.112, 0.339, 700, 300, {}, CaptionAt::None, {}, true},
     {"total_qty_label", Kind::Label, 0.82, 0.14, 80, 36, "Total Qty", CaptionAt::Left},
     {"total_label", Kind::Label, 0.82, 0.201, 200, 36, "Total (\u20B9)", CaptionAt::Left},
     {"discount_perc", Kind::Entry, 0.82, 0.262, 100, 36, "Discount", CaptionAt::Left},

@@ -89,7 +89,7 @@ TEST(Layouts, EveryScreenHasAllItsWidgets)
         std::size_t count;
     } cases[] = {
         {main_layout, 2}, {admin_login_layout, 3}, {admin_hub_layout, 5},
-        {employee_login_layout, 3}, {billing_layout, 32}, {inventory_layout, 10},
+        {employee_login_layout, 3}, {billing_layout, 33}, {inventory_layout, 10},
         {add_product_layout, 18}, {update_product_layout, 17}, {employee_browser_layout, 9},
         {add_employee_layout, 13}, {update_employee_layout, 13}, {invoice_layout, 11},
         {settings_layout, 9},
