@@ -4,10 +4,12 @@
 
 #include "core/open_bill.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -147,6 +149,9 @@ private:
     QString payment_mode_ = QStringLiteral("Cash");
     // The second split amount as it is stored and printed; its entry shows it as money.
     QString mode2_amount_;
+    // The time on a receipt the print server may still print: printing the bill again prints
+    // the same bytes, so that the printer can tell when that receipt came out after all.
+    std::optional<QDateTime> unsettled_receipt_time_;
 };
 
 } // namespace tovel
