@@ -7,6 +7,23 @@
 
 namespace tovel::testing {
 
+namespace {
+
+// scripts/cups-capture-server start|stop for a private server under `root`, without the
+// shared default queue.
+bool capture_script(const QString& root, const QString& command)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_T"), root);
+    env.insert(QStringLiteral("CUPS_QUEUE"), QString());
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("bash"), {qEnvironmentVariable("TOVEL_SOURCE_DIR") + QStringLiteral("/scripts/cups-capture-server"), command});
+    return process.waitForFinished(20000) && process.exitCode() == 0;
+}
+
+} // namespace
+
 CupsTestServer::CupsTestServer()
     : server_(qEnvironmentVariable("TOVEL_TEST_CUPS_SERVER")), out_(qEnvironmentVariable("TOVEL_TEST_CUPS_OUT"))
 {
@@ -101,24 +118,12 @@ QStringList SlowCupsServer::printed() const
 
 bool SlowCupsServer::script(const QString& command)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CUPS_T"), root_.path());
-    env.insert(QStringLiteral("CUPS_QUEUE"), QString());
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral("bash"), {qEnvironmentVariable("TOVEL_SOURCE_DIR") + QStringLiteral("/scripts/cups-capture-server"), command});
-    return process.waitForFinished(20000) && process.exitCode() == 0;
+    return capture_script(root_.path(), command);
 }
 
 bool QueuelessCupsServer::script(const QString& command)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CUPS_T"), root_.path());
-    env.insert(QStringLiteral("CUPS_QUEUE"), QString());
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral("bash"), {qEnvironmentVariable("TOVEL_SOURCE_DIR") + QStringLiteral("/scripts/cups-capture-server"), command});
-    return process.waitForFinished(20000) && process.exitCode() == 0;
+    return capture_script(root_.path(), command);
 }
 
 } // namespace tovel::testing

@@ -4,6 +4,7 @@
 // decoded screen images, the settings, and the services (store, log, clock, prompter, printer,
 // viewer). Made once at start-up (main.cpp) or by the test fixture; there are no globals.
 
+#include "app/layouts/layout.h"
 #include "core/settings.h"
 #include "core/sign_in_throttle.h"
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace tovel {
 
@@ -60,12 +62,9 @@ enum class FontFamily {
 QFont scaled_font(ScreenRatio ratio, int design_size, bool bold = false,
                   FontFamily family = FontFamily::SegoeUI);
 
-// The screen images, by the names the screens use ("main_img", "login_img", ...).
-struct ImageFile {
-    const char* name;
-    const char* file;  // under assets/
-};
-extern const ImageFile screen_image_files[22];
+// The screen images, by the names the screens use ("main_img", "login_img", ...): every
+// picture the layout tables name, each once.
+const std::vector<layout::Picture>& screen_images();
 
 class StartupError : public std::runtime_error {
 public:
@@ -74,12 +73,16 @@ public:
 
 using ImageSet = std::map<QString, QImage>;
 
-// Decodes every image of `screen_image_files` from `assets_dir`; throws StartupError naming the
+// Decodes every image of `screen_images()` from `assets_dir`; throws StartupError naming the
 // first file that is missing or cannot be decoded.
 ImageSet load_screen_images(const QString& assets_dir);
 
 // `img` scaled to exactly `size` (the aspect ratio is not kept) with smooth resampling.
 QPixmap resize_image(const QImage& img, QSize size);
+
+// On a work area of another shape than the design screen the committed pictures would be
+// stretched unevenly: the screens then draw their pictures for the window's own shape.
+bool draws_own_pictures(ScreenRatio ratio);
 
 struct AppContext {
     AppContext(const ScreenMetrics& metrics, Database& db, ErrorLog& log, const Clock& clock,
@@ -107,6 +110,12 @@ struct AppContext {
     ImageSet images;
     // The image of that name; throws std::out_of_range naming it when there is none.
     const QImage& image(const QString& name) const;
+    // The background of `screen` for a window of `size`, and the picture of an image button of
+    // `button`'s row for its placed size: the committed picture scaled, or, when
+    // draws_own_pictures, drawn for that shape (once per size, then kept).
+    QPixmap background(const layout::Screen& screen, QSize size);
+    QPixmap button_picture(const layout::Widget& button, QSize size);
+    std::map<QString, QPixmap> drawn;
 
     // ./config.json as read at start-up (the settings screen updates its store part).
     Json config_data;

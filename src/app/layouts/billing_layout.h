@@ -39,13 +39,14 @@ inline constexpr Widget billing_widgets[] = {
     {"temp_amt_entry2", Kind::Entry, 0.8625, 0.7, 140, 36, {}, CaptionAt::None, {}, true},
     {"thermal_printer_check", Kind::Check, 0.765, 0.82, 140, 26},
     {"a5_printer_check", Kind::Check, 0.87, 0.82, 120, 26},
-    {"print_btn", Kind::ImageButton, 0.78, 0.87, 215, 60},
+    image_button("print_btn", 0.78, 0.87, 215, 60, {"print_img", "print.png"}),
     {"updates_label", Kind::Label, 0.33, 0.049, 480, 34, {}, CaptionAt::None, {}, true},
     // The till's keys, on the margin below the bill.
     {"hint_line", Kind::Caption, 0.009, 0.962, 1025, 28},
 };
 
 inline constexpr Screen billing_layout{"BillWindow", "Tovel  billing Window",
-    "billing_screen.png", false, "Billing Counter", billing_widgets};
+    {"billing_screen_img", "billing_screen.png"}, false, "Billing Counter", billing_widgets,
+    {Look::Billing}};
 
 } // namespace tovel::layout

@@ -17,6 +17,7 @@ SignInForm build_sign_in_form(Window& window, const layout::Screen& screen,
     form.password = entry(window, screen.widgets[1], ctx.medium_font);
     mask_password(form.password);
     form.login_btn = image_button(window, "login_img", screen["login_btn"], login);
+    form.back_btn = close_button(window, "Back", screen["back_btn"]);
     focus_chain({form.username, form.password});
     bind_key(form.password, Qt::Key_Return, login);
     return form;

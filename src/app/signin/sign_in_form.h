@@ -23,6 +23,7 @@ struct SignInForm {
     QLineEdit* username = nullptr;
     QLineEdit* password = nullptr;
     QPushButton* login_btn = nullptr;
+    QPushButton* back_btn = nullptr;  // to the start window, as the close button does
 };
 
 // From the screen's layout table (its entries listed first, then login_btn). Return in the

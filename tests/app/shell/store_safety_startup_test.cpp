@@ -25,8 +25,8 @@ protected:
         QImage img(8, 8, QImage::Format_RGB32);
         img.fill(Qt::yellow);
         QDir().mkpath(folder("assets"));
-        for (const ImageFile& f : screen_image_files)
-            ASSERT_TRUE(img.save(folder(QString("assets/") + f.file), "PNG"));
+        for (const layout::Picture& f : screen_images())
+            ASSERT_TRUE(img.save(folder(QString("assets/") + QString::fromUtf8(f.file.data(), f.file.size())), "PNG"));
         fixture.db.reset();
     }
     QString folder(const QString& relative = {}) const { return fixture.dir.path(relative); }
