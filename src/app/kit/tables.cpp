@@ -107,11 +107,11 @@ private:
 class TableEvents : public QObject {
 public:
     TableEvents(QAbstractItemView* view, TableHooks hooks)
-        : QObject(view), view_(view), header_(header_of(view)), hooks_(std::move(hooks))
+        : QObject(view), view_(view), hooks_(std::move(hooks))
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
-        header_->viewport()->installEventFilter(this);
+        header_of(view)->viewport()->installEventFilter(this);
         // The row menu opens on the right-button press over the rows (below), which the view
         // never sees: the menu acts on the rows already selected, so the click must not change
         // the selection. No context-menu event may open it a second time, nor on the headings.
@@ -126,11 +126,14 @@ protected:
             hooks_.on_delete();
             return true;
         }
+        // Only mouse buttons from here: the other events also come while the view is being
+        // destroyed, when its header and viewport may no longer be asked for.
         const QEvent::Type type = event->type();
-        const bool on_heading = watched == header_->viewport();
-        if ((!on_heading && watched != view_->viewport())
-            || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
-                && type != QEvent::MouseButtonRelease))
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+            && type != QEvent::MouseButtonRelease)
+            return false;
+        const bool on_heading = watched == header_of(view_)->viewport();
+        if (!on_heading && watched != view_->viewport())
             return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint pos = mouse->position().toPoint();
@@ -151,7 +154,6 @@ protected:
 
 private:
     QAbstractItemView* view_;
-    QHeaderView* header_;
     TableHooks hooks_;
 };
 
