@@ -112,9 +112,20 @@ CREATE TABLE bill_before_ledger(bill_no TEXT PRIMARY KEY);
 INSERT INTO bill_before_ledger SELECT bill_no FROM bill;
 )sql";
 
+// The registered business a bill is made out to, beside the bill (most bills have none).
+constexpr const char* buyer_sql = R"sql(
+CREATE TABLE bill_buyer(
+    bill_no TEXT PRIMARY KEY,
+    gstin TEXT NOT NULL,
+    legal_name TEXT NOT NULL,
+    address TEXT NOT NULL,
+    state TEXT NOT NULL) WITHOUT ROWID;
+)sql";
+
 // What takes a store of version N to N + 1, each step in one transaction: version 0 (a store
-// made before the version was kept) gets the indexes, version 1 the ledger.
-constexpr std::array<const char*, schema_version> migrations{indexes_sql, ledger_sql};
+// made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
+// bills' buyers.
+constexpr std::array<const char*, schema_version> migrations{indexes_sql, ledger_sql, buyer_sql};
 
 struct TableColumns {
     const char* table;

@@ -155,6 +155,7 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill"), 2);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_line"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM cancelled_bill"), 0);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM bill_buyer"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger WHERE bill_no IN ('GQP0000001', 'GQP0000002')"), 2);
         // Checking again changes nothing.
         check_schema(db);

@@ -34,6 +34,7 @@ QString hint_text(std::initializer_list<TillKey> keys)
 void BillWindow::bind_function_keys()
 {
     const TillKey quantity{Qt::Key_F2, "F2", "quantity"};
+    const TillKey buyer{Qt::Key_F4, "F4", "buyer"};
     const TillKey print{Qt::Key_F12, "F12", "print"};
 
     // The focus shows as an amber frame round the picture, which shrinks to leave room for it.
@@ -50,8 +51,9 @@ void BillWindow::bind_function_keys()
         print_bill();
     });
     window_.bind_key(quantity.key, [this] { edit_selected_quantity(); });
+    window_.bind_key(buyer.key, [this] { edit_buyer(); });
 
-    hint_line = new QLabel(hint_text({quantity, print, {0, "Tab", "next field"}, {0, "Esc", "clear the selection"}}), &window_);
+    hint_line = new QLabel(hint_text({quantity, buyer, print, {0, "Tab", "next field"}, {0, "Esc", "clear the selection"}}), &window_);
     hint_line->setFont(ctx_.small_font);
     hint_line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     hint_line->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: #6B5B3E; }"));
