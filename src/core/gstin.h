@@ -5,6 +5,7 @@
 // one more character (usually "Z") and a check character over the fourteen before it.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 

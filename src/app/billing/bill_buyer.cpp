@@ -19,7 +19,9 @@ void BillWindow::edit_buyer()
     buyer_form = new BuyerForm(&window_, ctx_, bill_.buyer, [this](const Buyer& buyer) { bill_.buyer = buyer; });
     // The next scan goes where it did before the form.
     QPointer<QWidget> back_to = QApplication::focusWidget();
-    connect(buyer_form, &QDialog::finished, this, [back_to] {
+    // Once the form is gone, so that the window is active again when the focus comes back.
+    connect(buyer_form, &QObject::destroyed, this, [this, back_to] {
+        window_.activateWindow();
         if (back_to)
             back_to->setFocus(Qt::OtherFocusReason);
     });
