@@ -145,10 +145,10 @@ protected:
 ImageSet plain_images()
 {
     ImageSet images;
-    for (const ImageFile& f : screen_image_files) {
+    for (const layout::Picture& f : screen_images()) {
         QImage img(64, 36, QImage::Format_RGB32);
         img.fill(Qt::white);
-        images.emplace(QString::fromUtf8(f.name), img);
+        images.emplace(QString::fromUtf8(f.name.data(), static_cast<qsizetype>(f.name.size())), img);
     }
     return images;
 }

@@ -1,5 +1,6 @@
 // The store's look-ups at 100,000 and 1,000,000 products, each beside a raw sqlite3 loop that
-// runs the same query: product by id, name/brand prefix, next product id, next bill number.
+// runs the same query: product by id, name/brand prefix, next product id, next bill number
+// (over the live and the cancelled bills).
 //
 //     build/bench/store_bench [--benchmark_filter=...]
 // The fixtures are made once under $TOVEL_BENCH_DIR (default /tmp/tovel-store-bench) and reused.
@@ -125,6 +126,14 @@ void register_size(Store& s)
     benchmark::RegisterBenchmark(("next_bill_number/" + n + "/raw_text_order").c_str(), [&db](benchmark::State& st) {
         for (auto _ : st)
             benchmark::DoNotOptimize(raw_rows(db.handle(), "SELECT bill_no FROM bill ORDER BY bill_no DESC LIMIT 1", nullptr, -1));
+    });
+    // The same work done raw: the highest serial of the live and of the cancelled bills.
+    benchmark::RegisterBenchmark(("next_bill_number/" + n + "/raw_live_and_cancelled").c_str(), [&db](benchmark::State& st) {
+        for (auto _ : st) {
+            benchmark::DoNotOptimize(raw_rows(db.handle(), "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM bill", nullptr, -1));
+            benchmark::DoNotOptimize(
+                raw_rows(db.handle(), "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM cancelled_bill", nullptr, -1));
+        }
     });
 }
 

@@ -15,7 +15,8 @@ set(rules
   "src/app/invoices|app/shell/"
   "src/app/settings|app/shell/"
   "src/app/signin|app/shell/"
-  "src/app/layouts|app/shell/,app/kit/")
+  "src/app/layouts|app/shell/,app/kit/,app/pictures/"
+  "src/app/pictures|app/shell/,app/kit/,app/billing/,app/employees/,app/inventory/,app/invoices/,app/settings/,app/signin/")
 
 set(faults "")
 foreach(rule ${rules})

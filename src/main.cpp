@@ -20,6 +20,10 @@ int main(int argc, char** argv)
     try {
         program = tovel::start_program(working_dir, working_dir, tovel::platform::primary_work_area(),
                                        tovel::register_screens(), std::cout);
+    } catch (const tovel::FolderHeld& e) {
+        std::cerr << e.what() << std::endl;
+        tovel::QtPrompter().error(nullptr, "Error", e.what());
+        return 2;
     } catch (const tovel::GeneratorConfigError& e) {
         std::cout << "Error loading config: " << e.what() << std::endl;
         return 1;
@@ -28,8 +32,16 @@ int main(int argc, char** argv)
         tovel::QtPrompter().error(nullptr, "Error", QString("Tovel cannot start.\n\n%1").arg(e.what()));
         return 2;
     }
+    // A damaged store found while the start window shows ends the run the same way.
+    program->guard->on_damaged = [](const QString& sentence) {
+        std::cerr << "Tovel cannot start: " << sentence.toStdString() << std::endl;
+        tovel::QtPrompter().error(nullptr, "Error", QString("Tovel cannot start.\n\n%1").arg(sentence));
+        QCoreApplication::exit(2);
+    };
     QObject::connect(program->nav->window(tovel::WindowSlot::Start).data(), &QObject::destroyed, &app, &QCoreApplication::quit);
     const int status = app.exec();
+    if (status == 0)
+        program->guard->backup_at_exit();
     program.reset();
     return status;
 }

@@ -3,15 +3,17 @@
 //
 //   tovel-draw-pictures OUTDIR [--scale W H] [--debug W H] [--check]
 //
-// --scale draws the backgrounds for a W x H work area instead of the design screen; --debug
-// also writes OUTDIR/debug/<screen>.png, each background as the program shows it on a W x H
-// work area with the widgets' rectangles and the captions' boxes outlined; --check draws
-// nothing and fails when a caption lies under a widget or outside its window.
+// --scale draws the backgrounds for the windows of a W x H work area, in their shape (as the
+// program itself does when the work area is not 16:9), instead of the design screen; --debug
+// also writes OUTDIR/debug/<screen>.png, each window as the program shows it on a W x H work
+// area with the widgets' rectangles and the captions' boxes outlined; --check draws nothing
+// and fails when a caption lies under a widget or outside its window, on the design screen
+// or on any common work area.
 
 #include "app/layouts/all_layouts.h"
-#include "support/picture_buttons.h"
-#include "support/picture_kit.h"
-#include "support/screen_pictures.h"
+#include "app/pictures/picture_buttons.h"
+#include "app/pictures/picture_kit.h"
+#include "app/pictures/screen_pictures.h"
 
 #include "custom_generators/sticker_logo.h"
 
@@ -78,71 +80,43 @@ QString text_of(std::string_view s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-QSize design_size(const layout::Screen& s, std::string_view widget)
-{
-    const layout::Widget& w = s[widget];
-    return {w.w, w.h};
-}
-
 struct ButtonPicture {
-    const char* file;
+    std::string_view file;
     std::string_view widget; // its name on every screen that shows it
     QImage image;
     // The screens that show it, to check that its corners match the background there.
     std::vector<const layout::Screen*> screens;
 };
 
+// Every image button's picture at its design size, from the layout tables.
 std::vector<ButtonPicture> button_pictures()
 {
-    using namespace layout;
-    const QColor& white = palette::white;
-    auto tile = [&](const Screen& s, std::string_view w, Icon icon, const char* word,
-                    const char* line) -> ButtonPicture {
-        return {"", w, tile_button(design_size(s, w), icon, word, line, white), {&s}};
-    };
-    auto named = [](const char* file, ButtonPicture b) {
-        b.file = file;
-        return b;
-    };
-    return {
-        named("admin_login_icon.png",
-              tile(main_layout, "admin_login_btn", Icon::Admin, "Admin", "Back office")),
-        named("emp_login_icon.png",
-              tile(main_layout, "emp_login_btn", Icon::Employee, "Employee", "Billing counter")),
-        {"login.png", "login_btn",
-         pill_button(design_size(admin_login_layout, "login_btn"), Icon::Login, "LOGIN",
-                     palette::accent, white),
-         {&admin_login_layout, &employee_login_layout}},
-        named("inventory_icon.png", tile(admin_hub_layout, "inventory_btn", Icon::Inventory,
-                                         "Inventory", "Products and stickers")),
-        named("emp_icon.png", tile(admin_hub_layout, "employee_btn", Icon::Employees,
-                                   "Employees", "Users and rights")),
-        named("invoice_icon.png", tile(admin_hub_layout, "invoice_btn", Icon::Invoices,
-                                       "Invoices", "Bills, reports, reprints")),
-        named("settings_icon.png", tile(admin_hub_layout, "settings_btn", Icon::Settings,
-                                        "Settings", "Store details")),
-        {"logout.png", "logout_btn",
-         pill_button(design_size(admin_hub_layout, "logout_btn"), Icon::Logout, "Logout",
-                     palette::button, palette::page),
-         {&admin_hub_layout, &inventory_layout, &employee_browser_layout, &invoice_layout}},
-        {"print.png", "print_btn",
-         pill_button(design_size(billing_layout, "print_btn"), Icon::Printer, "PRINT",
-                     palette::accent, white),
-         {&billing_layout}},
-    };
+    std::vector<ButtonPicture> out;
+    for (const layout::Screen* s : layout::all_screens)
+        for (const layout::Widget& w : s->widgets) {
+            if (w.kind != layout::Kind::ImageButton)
+                continue;
+            auto known = std::find_if(out.begin(), out.end(),
+                                      [&](const ButtonPicture& b) { return b.file == w.picture.file; });
+            if (known == out.end())
+                out.push_back({w.picture.file, w.name, button_picture(w.picture.file, {w.w, w.h}), {s}});
+            else
+                known->screens.push_back(s);
+        }
+    return out;
 }
 
 // A button's picture fills the button, so its corners must be the colour around it.
 bool corners_match(const ButtonPicture& b, const layout::Screen& s, const QImage& background)
 {
-    const layout::DesignRect r = s.rect(s[b.widget]);
+    const layout::DesignRect r = pictures::Canvas::design(s).rect(s[b.widget]);
     const QColor under = background.pixelColor(int(r.x) + 1, int(r.y) + 1);
     const QColor corner = b.image.pixelColor(0, 0);
     const int diff = std::abs(under.red() - corner.red()) + std::abs(under.green() - corner.green())
         + std::abs(under.blue() - corner.blue());
     if (diff > 6)
-        std::fprintf(stderr, "%s on %s: corner %s on a %s background\n", b.file,
-                     qPrintable(text_of(s.image)), qPrintable(corner.name()),
+        std::fprintf(stderr, "%s on %s: corner %s on a %s background\n", qPrintable(text_of(b.file)),
+                     qPrintable(text_of(s.background.file)), qPrintable(corner.name()),
                      qPrintable(under.name()));
     return diff <= 6;
 }
@@ -166,9 +140,28 @@ QImage button_sheet(const std::vector<ButtonPicture>& buttons)
     return sheet;
 }
 
+// The work areas the program is used on: the common screens, and each less a 40-pixel taskbar.
+constexpr QSize common_screens[] = {{1024, 768}, {1280, 1024}, {1366, 768}, {1536, 864}, {1600, 900}, {1920, 1080}};
+
+QSize window_on(const layout::Screen& s, QSize area)
+{
+    return s.sub_screen ? QSize(area.width() * 8 / 10, area.height() * 8 / 10) : area;
+}
+
+Canvas canvas_on(const layout::Screen& s, QSize area)
+{
+    return Canvas::window(s, window_on(s, area), area.width() / double(layout::design_width),
+                          area.height() / double(layout::design_height));
+}
+
+// Caption clashes on the design screen and on the window of every common work area.
 int check(const layout::Screen& s)
 {
-    const QStringList clashes = caption_clashes(s);
+    QStringList clashes = caption_clashes(Canvas::design(s));
+    for (QSize area : common_screens)
+        for (QSize a : {area, area - QSize(0, 40)})
+            for (const QString& c : caption_clashes(canvas_on(s, a)))
+                clashes << QString("%1 (%2 x %3)").arg(c).arg(a.width()).arg(a.height());
     for (const QString& c : clashes)
         std::fprintf(stderr, "%s\n", qPrintable(c));
     return int(clashes.size());
@@ -210,23 +203,19 @@ int main(int argc, char** argv)
         ok = save(button_sheet(buttons), out.filePath("debug/buttons.png")) && ok;
     for (const layout::Screen* s : layout::all_screens) {
         const QSize design(s->width(), s->height());
-        QSize size = design;
-        if (o->scale)
-            size = s->sub_screen ? QSize(o->scale->width() * 8 / 10, o->scale->height() * 8 / 10)
-                                 : *o->scale;
-        const QImage bg = draw_background(*s, size);
-        ok = save(bg, out.filePath(text_of(s->image))) && ok;
-        const QImage at_design = size == design ? bg : draw_background(*s, design);
+        const QImage at_design = draw_background(Canvas::design(*s), design);
+        const QImage bg = o->scale ? draw_background(canvas_on(*s, *o->scale), window_on(*s, *o->scale)) : at_design;
+        ok = save(bg, out.filePath(text_of(s->background.file))) && ok;
         for (const ButtonPicture& b : buttons)
             if (std::find(b.screens.begin(), b.screens.end(), s) != b.screens.end())
                 problems += !corners_match(b, *s, at_design);
         if (o->debug)
-            ok = save(debug_composite(*s, at_design, *o->debug, pictures),
-                      out.filePath("debug/" + text_of(s->image)))
+            ok = save(debug_composite(*s, *o->debug, pictures),
+                      out.filePath("debug/" + text_of(s->background.file)))
                 && ok;
     }
     for (const ButtonPicture& b : buttons)
-        ok = save(b.image, out.filePath(b.file)) && ok;
+        ok = save(b.image, out.filePath(text_of(b.file))) && ok;
 
     const QImage icon = program_icon(256);
     ok = save(icon, out.filePath("software_icon.png")) && ok;

@@ -7,6 +7,7 @@
 #include "support/working_folder.h"
 
 #include "core/database.h"
+#include "core/private_files.h"
 #include "core/passwords.h"
 #include "core/settings.h"
 #include "custom_generators/sticker_logo.h"
@@ -58,6 +59,7 @@ void draw_store_logo(const QString& dir)
 
 int main(int argc, char** argv)
 {
+    tovel::create_private_files();
     // Drawing the logo needs fonts, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

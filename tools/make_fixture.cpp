@@ -4,6 +4,8 @@
 
 #include "support/fixture.h"
 
+#include "core/private_files.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
@@ -21,6 +23,7 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    tovel::create_private_files();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QString dir;

@@ -1,5 +1,8 @@
 #include "core/atomic_file.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace tovel {
@@ -19,6 +22,18 @@ bool write_file_atomically(const QString& path, const QByteArray& bytes, QString
     if (!ok && error)
         *error = file.errorString();
     return ok;
+}
+
+void remove_atomic_leftovers(const QString& path)
+{
+    const QFileInfo file(path);
+    const QDir dir = file.absoluteDir();
+    const QString pattern = QRegularExpression::wildcardToRegularExpression(
+        file.fileName(), QRegularExpression::UnanchoredWildcardConversion);
+    const QRegularExpression leftover("^(?:" + pattern + ")\\.[A-Za-z0-9]{6}$");
+    for (const QString& name : dir.entryList({file.fileName() + ".??????"}, QDir::Files | QDir::Hidden))
+        if (leftover.match(name).hasMatch())
+            QFile::remove(dir.filePath(name));
 }
 
 } // namespace tovel

@@ -12,4 +12,9 @@ namespace tovel {
 // file is as it was.
 bool write_file_atomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Removes the temporary files that a writer killed part-way left beside `path` (the writer
+// names them after the file with a dot and six letters or digits: config.json.Ab12Cd). The
+// file name may be a wildcard: docs/*.txt.
+void remove_atomic_leftovers(const QString& path);
+
 } // namespace tovel

@@ -43,6 +43,14 @@ public:
         bool appended;   // a new row; false when an existing row's quantity was raised
     };
 
+    BillTable() = default;
+    // A table as it stood: its rows and the running totals they were rung up to, residues and
+    // all (a held bill brought back).
+    BillTable(std::vector<BillLine> rows, double total, std::int64_t total_qty)
+        : rows_(std::move(rows)), total_(total), total_qty_(total_qty)
+    {
+    }
+
     // One more unit of `details`: the first row with the same id (compared as text) is raised
     // to one more unit at the looked-up amount per unit, else a row is appended. The total
     // grows by the looked-up price either way.

@@ -20,6 +20,9 @@ inline const QString product_not_found = QStringLiteral("Product not found!");
 inline const QString select_printer = QStringLiteral("Please select a printer!");
 inline const QString database_failed = QStringLiteral("Something went wrong while updating database!");
 inline const QString bill_failed = QStringLiteral("Something went wrong while generating bill!");
+inline const QString receipt_may_come_out = QStringLiteral(
+    "Something went wrong while generating bill! The print server stopped answering, so the receipt may still "
+    "come out; it is cancelled as soon as the server answers again, and printing again will not print it twice.");
 inline const QString updating_database = QStringLiteral("Please wait: Updating database!!");
 } // namespace bill_messages
 

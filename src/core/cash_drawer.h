@@ -9,6 +9,7 @@
 #include "core/settings.h"
 
 #include <QByteArray>
+#include <QString>
 
 namespace tovel {
 
@@ -16,6 +17,8 @@ namespace tovel {
 inline const QByteArray drawer_pulse("\x1b\x70\x00\x19\xfa", 5);
 
 bool drawer_kick(const Json& config);
+
+inline const QString drawer_not_opened = QStringLiteral("The cash drawer could not be opened.");
 
 // Whether a bill's payment takes cash into the drawer: the single mode Cash, or a split with
 // a cash entry of more than nothing.

@@ -2,7 +2,9 @@
 
 // Comma-separated files as the reports write them: a field is written bare unless it holds a
 // comma, a double quote, a carriage return or a line feed, in which case it is quoted with its
-// quotes doubled; every row ends in CR LF; UTF-8 without a byte-order mark.
+// quotes doubled; every row ends in CR LF; UTF-8 without a byte-order mark. A text that begins
+// with =, +, -, @, a tab or a carriage return gets a single quote in front, so that a
+// spreadsheet shows it instead of running it as a formula; plain numbers (-12.5) stay as they are.
 
 #include <QAnyStringView>
 #include <QByteArray>

@@ -14,6 +14,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A job that could be neither confirmed nor cancelled (the print server stopped answering):
+// the receipt may still come out. The printer cancels it as soon as the server answers again.
+class UnsettledPrintError : public PrintError {
+public:
+    using PrintError::PrintError;
+};
+
 class RawPrinter {
 public:
     virtual ~RawPrinter() = default;

@@ -112,6 +112,44 @@ CREATE TABLE bill_before_ledger(bill_no TEXT PRIMARY KEY);
 INSERT INTO bill_before_ledger SELECT bill_no FROM bill;
 )sql";
 
+// The counter's own records: bills held at the till (no number, no stock taken; product_id,
+// gst and hsn without a declared type keep a number or a text as the bill table had it), and
+// the drawer openings without a sale.
+constexpr const char* counter_sql = R"sql(
+CREATE TABLE held_bill(
+    held_id INTEGER PRIMARY KEY,
+    held_at TEXT NOT NULL,
+    e_id INTEGER,
+    c_num TEXT NOT NULL,
+    c_name TEXT NOT NULL,
+    c_mail TEXT NOT NULL,
+    discount_perc TEXT NOT NULL,
+    discount_amt TEXT NOT NULL,
+    total REAL NOT NULL,
+    total_qty INTEGER NOT NULL,
+    net_total REAL NOT NULL,
+    split INTEGER NOT NULL,
+    mode TEXT NOT NULL,
+    mode1 TEXT NOT NULL,
+    amount1 TEXT NOT NULL,
+    mode2 TEXT NOT NULL,
+    amount2 TEXT NOT NULL);
+CREATE TABLE held_bill_line(
+    held_id INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    product_id,
+    description TEXT NOT NULL,
+    qty INTEGER NOT NULL,
+    price REAL NOT NULL,
+    gst,
+    amount REAL NOT NULL,
+    hsn,
+    PRIMARY KEY (held_id, position)) WITHOUT ROWID;
+CREATE TABLE no_sale(
+    opened_at TEXT NOT NULL,
+    e_id INTEGER);
+)sql";
+
 // The registered business a bill is made out to, beside the bill (most bills have none).
 constexpr const char* buyer_sql = R"sql(
 CREATE TABLE bill_buyer(
@@ -124,8 +162,8 @@ CREATE TABLE bill_buyer(
 
 // What takes a store of version N to N + 1, each step in one transaction: version 0 (a store
 // made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
-// bills' buyers.
-constexpr std::array<const char*, schema_version> migrations{indexes_sql, ledger_sql, buyer_sql};
+// counter's held bills and drawer log, version 3 the bills' buyers.
+constexpr std::array<const char*, schema_version> migrations{indexes_sql, ledger_sql, counter_sql, buyer_sql};
 
 struct TableColumns {
     const char* table;

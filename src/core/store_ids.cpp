@@ -2,6 +2,8 @@
 
 #include "core/database.h"
 
+#include <algorithm>
+
 namespace tovel {
 
 namespace {
@@ -30,9 +32,8 @@ QString get_bill_number(Database& db)
     // The serial is compared as a number, not as text: "GQP10000000" sorts below "GQP9999999"
     // as text, and taking the text maximum would hand out an existing bill number again.
     // Cancelled bills keep their numbers.
-    return bill_number(max_of(db, "SELECT MAX(serial) FROM ("
-                                  "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) AS serial FROM bill UNION ALL "
-                                  "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM cancelled_bill)")
+    return bill_number(std::max(max_of(db, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM bill"),
+                                max_of(db, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM cancelled_bill"))
                        + 1);
 }
 

@@ -101,9 +101,83 @@ void send_document(http_t* http, const char* printer, int job_id, const QString&
         fail(QStringLiteral("The print server did not accept the job: %1").arg(cups_error()));
 }
 
+Http connect_to(const QByteArray& server, int msec)
+{
+    return Http(httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr));
+}
+
+enum class Fate { Unknown, Printed, Gone };
+
+// What became of a job the server stopped answering about; one not yet printed is cancelled.
+Fate fate_of(http_t* http, int job_id, const QByteArray& printer)
+{
+    const QByteArray job_uri = "ipp://localhost/jobs/" + QByteArray::number(job_id);
+    const int state = query_enum(http, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", job_uri, "job-state");
+    if (state < 0)
+        return cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? Fate::Gone : Fate::Unknown;
+    if (state == IPP_JSTATE_COMPLETED)
+        return Fate::Printed;
+    if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
+        return Fate::Gone;
+    return cupsCancelJob2(http, printer.constData(), job_id, 0) <= IPP_STATUS_OK_CONFLICTING ? Fate::Gone : Fate::Unknown;
+}
+
+QByteArray joined(const std::vector<QByteArray>& pieces)
+{
+    QByteArray bytes;
+    for (const QByteArray& piece : pieces)
+        bytes += piece;
+    return bytes;
+}
+
+const QString may_still_come_out = QStringLiteral(" The print server does not answer: the receipt may still come out.");
+
 } // namespace
 
 CupsPrinter::CupsPrinter(QString server, std::chrono::milliseconds wait) : server_(std::move(server)), wait_(wait) {}
+
+CupsPrinter::~CupsPrinter()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (watcher_.joinable())
+        watcher_.join();
+}
+
+std::size_t CupsPrinter::unsettled() const
+{
+    const std::lock_guard lock(mutex_);
+    return unsettled_.size();
+}
+
+void CupsPrinter::settle(void* http)
+{
+    std::erase_if(unsettled_, [&](const Unsettled& job) {
+        const Fate fate = fate_of(static_cast<http_t*>(http), job.id, job.printer);
+        if (fate == Fate::Printed)
+            came_out_.push_back(job.bytes);
+        return fate != Fate::Unknown;
+    });
+}
+
+void CupsPrinter::watch()
+{
+    const QByteArray server = server_.isEmpty() ? QByteArray(cupsServer()) : server_.toUtf8();
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        wake_.wait_for(lock, 250ms, [this] { return stopping_; });
+        if (stopping_ || unsettled_.empty())
+            continue;
+        lock.unlock();
+        Http http = connect_to(server, 1000);
+        lock.lock();
+        if (http)
+            settle(http.get());
+    }
+}
 
 void CupsPrinter::print(const QString& title, const std::vector<QByteArray>& pieces)
 {
@@ -112,7 +186,21 @@ void CupsPrinter::print(const QString& title, const std::vector<QByteArray>& pie
         fail(QStringLiteral("Nothing to print."));
     // Connecting first tells a server that is down from one without a default printer.
     const QByteArray server = server_.isEmpty() ? QByteArray(cupsServer()) : server_.toUtf8();
-    Http http(httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
+    Http http = connect_to(server, 30000);
+    const QByteArray bytes = joined(pieces);
+    {
+        const std::lock_guard lock(mutex_);
+        if (http)
+            settle(http.get());
+        if (!unsettled_.empty())
+            throw UnsettledPrintError(QStringLiteral("An earlier receipt is still with the print server.").toStdString()
+                                      + may_still_come_out.toStdString());
+        const bool printed_before = std::find(came_out_.begin(), came_out_.end(), bytes) != came_out_.end();
+        came_out_.clear();
+        // The receipt of the last failed print came out after all: it is not printed twice.
+        if (printed_before)
+            return;
+    }
     if (!http)
         // errno is no guide here: httpConnect2 tries every address and closes what failed.
         fail(QStringLiteral("Cannot reach the print server %1 (is CUPS running?)").arg(QString::fromUtf8(server)));
@@ -130,9 +218,21 @@ void CupsPrinter::print(const QString& title, const std::vector<QByteArray>& pie
     try {
         send_document(http.get(), printer, job_id, title, pieces);
         wait_for_completion(http.get(), printer, job_id, wait_);
-    } catch (const PrintError&) {
-        cupsCancelJob2(http.get(), printer, job_id, 0);
-        throw;
+    } catch (const PrintError& e) {
+        if (cupsCancelJob2(http.get(), printer, job_id, 0) <= IPP_STATUS_OK_CONFLICTING)
+            throw;
+        const Fate fate = fate_of(http.get(), job_id, printer);
+        if (fate == Fate::Printed)
+            return;
+        if (fate == Fate::Gone)
+            throw;
+        {
+            const std::lock_guard lock(mutex_);
+            unsettled_.push_back({job_id, QByteArray(printer), bytes});
+            if (!watcher_.joinable())
+                watcher_ = std::thread([this] { watch(); });
+        }
+        throw UnsettledPrintError(e.what() + may_still_come_out.toStdString());
     }
 }
 

@@ -30,6 +30,45 @@ TEST(CsvRow, QuotesOnlyWhatNeedsIt)
     }
 }
 
+// A text a spreadsheet would run as a formula gets a single quote in front; numbers stay numbers.
+TEST(CsvRow, FormulaTextsAreGuardedNumbersAreNot)
+{
+    struct Case {
+        const char* field;
+        QByteArray cell;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+1+cmd|' /C calc'!A0", "'+1+cmd|' /C calc'!A0"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tTab", "'\tTab"},
+        {"\rCR", "\"'\rCR\""},
+        {"=a,b", "\"'=a,b\""},
+        {"-", "'-"},
+        {"-inf", "'-inf"},
+        {"-0.0", "-0.0"},
+        {"-12.5", "-12.5"},
+        {"+5", "+5"},
+        {"-1e+05", "-1e+05"},
+        {"-.5", "-.5"},
+        {"A=B", "A=B"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QByteArray utf8(c.field);
+        const QString utf16 = QString::fromUtf8(utf8);
+        // The same for a QString and for the store's own bytes of a text.
+        const std::vector<QAnyStringView> views{utf16, QUtf8StringView(utf8.constData(), utf8.size()), QLatin1StringView(utf8)};
+        for (const QAnyStringView& view : views) {
+            QByteArray out;
+            append_csv_row(out, std::span<const QAnyStringView>(&view, 1));
+            EXPECT_EQ(out, c.cell + "\r\n");
+        }
+    }
+}
+
 TEST(CsvRow, ViewsOfEveryKindComeOutAsUtf8)
 {
     const QString utf16 = QString::fromUtf8("Rao, \"Ñ\"");

@@ -140,7 +140,7 @@ std::int64_t count(Database& db, const char* sql)
 }
 
 // Every older store is brought to the current version step by step; its bills stay as they
-// were, listed as stored before the ledger, without lines.
+// were, listed as stored before the ledger, without lines, and it gains the held bills.
 TEST(Schema, OlderStoresMigrateStepByStep)
 {
     for (int version : {0, 1}) {
@@ -157,6 +157,9 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         EXPECT_EQ(count(db, "SELECT count(*) FROM cancelled_bill"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_buyer"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger WHERE bill_no IN ('GQP0000001', 'GQP0000002')"), 2);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                            " AND name IN ('held_bill', 'held_bill_line', 'no_sale')"),
+                  3);
         // Checking again changes nothing.
         check_schema(db);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger"), 2);

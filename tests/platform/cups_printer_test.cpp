@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 namespace tovel::platform {
 namespace {
@@ -100,6 +101,36 @@ TEST_F(CupsPrinterTest, ServerWithoutDefaultPrinter)
     } catch (const PrintError& e) {
         EXPECT_NE(std::string(e.what()).find("No default printer"), std::string::npos) << e.what();
     }
+}
+
+// The print server stopped in the middle of a job: the job can be neither confirmed nor
+// cancelled, so the print says the receipt may still come out; once the server is back the job
+// is cancelled before it prints, and printing again gives one receipt.
+TEST_F(CupsPrinterTest, AJobCutOffByAStoppedServerIsCancelledWhenItAnswersAgain)
+{
+    testing::SlowCupsServer server;
+    ASSERT_TRUE(server.started());
+    qunsetenv("PRINTER");
+    CupsPrinter printer(server.socket(), 20s);
+    const std::vector<QByteArray> receipt{QByteArray("receipt GQP0000042")};
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(1s);  // the job is with the backend by now
+        server.stop();
+    });
+    EXPECT_THROW(printer.print(QStringLiteral("test of raw data"), receipt), UnsettledPrintError);
+    stopper.join();
+    EXPECT_EQ(printer.unsettled(), 1u);
+
+    ASSERT_TRUE(server.start());
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (printer.unsettled() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(printer.unsettled(), 0u) << "the job was not settled once the server answered";
+    std::this_thread::sleep_for(4s);  // longer than the queue takes over a job
+    EXPECT_TRUE(server.printed().isEmpty()) << "the cut-off job printed late";
+
+    printer.print(QStringLiteral("test of raw data"), receipt);
+    EXPECT_EQ(server.printed().size(), 1);
 }
 
 TEST(DeviceFilePrinter, WritesThePiecesToTheDevice)

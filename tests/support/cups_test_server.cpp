@@ -7,6 +7,23 @@
 
 namespace tovel::testing {
 
+namespace {
+
+// scripts/cups-capture-server start|stop for a private server under `root`, without the
+// shared default queue.
+bool capture_script(const QString& root, const QString& command)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_T"), root);
+    env.insert(QStringLiteral("CUPS_QUEUE"), QString());
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("bash"), {qEnvironmentVariable("TOVEL_SOURCE_DIR") + QStringLiteral("/scripts/cups-capture-server"), command});
+    return process.waitForFinished(20000) && process.exitCode() == 0;
+}
+
+} // namespace
+
 CupsTestServer::CupsTestServer()
     : server_(qEnvironmentVariable("TOVEL_TEST_CUPS_SERVER")), out_(qEnvironmentVariable("TOVEL_TEST_CUPS_OUT"))
 {
@@ -75,15 +92,38 @@ QueuelessCupsServer::~QueuelessCupsServer()
     script(QStringLiteral("stop"));
 }
 
+SlowCupsServer::SlowCupsServer()
+{
+    started_ = script(QStringLiteral("start"));
+    const QString sock = socket();
+    QProcess lpadmin;
+    lpadmin.start(QStringLiteral("lpadmin"), {QStringLiteral("-h"), sock, QStringLiteral("-p"), QStringLiteral("slow"),
+                                              QStringLiteral("-E"), QStringLiteral("-v"),
+                                              QStringLiteral("capture://slow/") + root_.path(QStringLiteral("out")),
+                                              QStringLiteral("-m"), QStringLiteral("raw")});
+    started_ = started_ && lpadmin.waitForFinished(10000) && lpadmin.exitCode() == 0;
+    lpadmin.start(QStringLiteral("lpadmin"), {QStringLiteral("-h"), sock, QStringLiteral("-d"), QStringLiteral("slow")});
+    started_ = started_ && lpadmin.waitForFinished(10000) && lpadmin.exitCode() == 0;
+}
+
+SlowCupsServer::~SlowCupsServer()
+{
+    stop();
+}
+
+QStringList SlowCupsServer::printed() const
+{
+    return QDir(root_.path(QStringLiteral("out"))).entryList({QStringLiteral("*.bin")}, QDir::Files);
+}
+
+bool SlowCupsServer::script(const QString& command)
+{
+    return capture_script(root_.path(), command);
+}
+
 bool QueuelessCupsServer::script(const QString& command)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CUPS_T"), root_.path());
-    env.insert(QStringLiteral("CUPS_QUEUE"), QString());
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral("bash"), {qEnvironmentVariable("TOVEL_SOURCE_DIR") + QStringLiteral("/scripts/cups-capture-server"), command});
-    return process.waitForFinished(20000) && process.exitCode() == 0;
+    return capture_script(root_.path(), command);
 }
 
 } // namespace tovel::testing

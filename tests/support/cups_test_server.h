@@ -58,4 +58,23 @@ private:
     bool started_ = false;
 };
 
+// A private server of the test's own whose default queue takes 3 s over every job
+// (capture://slow/), so that the test can stop it in the middle of a job and start it again.
+class SlowCupsServer {
+public:
+    SlowCupsServer();  // started: check started()
+    ~SlowCupsServer();
+    bool started() const { return started_; }
+    bool start() { return script(QStringLiteral("start")); }
+    bool stop() { return script(QStringLiteral("stop")); }
+    QString socket() const { return root_.path(QStringLiteral("cups.sock")); }
+    // The jobs that came out, as <job-id>.bin.
+    QStringList printed() const;
+
+private:
+    bool script(const QString& command);
+    TempDir root_;
+    bool started_ = false;
+};
+
 } // namespace tovel::testing

@@ -14,6 +14,8 @@ void RecordingPrinter::print(const QString& title, const std::vector<QByteArray>
 {
     if (on_print)
         on_print();
+    if (fail && unsettled)
+        throw UnsettledPrintError(*fail);
     if (fail)
         throw PrintError(*fail);
     jobs.push_back({title, pieces});

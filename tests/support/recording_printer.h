@@ -26,6 +26,7 @@ public:
 
     std::vector<Job> jobs;
     std::optional<std::string> fail;  // throw PrintError with this reason
+    bool unsettled = false;           // ... as UnsettledPrintError: the job may still come out
     std::function<void()> on_print;   // runs as each job comes, before it is taken or refused
 };
 

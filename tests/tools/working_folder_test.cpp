@@ -149,6 +149,12 @@ TEST(InitStoreTool, GeneratedPasswordIsShownOnceAndStoredOnlyAsADigest)
         EXPECT_FALSE(bytes.contains(password.toUtf8())) << f.toStdString();
         EXPECT_FALSE(bytes.contains("cashier-pass")) << f.toStdString();
     }
+    // Customers' names and phones: for the owner only.
+    for (const char* file : {"shop/Database/store.db", "shop/config.json"})
+        EXPECT_EQ(QFileInfo(dir.path(file)).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser) << file;
+    for (const char* folder : {"shop/Database", "shop/logs"})
+        EXPECT_EQ(QFileInfo(dir.path(folder)).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ExeUser)
+            << folder;
     Database db(dir.path("shop/Database/store.db"));
     Statement st = db.prepare("SELECT emp_password FROM employee ORDER BY emp_id");
     ASSERT_TRUE(st.step());

@@ -9,6 +9,8 @@
 #include "core/database.h"
 #include "core/employee_store.h"
 #include "core/inventory_store.h"
+#include "core/ledger_store.h"
+#include "core/open_bill.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/store_ids.h"
@@ -150,24 +152,49 @@ void add_bills(Database& db, Random& rng, std::int64_t count, int items_per_bill
                const std::vector<FixtureCustomer>& customers, int cashiers)
 {
     QDateTime when(QDate(2025, 1, 1), QTime(10, 0));
+    // One prepared look-up for every item: the ledger lines carry each product's description and rate.
+    Statement product = db.prepare("SELECT * FROM inventory WHERE product_id = ?");
+    const auto product_row = [&product](std::int64_t id) {
+        product.bind(1, id);
+        product.step();
+        ProductRow row;
+        for (int c = 0; c < product.column_count(); ++c)
+            row.push_back(product.value(c));
+        product.reset();
+        return row;
+    };
     for (std::int64_t n = 1; n <= count; ++n) {
         std::vector<BillItem> items;
+        std::vector<LedgerLine> lines;
+        std::vector<TaxableLine> taxable;
         double total = 0;
-        const std::int64_t lines = items_per_bill > 0 ? items_per_bill : pick(rng, 1, 4);
-        for (std::int64_t i = 0; i < lines; ++i) {
+        const std::int64_t rows = items_per_bill > 0 ? items_per_bill : pick(rng, 1, 4);
+        for (std::int64_t i = 0; i < rows; ++i) {
             const std::int64_t id = pick(rng, 1, static_cast<std::int64_t>(prices.size()));
             const std::int64_t qty = pick(rng, 1, 10) <= 7 ? 1 : pick(rng, 2, 3);
             items.push_back({QString::number(id), qty});
-            total += prices[static_cast<size_t>(id - 1)] * static_cast<double>(qty);
+            const double price = prices[static_cast<size_t>(id - 1)];
+            total += price * static_cast<double>(qty);
+            // Each bill's ledger lines, as the till would have written them.
+            const BillLine line = product_details(product_row(id));
+            const GstRate rate = gst_rate(*variant_real(line.gst));
+            lines.push_back({QString(), static_cast<int>(i + 1), QString::number(id), printed_description(line.description),
+                             value_text(line.hsn), qty, to_paise(price), rate, {}});
+            taxable.push_back({to_paise(price * static_cast<double>(qty)), rate});
         }
         const double percent = pick(rng, 0, 4) == 0 ? static_cast<double>(pick(rng, 1, 3) * 5) : 0.0;
         const double net = total - total * percent / 100.0;
         const FixtureCustomer& c = pick_of(rng, customers);
         when = when.addSecs(pick(rng, 60, 3 * 3600));
-        insert_bill(db, {bill_number(n),
+        const QString bill_no = bill_number(n);
+        insert_bill(db, {bill_no,
                          when.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")), QString::number(pick(rng, 2, cashiers + 1)),
                          c.phone, c.name, c.mail, write_bill_details(items), round_trip_text(total),
                          round_trip_text(round2(net)), payment_text(rng, net), QStringLiteral("Success")});
+        const BillTax tax = bill_tax(taxable, to_paise(round2(net)));
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            lines[i].tax = tax.lines[i];
+        write_ledger_lines(db, bill_no, lines);
     }
 }
 

@@ -15,12 +15,6 @@ namespace tovel {
 
 namespace {
 
-QStringList row_texts(const BillLine& line)
-{
-    return {product_id_text(line.product_id), line.description, int_text(line.qty), money_text(line.price),
-            value_text(line.gst), money_text(line.amount)};
-}
-
 // Focus into a list with its first line the focused and the only selected one.
 void focus_first_line(QTreeView* view)
 {
@@ -30,6 +24,12 @@ void focus_first_line(QTreeView* view)
 }
 
 } // namespace
+
+QStringList BillWindow::row_texts(const BillLine& line)
+{
+    return {product_id_text(line.product_id), line.description, int_text(line.qty), money_text(line.price),
+            value_text(line.gst), money_text(line.amount)};
+}
 
 void BillWindow::get_product_details(const QString& product_key, bool handed_back)
 {

@@ -118,11 +118,15 @@ void BillWindow::set_payment_mode()
 
 void BillWindow::set_mode2_amt()
 {
-    if (const std::optional<QString> second = second_split_amount(temp_amt_entry1->text(), bill_.net_total)) {
-        mode2_amount_ = *second;
-        const std::optional<double> value = parse_real(*second);
-        temp_amt_entry2->setText(value ? money_text(*value) : *second);
-    }
+    if (const std::optional<QString> second = second_split_amount(temp_amt_entry1->text(), bill_.net_total))
+        show_mode2_amount(*second);
+}
+
+void BillWindow::show_mode2_amount(const QString& amount)
+{
+    mode2_amount_ = amount;
+    const std::optional<double> value = parse_real(amount);
+    temp_amt_entry2->setText(value ? money_text(*value) : amount);
 }
 
 Payment BillWindow::payment() const

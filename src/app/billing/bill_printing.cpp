@@ -79,7 +79,8 @@ bool BillWindow::generate_thermal_bill()
 {
     return run_blocking(bill_messages::bill_failed, [this] {
         const OpenBill& bill = open_bill();
-        const EscPosCmdGenerator generator(bill, ctx_.generator_settings, ctx_.clock);
+        const FixedClock receipt_time(unsettled_receipt_time_.value_or(ctx_.clock.now()));
+        const EscPosCmdGenerator generator(bill, ctx_.generator_settings, receipt_time);
         std::vector<QByteArray> commands = generator.generate_esc_pos_cmds();
         write_archive(ctx_.path(QStringLiteral("docs/") + bill.bill_no + QStringLiteral(".txt")), commands);
         if (!ctx_.printer)
@@ -87,7 +88,13 @@ bool BillWindow::generate_thermal_bill()
         // The pulse goes with the job only: a reprint of the archive must not open the drawer.
         if (drawer_kick(ctx_.config_data) && takes_cash(bill.payment))
             commands.insert(commands.begin(), drawer_pulse);
-        ctx_.printer->print(QStringLiteral("test of raw data"), commands);
+        try {
+            ctx_.printer->print(QStringLiteral("test of raw data"), commands);
+            unsettled_receipt_time_.reset();
+        } catch (const UnsettledPrintError&) {
+            unsettled_receipt_time_ = receipt_time.now();
+            throw;
+        }
     });
 }
 
@@ -110,6 +117,10 @@ bool BillWindow::run_blocking(const QString& failure_message, const std::functio
     bool done = true;
     try {
         work();
+    } catch (const UnsettledPrintError& e) {
+        ctx_.log.error(e);
+        ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::receipt_may_come_out);
+        done = false;
     } catch (const std::exception& e) {
         ctx_.log.error(e);
         ctx_.prompter.info(&window_, QStringLiteral("Info"), failure_message);
@@ -133,6 +144,7 @@ void BillWindow::set_a5_printer()
 
 void BillWindow::clear_bill()
 {
+    unsettled_receipt_time_.reset();
     c_num->clear();
     c_name->clear();
     c_mail->clear();

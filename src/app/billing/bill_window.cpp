@@ -42,6 +42,26 @@ QLabel* sign_in_entry(Window& window, QLineEdit* entry, const char* name, const 
     return window.place(l, L[name]);
 }
 
+// A list that opens over the bill to pick one line from (the products a search matched, the
+// held bills): plain rows, one line picked at a time, hidden until it has something to show.
+QTreeView* pick_list(Window& window, QAbstractItemModel* model, const char* name, const std::vector<int>& widths)
+{
+    auto* list = new QTreeView(&window);
+    list->setModel(model);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setFont(window.ctx().small_font);
+    list->header()->setFont(window.ctx().small_font);
+    window.place(list, L[name]);
+    set_column_widths(list, widths);
+    list->hide();
+    return list;
+}
+
 QCheckBox* check(Window& window, const char* name, const QString& text, bool on)
 {
     auto* c = new QCheckBox(text, &window);
@@ -102,19 +122,7 @@ void BillWindow::build_tables()
 {
     Window& w = window_;
     match_model_ = new MatchListModel(ctx_.db, &w);
-    multi_match_table = new QTreeView(&w);
-    multi_match_table->setModel(match_model_);
-    multi_match_table->setRootIsDecorated(false);
-    multi_match_table->setItemsExpandable(false);
-    multi_match_table->setUniformRowHeights(true);
-    multi_match_table->setAllColumnsShowFocus(true);
-    multi_match_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    multi_match_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    multi_match_table->setFont(ctx_.small_font);
-    multi_match_table->header()->setFont(ctx_.small_font);
-    w.place(multi_match_table, L["multi_match_table"]);
-    set_column_widths(multi_match_table, {90, 200, 100, 60, 60, 60});
-    multi_match_table->hide();
+    multi_match_table = pick_list(w, match_model_, "multi_match_table", {90, 200, 100, 60, 60, 60});
 
     bill_model_ = new TextRowsModel({QStringLiteral("Product ID"), QStringLiteral("Description"), QStringLiteral("Quantity"),
                                      QStringLiteral("Price"), QStringLiteral("GST%"), QStringLiteral("Amount")},
@@ -124,6 +132,11 @@ void BillWindow::build_tables()
     // "Product ID" and "Quantity" need a little more than the design's 100 in the heading font;
     // the last column takes the rest of the table.
     set_column_widths(bill_table, {125, 260, 115, 100, 100, 100});
+
+    held_model_ = new TextRowsModel({QStringLiteral("Held at"), QStringLiteral("Customer"), QStringLiteral("Items"),
+                                     QStringLiteral("Amount")},
+                                    &w);
+    held_bills_table = pick_list(w, held_model_, "held_bills_table", {170, 330, 80, 120});
 }
 
 void BillWindow::build_payment()
@@ -200,6 +213,10 @@ void BillWindow::handle_escape()
     clear_selection();
     if (!multi_match_table->isHidden())
         hide_multi_match();
+    if (!held_bills_table->isHidden()) {
+        hide_held_bills();
+        product_key_entry->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void BillWindow::show_context_menu(const QModelIndex& index, QPoint global_pos)

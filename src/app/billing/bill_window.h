@@ -4,10 +4,13 @@
 
 #include "core/open_bill.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -64,6 +67,13 @@ public:
     void set_payment_mode();
     void set_mode2_amt();
 
+    // Held bills and the drawer.
+    void hold_bill();           // F8: the bill put aside, the window cleared for the next customer
+    void show_held_bills();     // F9
+    void resume_held_bill();    // Return in the held-bills list
+    void discard_held_bill();   // Delete in the held-bills list
+    void open_drawer();         // F10, "No sale"
+
     // Saving and printing.
     bool print_bill();
     bool update_database();
@@ -89,6 +99,7 @@ public:
     QLineEdit* product_key_entry;
     QTreeView* multi_match_table;
     QTreeView* bill_table;
+    QTreeView* held_bills_table;          // F9: the held bills, hidden until then
     QLabel *total_qty_label, *total_label;
     QLineEdit* discount_perc;
     QLabel* perc_label;
@@ -120,6 +131,11 @@ private:
     void show_totals();
     void show_change(double change);
     void show_row(int row);
+    static QStringList row_texts(const BillLine& line);
+    void show_mode2_amount(const QString& amount);
+    void show_open_bill(const OpenBill& bill);
+    void hide_held_bills();
+    void show_hint();
     void hide_multi_match();
     void fail_discount(const QString& message, QLineEdit* emptied, QLineEdit* also_emptied = nullptr);
     // The save and the print: the status strip while `work` runs; a failure is logged and
@@ -131,10 +147,15 @@ private:
     Navigator& nav_;
     TextRowsModel* bill_model_;
     MatchListModel* match_model_;
+    TextRowsModel* held_model_;
+    std::vector<std::int64_t> held_ids_;  // the held bills in the list's order
     OpenBill bill_;
     QString payment_mode_ = QStringLiteral("Cash");
     // The second split amount as it is stored and printed; its entry shows it as money.
     QString mode2_amount_;
+    // The time on a receipt the print server may still print: printing the bill again prints
+    // the same bytes, so that the printer can tell when that receipt came out after all.
+    std::optional<QDateTime> unsettled_receipt_time_;
 };
 
 } // namespace tovel

@@ -16,6 +16,7 @@ AddEmployeeDetails::AddEmployeeDetails(Window& window, AppContext& ctx, Navigato
     show_id(int_text(get_available_emp_id(ctx.db)));
     clear_btn = text_button(window, QStringLiteral("CLEAR"), layout_["clear_btn"], [this] { clearr(); });
     add_btn = text_button(window, QStringLiteral("ADD"), layout_["add_btn"], [this] { add_employee_details(); });
+    close_btn = close_button(window, QStringLiteral("Close"), layout_["close_btn"]);
 }
 
 void AddEmployeeDetails::clearr()

@@ -17,6 +17,7 @@ UpdateEmployeeDetails::UpdateEmployeeDetails(Window& window, AppContext& ctx, Na
     cancel_btn = text_button(window, QStringLiteral("CANCEL"), layout_["cancel_btn"], [this] { cancel(); });
     update_btn = text_button(window, QStringLiteral("UPDATE"), layout_["update_btn"],
                              [this] { update_employee_details(); });
+    close_btn = close_button(window, QStringLiteral("Close"), layout_["close_btn"]);
     window.bind_key(Qt::Key_Return, [this] { update_employee_details(); });
 }
 

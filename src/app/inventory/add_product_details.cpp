@@ -18,6 +18,7 @@ AddProductDetails::AddProductDetails(Window& window, AppContext& ctx)
     import_btn = text_button(window, "Import CSV", L["import_btn"], [this] { import_data(); }, colours::button_green);
     clear_btn = text_button(window, "CLEAR", L["clear_btn"], [this] { clearr(); });
     add_btn = text_button(window, "ADD", L["add_btn"], [this] { add_product_details(); });
+    close_btn = close_button(window, "Close", L["close_btn"]);
     fields[inv::product_hsn]->setText(int_text(default_hsn));
     fields[inv::product_stock]->setText(int_text(default_stock));
     try {

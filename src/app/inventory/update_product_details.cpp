@@ -18,6 +18,7 @@ UpdateProductDetails::UpdateProductDetails(Window& window, AppContext& ctx, Navi
     const layout::Screen& L = layout::update_product_layout;
     cancel_btn = text_button(window, "CANCEL", L["cancel_btn"], [this] { cancel_update(); });
     update_btn = text_button(window, "UPDATE", L["update_btn"], [this] { update_product_details(); });
+    close_btn = close_button(window, "Close", L["close_btn"]);
     window.bind_key(Qt::Key_Return, [this] { update_product_details(); });
     QLineEdit* name = fields[inv::product_name];
     for (int key : {Qt::Key_Return, Qt::Key_Down})

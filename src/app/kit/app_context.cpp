@@ -1,8 +1,14 @@
 #include "app/kit/app_context.h"
 
+#include "app/layouts/all_layouts.h"
+#include "app/pictures/canvas.h"
+#include "app/pictures/picture_buttons.h"
+#include "app/pictures/screen_pictures.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QStringList>
+#include <cmath>
 #include <future>
 #include <vector>
 
@@ -45,32 +51,23 @@ QFont scaled_font(ScreenRatio ratio, int design_size, bool bold, FontFamily fami
     return font;
 }
 
-const ImageFile screen_image_files[22] = {
-    {"main_img", "main.png"},
-    {"admin_login_icon_img", "admin_login_icon.png"},
-    {"emp_login_icon_img", "emp_login_icon.png"},
-    {"admin_login_img", "admin_login.png"},
-    {"emp_login_img", "employee_login.png"},
-    {"login_img", "login.png"},
-    {"admin_img", "admin.png"},
-    {"inventory_icon_img", "inventory_icon.png"},
-    {"emp_icon_img", "emp_icon.png"},
-    {"invoice_icon_img", "invoice_icon.png"},
-    {"settings_icon_img", "settings_icon.png"},
-    {"logout_img", "logout.png"},
-    {"inventory_img", "inventory.png"},
-    {"add_product_img", "add_product.png"},
-    {"update_product_img", "update_product.png"},
-    {"employee_img", "employee.png"},
-    {"add_employee_img", "add_employee.png"},
-    {"update_employee_img", "update_employee.png"},
-    {"invoice_img", "invoice.png"},
-    {"settings_img", "settings.png"},
-    {"billing_screen_img", "billing_screen.png"},
-    {"print_img", "print.png"},
-};
+const std::vector<layout::Picture>& screen_images()
+{
+    static const std::vector<layout::Picture> pictures = layout::all_pictures();
+    return pictures;
+}
+
+bool draws_own_pictures(ScreenRatio r)
+{
+    return std::abs(r.rx / r.ry - 1.0) > 0.01;
+}
 
 namespace {
+
+QString text_of(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 QImage decode_screen_image(const QString& path)
 {
@@ -91,12 +88,13 @@ ImageSet load_screen_images(const QString& assets_dir)
     // Decoding the full-screen pictures is most of the start-up time: one task per picture. A
     // failure is reported for the first file of the table that fails, as a sequential load would.
     std::vector<std::future<QImage>> decoded;
-    for (const ImageFile& f : screen_image_files)
+    const std::vector<layout::Picture>& files = screen_images();
+    for (const layout::Picture& f : files)
         decoded.push_back(std::async(std::launch::async, decode_screen_image,
-                                     QDir(assets_dir).filePath(QString::fromUtf8(f.file))));
+                                     QDir(assets_dir).filePath(text_of(f.file))));
     ImageSet images;
     for (size_t i = 0; i < decoded.size(); ++i)
-        images.emplace(QString::fromUtf8(screen_image_files[i].name), decoded[i].get());
+        images.emplace(text_of(files[i].name), decoded[i].get());
     return images;
 }
 
@@ -121,6 +119,36 @@ AppContext::AppContext(const ScreenMetrics& metrics, Database& db_, ErrorLog& lo
       prompter(prompter_),
       working_dir(std::move(working_dir_))
 {
+}
+
+QPixmap AppContext::background(const layout::Screen& screen, QSize size)
+{
+    if (!draws_own_pictures(screen_ratio))
+        return resize_image(image(text_of(screen.background.name)), size);
+    const QString key = QString("%1@%2x%3").arg(text_of(screen.background.file)).arg(size.width()).arg(size.height());
+    auto it = drawn.find(key);
+    if (it == drawn.end()) {
+        const pictures::Canvas canvas = pictures::Canvas::window(screen, size, screen_ratio.rx, screen_ratio.ry);
+        it = drawn.emplace(key, QPixmap::fromImage(pictures::draw_background(canvas, size))).first;
+    }
+    return it->second;
+}
+
+QPixmap AppContext::button_picture(const layout::Widget& button, QSize size)
+{
+    if (!draws_own_pictures(screen_ratio))
+        return resize_image(image(text_of(button.picture.name)), size);
+    const QString key = QString("%1@%2x%3").arg(text_of(button.picture.file)).arg(size.width()).arg(size.height());
+    auto it = drawn.find(key);
+    if (it == drawn.end()) {
+        // The button's size in the drawing units of its window's canvas, which keep one scale
+        // both ways.
+        const double u = std::min(screen_ratio.rx, screen_ratio.ry);
+        const QSize units(static_cast<int>(std::lround(size.width() / u)), static_cast<int>(std::lround(size.height() / u)));
+        const QImage drawn_image = pictures::button_picture(button.picture.file, units);
+        it = drawn.emplace(key, resize_image(drawn_image.isNull() ? image(text_of(button.picture.name)) : drawn_image, size)).first;
+    }
+    return it->second;
 }
 
 const QImage& AppContext::image(const QString& name) const

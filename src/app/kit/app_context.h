@@ -4,7 +4,9 @@
 // decoded screen images, the settings, and the services (store, log, clock, prompter, printer,
 // viewer). Made once at start-up (main.cpp) or by the test fixture; there are no globals.
 
+#include "app/layouts/layout.h"
 #include "core/settings.h"
+#include "core/sign_in_throttle.h"
 
 #include <QDir>
 #include <QFont>
@@ -13,8 +15,10 @@
 #include <QRegularExpression>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace tovel {
 
@@ -58,12 +62,9 @@ enum class FontFamily {
 QFont scaled_font(ScreenRatio ratio, int design_size, bool bold = false,
                   FontFamily family = FontFamily::SegoeUI);
 
-// The screen images, by the names the screens use ("main_img", "login_img", ...).
-struct ImageFile {
-    const char* name;
-    const char* file;  // under assets/
-};
-extern const ImageFile screen_image_files[22];
+// The screen images, by the names the screens use ("main_img", "login_img", ...): every
+// picture the layout tables name, each once.
+const std::vector<layout::Picture>& screen_images();
 
 class StartupError : public std::runtime_error {
 public:
@@ -72,12 +73,16 @@ public:
 
 using ImageSet = std::map<QString, QImage>;
 
-// Decodes every image of `screen_image_files` from `assets_dir`; throws StartupError naming the
+// Decodes every image of `screen_images()` from `assets_dir`; throws StartupError naming the
 // first file that is missing or cannot be decoded.
 ImageSet load_screen_images(const QString& assets_dir);
 
 // `img` scaled to exactly `size` (the aspect ratio is not kept) with smooth resampling.
 QPixmap resize_image(const QImage& img, QSize size);
+
+// On a work area of another shape than the design screen the committed pictures would be
+// stretched unevenly: the screens then draw their pictures for the window's own shape.
+bool draws_own_pictures(ScreenRatio ratio);
 
 struct AppContext {
     AppContext(const ScreenMetrics& metrics, Database& db, ErrorLog& log, const Clock& clock,
@@ -105,6 +110,12 @@ struct AppContext {
     ImageSet images;
     // The image of that name; throws std::out_of_range naming it when there is none.
     const QImage& image(const QString& name) const;
+    // The background of `screen` for a window of `size`, and the picture of an image button of
+    // `button`'s row for its placed size: the committed picture scaled, or, when
+    // draws_own_pictures, drawn for that shape (once per size, then kept).
+    QPixmap background(const layout::Screen& screen, QSize size);
+    QPixmap button_picture(const layout::Widget& button, QSize size);
+    std::map<QString, QPixmap> drawn;
 
     // ./config.json as read at start-up (the settings screen updates its store part).
     Json config_data;
@@ -125,6 +136,13 @@ struct AppContext {
     // Platform services, plugged in by whoever owns them; null until then.
     RawPrinter* printer = nullptr;   // receipts (billing window, reprint)
     SheetViewer* viewer = nullptr;   // sticker sheets (inventory browser)
+
+    // Wrong passwords made slow, for both sign-ins.
+    SignInThrottle sign_in_throttle{clock};
+    // Start-up's hooks around a sign-in: the first holds it until the store check has answered
+    // (false: the store is damaged and the program is ending), the second starts the day's backup.
+    std::function<bool()> store_checked = [] { return true; };
+    std::function<void()> signed_in = [] {};
 
     // The folder that holds assets, Database, config.json; every relative path is under it.
     QString working_dir;

@@ -124,11 +124,14 @@ protected:
             hooks_.on_delete();
             return true;
         }
+        // Only mouse buttons from here: the other events also come while the view is being
+        // destroyed, when its header and viewport may no longer be asked for.
         const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+            && type != QEvent::MouseButtonRelease)
+            return false;
         const bool on_heading = watched == view_->header()->viewport();
-        if ((!on_heading && watched != view_->viewport())
-            || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
-                && type != QEvent::MouseButtonRelease))
+        if (!on_heading && watched != view_->viewport())
             return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint pos = mouse->position().toPoint();

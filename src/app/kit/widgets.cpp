@@ -21,19 +21,22 @@ QLabel* background(Window& window, const QString& image_name)
 QLabel* begin_screen(Window& window, const layout::Screen& screen)
 {
     window.setWindowTitle(QString::fromUtf8(screen.title.data(), static_cast<qsizetype>(screen.title.size())));
-    for (const ImageFile& f : screen_image_files)
-        if (screen.image == f.file)
-            return background(window, QString::fromUtf8(f.name));
-    throw std::out_of_range("no screen image for " + std::string(screen.image));
+    auto* label = new QLabel(&window);
+    label->setPixmap(window.ctx().background(screen, window.size()));
+    label->setGeometry(QRect(QPoint(0, 0), window.size()));
+    label->lower();
+    label->show();
+    return label;
 }
 
-QPushButton* image_button(Window& window, const QString& image_name, double relx, double rely,
-                          int w, int h, std::function<void()> on_click)
+namespace {
+
+QPushButton* picture_button(Window& window, const QPixmap& picture, double relx, double rely, int w, int h,
+                            std::function<void()> on_click)
 {
-    const ScreenRatio r = window.ctx().screen_ratio;
-    const QSize size(static_cast<int>(w * r.rx), static_cast<int>(h * r.ry));
+    const QSize size = picture.size();
     auto* button = new QPushButton(&window);
-    button->setIcon(QIcon(resize_image(window.ctx().image(image_name), size)));
+    button->setIcon(QIcon(picture));
     button->setIconSize(size);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
@@ -41,6 +44,30 @@ QPushButton* image_button(Window& window, const QString& image_name, double relx
     if (on_click)
         QObject::connect(button, &QPushButton::clicked, button, [on_click] { on_click(); });
     return window.place(button, relx, rely, w, h);
+}
+
+QSize picture_size(const Window& window, int w, int h)
+{
+    const ScreenRatio r = window.ctx().screen_ratio;
+    return {static_cast<int>(w * r.rx), static_cast<int>(h * r.ry)};
+}
+
+} // namespace
+
+QPushButton* image_button(Window& window, const QString& image_name, double relx, double rely,
+                          int w, int h, std::function<void()> on_click)
+{
+    return picture_button(window, resize_image(window.ctx().image(image_name), picture_size(window, w, h)), relx,
+                          rely, w, h, std::move(on_click));
+}
+
+QPushButton* image_button(Window& window, const QString& image_name, const layout::Widget& at,
+                          std::function<void()> on_click)
+{
+    if (at.picture.file.empty())
+        return image_button(window, image_name, at.relx, at.rely, at.w, at.h, std::move(on_click));
+    return picture_button(window, window.ctx().button_picture(at, picture_size(window, at.w, at.h)), at.relx,
+                          at.rely, at.w, at.h, std::move(on_click));
 }
 
 QPushButton* text_button(Window& window, const QString& text, double relx, double rely, int w,
@@ -130,6 +157,11 @@ void show_focus(QWidget* widget)
         if (dynamic_cast<FocusRing*>(child))
             return;
     new FocusRing(widget);
+}
+
+QPushButton* close_button(Window& window, const QString& text, const layout::Widget& at)
+{
+    return text_button(window, text, at, [w = &window] { w->request_close(); });
 }
 
 QLineEdit* entry(Window& window, double relx, double rely, int w, int h, const QFont& font,

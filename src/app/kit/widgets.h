@@ -28,18 +28,16 @@ inline const QColor locked_text{"#5E5547"};
 
 // The first widget of a screen: the image `image_name` stretched over the whole window.
 QLabel* background(Window& window, const QString& image_name);
-// The title and the background of a screen's layout table (its picture file named by the
-// image name of screen_image_files).
+// The title and the background of a screen's layout table: its picture scaled to the window,
+// or drawn for the window's shape (AppContext::background).
 QLabel* begin_screen(Window& window, const layout::Screen& screen);
 
 // A picture button: the image scaled to (int(w rx), int(h ry)), no border, white, hand cursor.
 QPushButton* image_button(Window& window, const QString& image_name, double relx, double rely,
                           int w, int h, std::function<void()> on_click = {});
-inline QPushButton* image_button(Window& window, const QString& image_name,
-                                 const layout::Widget& at, std::function<void()> on_click = {})
-{
-    return image_button(window, image_name, at.relx, at.rely, at.w, at.h, std::move(on_click));
-}
+// From a layout row: its picture, drawn for the window's shape where the screen needs it.
+QPushButton* image_button(Window& window, const QString& image_name, const layout::Widget& at,
+                          std::function<void()> on_click = {});
 
 // A text button: "Segoe UI" bold 16, no border, hand cursor, `colour` also when pressed.
 QPushButton* text_button(Window& window, const QString& text, double relx, double rely, int w,
@@ -51,6 +49,10 @@ inline QPushButton* text_button(Window& window, const QString& text, const layou
 {
     return text_button(window, text, at.relx, at.rely, at.w, at.h, std::move(on_click), colour);
 }
+
+// A text button that does what the window's close button does (its handler and question):
+// "Back" on the sign-in screens, "Close" on the forms, for when a title bar is out of sight.
+QPushButton* close_button(Window& window, const QString& text, const layout::Widget& at);
 
 enum class EntryLook {
     Flat,    // no border: sign-in screens, search entries, forms, settings

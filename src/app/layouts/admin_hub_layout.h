@@ -7,14 +7,15 @@
 namespace tovel::layout {
 
 inline constexpr Widget admin_hub_widgets[] = {
-    {"logout_btn", Kind::ImageButton, 0.9, 0.065, 102, 50},
-    {"inventory_btn", Kind::ImageButton, 0.425, 0.2, 200, 200},
-    {"employee_btn", Kind::ImageButton, 0.725, 0.2, 200, 200},
-    {"invoice_btn", Kind::ImageButton, 0.425, 0.55, 200, 200},
-    {"settings_btn", Kind::ImageButton, 0.725, 0.55, 200, 200},
+    image_button("logout_btn", 0.9, 0.065, 102, 50, {"logout_img", "logout.png"}),
+    image_button("inventory_btn", 0.425, 0.2, 200, 200, {"inventory_icon_img", "inventory_icon.png"}),
+    image_button("employee_btn", 0.725, 0.2, 200, 200, {"emp_icon_img", "emp_icon.png"}),
+    image_button("invoice_btn", 0.425, 0.55, 200, 200, {"invoice_icon_img", "invoice_icon.png"}),
+    image_button("settings_btn", 0.725, 0.55, 200, 200, {"settings_icon_img", "settings_icon.png"}),
 };
 
 inline constexpr Screen admin_hub_layout{
-    "AdminPage", "ADMIN Mode", "admin.png", false, "Admin Panel", admin_hub_widgets};
+    "AdminPage", "ADMIN Mode", {"admin_img", "admin.png"}, false, "Admin Panel", admin_hub_widgets,
+    {Look::AdminHub}};
 
 } // namespace tovel::layout

@@ -16,6 +16,8 @@
 #include "app/layouts/update_employee_layout.h"
 #include "app/layouts/update_product_layout.h"
 
+#include <vector>
+
 namespace tovel::layout {
 
 inline constexpr std::array<const Screen*, 13> all_screens{
@@ -24,5 +26,25 @@ inline constexpr std::array<const Screen*, 13> all_screens{
     &employee_browser_layout, &add_employee_layout, &update_employee_layout, &invoice_layout,
     &settings_layout,
 };
+
+// Every picture the screens show, each once: the screens' backgrounds, then the pictures of
+// their image buttons.
+inline std::vector<Picture> all_pictures()
+{
+    std::vector<Picture> out;
+    auto add = [&out](Picture p) {
+        for (const Picture& q : out)
+            if (q.file == p.file)
+                return;
+        out.push_back(p);
+    };
+    for (const Screen* s : all_screens)
+        add(s->background);
+    for (const Screen* s : all_screens)
+        for (const Widget& w : s->widgets)
+            if (w.kind == Kind::ImageButton)
+                add(w.picture);
+    return out;
+}
 
 } // namespace tovel::layout

@@ -19,6 +19,8 @@ inline constexpr Widget billing_widgets[] = {
     {"product_key_entry", Kind::Entry, 0.112, 0.293, 400, 40, "Barcode / Item", CaptionAt::Left},
     {"multi_match_table", Kind::Table, 0.112, 0.339, 800, 200, {}, CaptionAt::None, {}, true},
     {"bill_table", Kind::Table, 0.009, 0.3615, 1025, 506},
+    // The held bills (F9), over the bill like the match list.
+    {"held_bills_table", Kind::Table, 0.112, 0.339, 700, 300, {}, CaptionAt::None, {}, true},
     {"total_qty_label", Kind::Label, 0.82, 0.14, 80, 36, "Total Qty", CaptionAt::Left},
     {"total_label", Kind::Label, 0.82, 0.201, 200, 36, "Total (\u20B9)", CaptionAt::Left},
     {"discount_perc", Kind::Entry, 0.82, 0.262, 100, 36, "Discount", CaptionAt::Left},
@@ -37,13 +39,14 @@ inline constexpr Widget billing_widgets[] = {
     {"temp_amt_entry2", Kind::Entry, 0.8625, 0.7, 140, 36, {}, CaptionAt::None, {}, true},
     {"thermal_printer_check", Kind::Check, 0.765, 0.82, 140, 26},
     {"a5_printer_check", Kind::Check, 0.87, 0.82, 120, 26},
-    {"print_btn", Kind::ImageButton, 0.78, 0.87, 215, 60},
+    image_button("print_btn", 0.78, 0.87, 215, 60, {"print_img", "print.png"}),
     {"updates_label", Kind::Label, 0.33, 0.049, 480, 34, {}, CaptionAt::None, {}, true},
     // The till's keys, on the margin below the bill.
     {"hint_line", Kind::Caption, 0.009, 0.962, 1025, 28},
 };
 
 inline constexpr Screen billing_layout{"BillWindow", "Tovel  billing Window",
-    "billing_screen.png", false, "Billing Counter", billing_widgets};
+    {"billing_screen_img", "billing_screen.png"}, false, "Billing Counter", billing_widgets,
+    {Look::Billing}};
 
 } // namespace tovel::layout

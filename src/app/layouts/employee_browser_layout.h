@@ -17,6 +17,9 @@ inline constexpr Widget employee_browser_widgets[] = {
 };
 
 inline constexpr Screen employee_browser_layout{"Employee", "Employee Management",
-    "employee.png", false, "Employees", employee_browser_widgets};
+    {"employee_img", "employee.png"}, false, "Employees", employee_browser_widgets,
+    {Look::Browser, Emblem::Employees,
+        "The users of the billing counter and the back office", "ID, name or designation",
+        "Double-click an employee to update; Delete removes the selected ones.", "add_employee_btn"}};
 
 } // namespace tovel::layout

@@ -25,6 +25,8 @@ inline constexpr std::array<Widget, 11> employee_form_fields{{
 
 // Where both employee forms keep their two buttons.
 inline constexpr Widget employee_form_left_btn{"left_btn", Kind::TextButton, 0.52, 0.84, 120, 35};
+// Closes the form as its window's close button does.
+inline constexpr Widget employee_form_close_btn{"close_btn", Kind::TextButton, 0.875, 0.035, 110, 35};
 inline constexpr Widget employee_form_right_btn{
     "right_btn", Kind::TextButton, 0.675, 0.84, 120, 35};
 

@@ -32,6 +32,25 @@ enum class Kind {
     Clock,
 };
 
+// A picture under assets/ and the name the screens know it by.
+struct Picture {
+    std::string_view name;  // "main_img"
+    std::string_view file;  // "main.png"
+};
+
+// What a screen's background shows besides its fields and captions.
+enum class Look { StartWindow, SignIn, AdminHub, Billing, Browser, ProductForm, EmployeeForm, Settings };
+// The badge a background shows beside its heading.
+enum class Emblem { None, Admin, Employee, Inventory, Employees, Invoices };
+struct Decor {
+    Look look;
+    Emblem emblem = Emblem::None;
+    std::string_view line = {};          // under the heading
+    std::string_view hint = {};          // browsers: what the search finds
+    std::string_view tip = {};           // browsers: what the table's keys do; forms: a note
+    std::string_view first_action = {};  // browsers: the first of their own buttons
+};
+
 // Where the background picture writes the caption of a widget.
 enum class CaptionAt { None, Left, Above };
 
@@ -48,7 +67,14 @@ struct Widget {
     // Shown only when the program needs it (split payment, status strip, notices): the
     // picture keeps no field box for it.
     bool hidden = false;
+    // An image button's picture.
+    Picture picture = {};
 };
+
+constexpr Widget image_button(std::string_view name, double relx, double rely, int w, int h, Picture picture)
+{
+    return {name, Kind::ImageButton, relx, rely, w, h, {}, CaptionAt::None, {}, false, picture};
+}
 
 // A rectangle in design pixels of the widget's window.
 struct DesignRect {
@@ -58,10 +84,11 @@ struct DesignRect {
 struct Screen {
     std::string_view class_name;   // MainScreen, AdminLoginPage, ...
     std::string_view title;        // the window title
-    std::string_view image;        // background picture under assets/, e.g. "admin_login.png"
+    Picture background;            // {"admin_login_img", "admin_login.png"}
     bool sub_screen;               // forms: 1228 x 691 design size instead of 1536 x 864
     std::string_view heading;      // the big heading the picture shows
     std::span<const Widget> widgets;
+    Decor decor;
 
     constexpr int width() const { return sub_screen ? sub_design_width : design_width; }
     constexpr int height() const { return sub_screen ? sub_design_height : design_height; }

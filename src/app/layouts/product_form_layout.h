@@ -32,6 +32,8 @@ inline constexpr std::array<Widget, 15> product_form_fields{{
 
 // Where both product forms keep their two buttons at the bottom right.
 inline constexpr Widget product_form_left_btn{"left_btn", Kind::TextButton, 0.655, 0.8283, 120, 35};
+// Closes the form as its window's close button does.
+inline constexpr Widget product_form_close_btn{"close_btn", Kind::TextButton, 0.875, 0.035, 110, 35};
 inline constexpr Widget product_form_right_btn{
     "right_btn", Kind::TextButton, 0.813, 0.8283, 120, 35};
 

@@ -19,6 +19,7 @@ inline constexpr Widget settings_widgets[] = {
 };
 
 inline constexpr Screen settings_layout{"ConfigSettings", "Configurations and Settings",
-    "settings.png", false, "Store Settings", settings_widgets};
+    {"settings_img", "settings.png"}, false, "Store Settings", settings_widgets,
+    {Look::Settings}};
 
 } // namespace tovel::layout

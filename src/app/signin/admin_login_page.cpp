@@ -28,18 +28,20 @@ void AdminLoginPage::login()
     catch_and_report("AdminLoginPage.login", [this] {
         // A connection of its own, closed when the check is done.
         Database db(ctx_.path("Database/store.db"));
-        const auto match = sign_in(db, adm_username_entry->text(), adm_password_entry->text());
-        if (!match) {
-            ctx_.prompter.error(&window_, "Error", "Incorrect username or password.");
+        const SignInAttempt attempt
+            = attempt_sign_in(ctx_, db, adm_username_entry->text(), adm_password_entry->text(), &window_);
+        if (attempt.outcome != SignInAttempt::Outcome::Admitted) {
+            if (attempt.outcome == SignInAttempt::Outcome::Wrong)
+                ctx_.prompter.error(&window_, "Error", "Incorrect username or password.");
             adm_password_entry->clear();
             return;
         }
-        if (!is_admin_designation(match->emp_designation)) {
+        if (!is_admin_designation(attempt.match.emp_designation)) {
             ctx_.prompter.error(&window_, "Oops!!", "You are not an admin.");
             return;
         }
         clear_entries();
-        nav_.admin_id = match->emp_id;
+        nav_.admin_id = attempt.match.emp_id;
         nav_.open(WindowSlot::Hub, &window_);
     });
 }

@@ -25,9 +25,12 @@ void EmployeeLoginPage::login()
 {
     catch_and_report("EmployeeLoginPage.login", [this] {
         nav_.username = emp_username_entry->text();
-        if (!sign_in(ctx_.db, nav_.username, emp_password_entry->text())) {
+        const SignInAttempt attempt = attempt_sign_in(ctx_, ctx_.db, nav_.username, emp_password_entry->text(),
+                                                      nav_.window(WindowSlot::Start));
+        if (attempt.outcome != SignInAttempt::Outcome::Admitted) {
             // No owner of its own: the start window, hidden at this moment.
-            ctx_.prompter.error(nav_.window(WindowSlot::Start), "Error", "Incorrect username or password.");
+            if (attempt.outcome == SignInAttempt::Outcome::Wrong)
+                ctx_.prompter.error(nav_.window(WindowSlot::Start), "Error", "Incorrect username or password.");
             emp_password_entry->clear();
             emp_password_entry->setFocus(Qt::OtherFocusReason);
             return;

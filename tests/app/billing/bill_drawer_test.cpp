@@ -1,5 +1,5 @@
-// The cash drawer on the receipt printer: the pulse at the head of a receipt paid in cash, as
-// the job reaches a CUPS queue of the test's own.
+// The cash drawer on the receipt printer: the pulse at the head of a receipt paid in cash, and
+// alone for "No sale" (F10), as the job reaches a CUPS queue of the test's own.
 
 #include "app/support/billing_fixture.h"
 #include "platform/cups_printer.h"
@@ -95,6 +95,42 @@ TEST_F(CashDrawer, AReceiptPaidInCashOpensTheDrawer)
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent.front(), c.pulse ? pulse + archive : archive);
     }
+}
+
+// "No sale": the pulse alone as its own job, and the opening logged with the employee and the
+// time; without the drawer the key does nothing and the hint line does not offer it.
+TEST_F(CashDrawer, NoSaleOpensTheDrawerAndIsLogged)
+{
+    drawer(false);
+    QTest::keyClick(bill->product_key_entry, Qt::Key_F10);
+    settle();
+    EXPECT_TRUE(jobs().empty());
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM no_sale")), QStringLiteral("0"));
+
+    // The till reads the drawer setting as it opens.
+    drawer(true);
+    app.prompter.answer(true);
+    bill->logout();
+    settle();
+    sign_in();
+    app.prompter.clear();
+    EXPECT_TRUE(bill->hint_line->text().contains(QStringLiteral("F10 no sale")));
+    QTest::keyClick(bill->product_key_entry, Qt::Key_F10);
+    settle();
+    EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last().text.toStdString();
+    const std::vector<QByteArray> sent = jobs();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front(), pulse);
+    EXPECT_EQ(stored(QStringLiteral("SELECT opened_at || '|' || e_id FROM no_sale")),
+              app.clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'|' + bill->e_id->text());
+
+    // A printer that cannot be reached opens nothing, and nothing is logged.
+    app.ctx->printer = &printer;
+    printer.fail = "offline";
+    QTest::keyClick(bill->product_key_entry, Qt::Key_F10);
+    settle();
+    EXPECT_EQ(app.prompter.last().text, QStringLiteral("The cash drawer could not be opened."));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM no_sale")), QStringLiteral("1"));
 }
 
 } // namespace

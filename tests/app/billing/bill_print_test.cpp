@@ -226,6 +226,30 @@ TEST_F(BillPrint, FailedPrintKeepsEverythingForTheNextTry)
     EXPECT_TRUE(log.readAll().contains("printer on fire"));
 }
 
+// A job the print server stopped answering about may still come out: the message says so, and
+// printing again sends the very same receipt (its time too), which the printer can tell apart.
+TEST_F(BillPrint, AReceiptThatMayStillComeOutIsSentAgainUnchanged)
+{
+    printer.fail = "the print server stopped answering";
+    printer.unsettled = true;
+    std::vector<QByteArray> sent;
+    printer.on_print = [&] { sent.push_back(app.dir.read(QStringLiteral("docs/GQP0000001.txt"))); };
+    phone();
+    scan(7);
+    EXPECT_FALSE(bill->print_bill());
+    EXPECT_TRUE(message().startsWith("Something went wrong while generating bill! The print server stopped answering, "
+                                     "so the receipt may still come out;"))
+        << message().toStdString();
+    EXPECT_EQ(bill->bill_table->model()->rowCount(), 1);
+
+    app.clock.set(app.clock.now().addSecs(75));
+    printer.fail.reset();
+    EXPECT_TRUE(bill->print_bill());
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1], sent[0]) << "the retry must carry the first receipt's bytes";
+    EXPECT_EQ(printer.last_job(), sent[0]);
+}
+
 TEST_F(BillPrint, TheNextBillStartsWithTheMatchListClosed)
 {
     phone();

@@ -287,6 +287,36 @@ TEST_F(EmployeeBrowser, ClosingAFormAsksThenReloadsTheBrowser)
     EXPECT_EQ(shown_ids().back(), "30");
 }
 
+TEST_F(EmployeeBrowser, TheFormsCloseButtonsAskAsTheWindowsCloseButtonDoes)
+{
+    for (const WindowSlot slot : {WindowSlot::EmployeeAdd, WindowSlot::EmployeeUpdate}) {
+        if (slot == WindowSlot::EmployeeAdd) {
+            browser->add_employee();
+        } else {
+            select({"2"});
+            browser->update_emp(row_point("2"));
+        }
+        QPointer<Window> form = app.nav->window(slot);
+        ASSERT_TRUE(form);
+        SCOPED_TRACE(form->windowTitle().toStdString());
+        QPushButton* close = nullptr;
+        for (QPushButton* button : form->findChildren<QPushButton*>())
+            if (button->text() == "Close")
+                close = button;
+        ASSERT_TRUE(close);
+        app.prompter.answer(false);
+        QTest::mouseClick(close, Qt::LeftButton);
+        EXPECT_EQ(app.prompter.last().title, "Exit");
+        EXPECT_EQ(app.prompter.last().owner, form.data());
+        EXPECT_TRUE(form);
+        app.prompter.answer(true);
+        QTest::mouseClick(close, Qt::LeftButton);
+        testing::settle();
+        EXPECT_FALSE(form);
+        EXPECT_TRUE(app.nav->window(WindowSlot::Employees)->isVisible());
+    }
+}
+
 TEST_F(EmployeeBrowser, ExitGoesBackToTheHubAndLogoutToTheSignIn)
 {
     app.prompter.answer(true);

@@ -369,5 +369,38 @@ TEST_F(Browser, ClosingAFormAsksThenReloads)
     EXPECT_EQ(shown_ids(b), (std::vector<qint64>{1, 2}));
 }
 
+TEST_F(Browser, TheFormsCloseButtonsAskAsTheWindowsCloseButtonDoes)
+{
+    app.add_product(product(1, "BlueShirt"));
+    Inventory* b = open();
+    const std::pair<WindowSlot, const char*> forms[] = {{WindowSlot::ProductAdd, "Add Product"},
+                                                        {WindowSlot::ProductUpdate, "Update Product"}};
+    for (const auto& [slot, title] : forms) {
+        SCOPED_TRACE(title);
+        if (slot == WindowSlot::ProductAdd) {
+            b->add_product();
+        } else {
+            select(b, {0});
+            b->update_product(5, false);
+        }
+        QPointer<Window> form = app.nav->window(slot);
+        ASSERT_TRUE(form);
+        QPushButton* close = nullptr;
+        for (QPushButton* button : form->findChildren<QPushButton*>())
+            if (button->text() == "Close")
+                close = button;
+        ASSERT_TRUE(close);
+        app.prompter.answer(false);
+        QTest::mouseClick(close, Qt::LeftButton);
+        EXPECT_EQ(app.prompter.last().title, "Exit");
+        EXPECT_EQ(app.prompter.last().owner, form.data());
+        EXPECT_TRUE(form);
+        app.prompter.answer(true);
+        QTest::mouseClick(close, Qt::LeftButton);
+        testing::settle();
+        EXPECT_FALSE(form);
+    }
+}
+
 } // namespace
 } // namespace tovel

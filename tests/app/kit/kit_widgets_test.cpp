@@ -88,9 +88,9 @@ TEST(KitImages, ResizeGivesTheExactSizeAndLoadingNamesTheMissingFile)
 
     testing::TempDir dir;
     QDir().mkpath(dir.path("assets"));
-    for (const ImageFile& f : screen_image_files)
-        if (QString(f.name) != "print_img")
-            img.save(dir.path(QString("assets/") + f.file), "PNG");
+    for (const layout::Picture& f : screen_images())
+        if (f.name != "print_img")
+            img.save(dir.path(QString("assets/") + QString::fromUtf8(f.file.data(), f.file.size())), "PNG");
     try {
         load_screen_images(dir.path("assets"));
         ADD_FAILURE() << "a missing image must stop the start-up";
@@ -101,7 +101,7 @@ TEST(KitImages, ResizeGivesTheExactSizeAndLoadingNamesTheMissingFile)
     EXPECT_THROW(load_screen_images(dir.path("assets")), StartupError);
     img.save(dir.path("assets/print.png"), "PNG");
     const ImageSet images = load_screen_images(dir.path("assets"));
-    EXPECT_EQ(images.size(), std::size(screen_image_files));
+    EXPECT_EQ(images.size(), 22u) << "13 backgrounds and 9 button pictures, each once";
     EXPECT_EQ(images.at("print_img").size(), QSize(40, 10));
 }
 

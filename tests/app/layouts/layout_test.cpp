@@ -88,10 +88,11 @@ TEST(Layouts, EveryScreenHasAllItsWidgets)
         const Screen& screen;
         std::size_t count;
     } cases[] = {
-        {main_layout, 2}, {admin_login_layout, 3}, {admin_hub_layout, 5},
-        {employee_login_layout, 3}, {billing_layout, 32}, {inventory_layout, 10},
-        {add_product_layout, 18}, {update_product_layout, 17}, {employee_browser_layout, 9},
-        {add_employee_layout, 13}, {update_employee_layout, 13}, {invoice_layout, 9},
+        // The sign-ins' "Back" and the forms' "Close" buttons are one more each.
+        {main_layout, 2}, {admin_login_layout, 4}, {admin_hub_layout, 5},
+        {employee_login_layout, 4}, {billing_layout, 33}, {inventory_layout, 10},
+        {add_product_layout, 19}, {update_product_layout, 18}, {employee_browser_layout, 9},
+        {add_employee_layout, 14}, {update_employee_layout, 14}, {invoice_layout, 9},
         {settings_layout, 9},
     };
     for (const auto& c : cases)
@@ -102,7 +103,7 @@ TEST(Layouts, ScreensHaveTheirOwnPicturesAndTitles)
 {
     std::set<std::string_view> images, titles;
     for (const Screen* s : all_screens) {
-        EXPECT_TRUE(images.insert(s->image).second) << s->image;
+        EXPECT_TRUE(images.insert(s->background.file).second) << s->background.file;
         EXPECT_TRUE(titles.insert(s->title).second) << s->title;
     }
 }
@@ -114,8 +115,8 @@ TEST(Layouts, EveryBackgroundIsCommittedAtItsDesignSize)
     const QString assets = qEnvironmentVariable("TOVEL_SOURCE_DIR") + "/assets/";
     for (const Screen* s : all_screens) {
         const QString file =
-            assets + QString::fromUtf8(s->image.data(), qsizetype(s->image.size()));
-        EXPECT_EQ(QImageReader(file).size(), QSize(s->width(), s->height())) << s->image;
+            assets + QString::fromUtf8(s->background.file.data(), qsizetype(s->background.file.size()));
+        EXPECT_EQ(QImageReader(file).size(), QSize(s->width(), s->height())) << s->background.file;
     }
 }
 

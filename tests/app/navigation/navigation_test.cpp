@@ -8,6 +8,7 @@
 #include "app/signin/employee_login_page.h"
 #include "app/support/app_fixture.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
@@ -141,6 +142,33 @@ TEST_F(Navigation, SignInCloseButtonAsksAndReturnsToTheStartWindow)
     testing::settle();
     EXPECT_FALSE(sign_in);
     expect_windows({{"root", "shown"}});
+}
+
+TEST_F(Navigation, BothSignInsBackButtonsDoWhatTheCloseButtonDoes)
+{
+    for (const WindowSlot slot : {WindowSlot::AdminSignIn, WindowSlot::EmployeeSignIn}) {
+        if (slot == WindowSlot::AdminSignIn)
+            nav.screen<MainScreen>()->adm();
+        else
+            nav.screen<MainScreen>()->emp();
+        QPointer<Window> sign_in = nav.window(slot);
+        ASSERT_TRUE(sign_in);
+        SCOPED_TRACE(sign_in->windowTitle().toStdString());
+        QPushButton* back = nullptr;
+        for (QPushButton* button : sign_in->findChildren<QPushButton*>())
+            if (button->text() == "Back")
+                back = button;
+        ASSERT_TRUE(back);
+        app.prompter.answer(false);
+        QTest::mouseClick(back, Qt::LeftButton);
+        expect_question("Exit", sign_in);
+        EXPECT_TRUE(sign_in);
+        app.prompter.answer(true);
+        QTest::mouseClick(back, Qt::LeftButton);
+        testing::settle();
+        EXPECT_FALSE(sign_in);
+        expect_windows({{"root", "shown"}});
+    }
 }
 
 TEST_F(Navigation, StartWindowCloseEndsTheRunOnYes)

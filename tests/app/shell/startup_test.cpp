@@ -21,8 +21,8 @@ protected:
         QDir().mkpath(folder("assets"));
         QImage img(32, 18, QImage::Format_RGB32);
         img.fill(Qt::yellow);
-        for (const ImageFile& f : screen_image_files)
-            ASSERT_TRUE(img.save(folder(QString("assets/") + f.file), "PNG"));
+        for (const layout::Picture& f : screen_images())
+            ASSERT_TRUE(img.save(folder(QString("assets/") + QString::fromUtf8(f.file.data(), f.file.size())), "PNG"));
         ASSERT_TRUE(img.save(folder("assets/software_icon.png"), "PNG"));
     }
     QString folder(const QString& relative = {}) const { return fixture.dir.path(relative); }
@@ -54,7 +54,7 @@ TEST_F(Startup, CompleteFolderShowsTheStartWindowAtTheWorkArea)
     ASSERT_TRUE(program->nav->window(WindowSlot::Start));
     EXPECT_TRUE(program->nav->window(WindowSlot::Start)->isVisible());
     EXPECT_EQ(program->nav->window(WindowSlot::Start)->size(), QSize(1920, 1040));
-    EXPECT_EQ(program->ctx->images.size(), std::size(screen_image_files));
+    EXPECT_EQ(program->ctx->images.size(), screen_images().size());
     EXPECT_EQ(program->ctx->barcode_max_len, 13);
     EXPECT_TRUE(program->ctx->barcode_patteren.match("8901234567890").hasMatch());
     EXPECT_FALSE(program->ctx->barcode_patteren.match("890123456789").hasMatch());

@@ -4,7 +4,7 @@
 //   tovel-screen-shots ASSETS OUTDIR W H [--small]
 //
 // Each screen is built with the real pictures from ASSETS over a small store and grabbed to
-// OUTDIR/<nn>-<screen>.png. --small writes them at half size in 256 colours.
+// OUTDIR/<nn>-<screen>.png. --small writes them at half size.
 
 #include "app/billing/bill_window.h"
 #include "app/employees/employee.h"
@@ -40,7 +40,7 @@ struct Shooter {
         QImage img = w->grab().toImage();
         if (small)
             img = img.scaled(img.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                      .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+                      .convertToFormat(QImage::Format_RGB888);
         const QString path = QDir(out).filePath(QString("%1-%2.png").arg(++n, 2, 10, QChar('0')).arg(name));
         if (!img.save(path))
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -76,11 +76,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const QSize area(args[3].toInt(), args[4].toInt());
-    Shooter s{args[2], args.contains("--small")};
+    Shooter s{QDir(args[2]).absolutePath(), args.contains("--small")};
     QDir().mkpath(s.out);
 
     AppFixture app(area);
-    app.ctx->images = load_screen_images(args[1]);
+    app.ctx->images = load_screen_images(QDir(args[1]).absolutePath());
     QDir::setCurrent(app.dir.path());
     fill(app);
     ShellNavigator& nav = *app.nav;

@@ -195,6 +195,34 @@ TEST_F(EmployeeSignInTest, AnAdministratorMayBillToo)
     EXPECT_EQ(app.nav->username, "boss");
 }
 
+// Five wrong passwords, then the sixth attempt must wait: even the right password is not
+// checked until the wait is over; a sign-in after it clears the count.
+TEST_F(EmployeeSignInTest, AfterFiveWrongPasswordsTheNextAttemptWaits)
+{
+    app.add_employee("ravi", "pw", "Employee");
+    const auto attempt = [&](const char* password) {
+        app.prompter.clear();
+        page->emp_username_entry->setText("ravi");
+        page->emp_password_entry->setText(password);
+        page->login();
+    };
+    for (int i = 0; i < 5; ++i) {
+        attempt("guess");
+        EXPECT_EQ(app.prompter.last().text, "Incorrect username or password.");
+    }
+    attempt("pw");
+    EXPECT_EQ(app.prompter.last().text, "Too many attempts. Try again in 1 seconds.");
+    EXPECT_EQ(app.prompter.last().owner, app.nav->window(WindowSlot::Start).data());
+    EXPECT_TRUE(page->emp_password_entry->text().isEmpty());
+    EXPECT_FALSE(app.nav->window(WindowSlot::Billing));
+
+    app.clock.set(app.clock.now().addSecs(1));
+    attempt("pw");
+    EXPECT_TRUE(app.prompter.shown().empty());
+    ASSERT_TRUE(app.nav->window(WindowSlot::Billing));
+    EXPECT_FALSE(app.ctx->sign_in_throttle.wait_seconds("ravi"));
+}
+
 TEST(EmployeeSignIn, ValidPasswordOpensTheBillingWindowWithTheUserName)
 {
     AppFixture app(testing::design_screen, with_billing());

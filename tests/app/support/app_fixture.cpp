@@ -102,10 +102,10 @@ ImageSet AppFixture::plain_images()
 {
     ImageSet images;
     int i = 0;
-    for (const ImageFile& f : screen_image_files) {
+    for (const layout::Picture& f : screen_images()) {
         QImage img(16, 9, QImage::Format_RGB32);
         img.fill(QColor::fromHsv((i++ * 37) % 360, 60, 240));
-        images.emplace(QString::fromUtf8(f.name), img);
+        images.emplace(QString::fromUtf8(f.name.data(), static_cast<qsizetype>(f.name.size())), img);
     }
     return images;
 }

@@ -3,11 +3,12 @@
 // The pictures that are not backgrounds: the image buttons and the program icon. Buttons are drawn at twice their design size so that they stay sharp when a larger
 // screen scales them up.
 
-#include "picture_icons.h"
+#include "app/pictures/picture_icons.h"
 
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <string_view>
 
 namespace tovel::pictures {
 
@@ -21,6 +22,11 @@ QImage tile_button(QSize design, Icon icon, const QString& word, const QString& 
 // A rounded pill with an icon and a word (sign-in, logout, print).
 QImage pill_button(QSize design, Icon icon, const QString& word, const QColor& fill,
                    const QColor& corner);
+
+// The picture of the image buttons whose layout rows name `file` ("logout.png"), drawn for a
+// button of `design` size: the design size, or the size in drawing units a button really gets
+// on a window of another shape. Null for a file that is no button's.
+QImage button_picture(std::string_view file, QSize design);
 
 // The program's icon: the brand mark on its own.
 QImage program_icon(int pixels);

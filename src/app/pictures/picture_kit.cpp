@@ -1,6 +1,6 @@
-#include "picture_kit.h"
+#include "app/pictures/picture_kit.h"
 
-#include "picture_icons.h"
+#include "app/pictures/picture_icons.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -102,7 +102,7 @@ void button_shadow(QPainter& p, const QRectF& widget)
     p.restore();
 }
 
-QRectF caption_box(const layout::Screen& s, const layout::Widget& w)
+QRectF caption_box(const Canvas& s, const layout::Widget& w)
 {
     const QRectF r = to_qrect(s.rect(w));
     const QFontMetricsF fm(caption_font());
@@ -115,9 +115,9 @@ QRectF caption_box(const layout::Screen& s, const layout::Widget& w)
     return {r.left(), r.top() - box_outset - caption_gap / 2 - height, width, height};
 }
 
-void draw_fields(QPainter& p, const layout::Screen& s)
+void draw_fields(QPainter& p, const Canvas& s)
 {
-    for (const layout::Widget& w : s.widgets) {
+    for (const layout::Widget& w : s.widgets()) {
         const QRectF r = to_qrect(s.rect(w));
         if (w.hidden)
             continue;

@@ -4,7 +4,7 @@
 // soft shadow, the field boxes that show where an entry lies, and the captions beside fields.
 // Everything is drawn in design pixels; the caller scales the painter.
 
-#include "app/layouts/layout.h"
+#include "app/pictures/canvas.h"
 
 #include <QColor>
 #include <QFont>
@@ -49,12 +49,12 @@ void field_box(QPainter& p, const QRectF& widget, bool strong = false);
 void button_shadow(QPainter& p, const QRectF& widget);
 
 // Where the caption of a widget is written: left of it or above it, in design pixels.
-QRectF caption_box(const layout::Screen& s, const layout::Widget& w);
+QRectF caption_box(const Canvas& s, const layout::Widget& w);
 QFont caption_font();
 
 // Draws the caption of every widget that has one, the field boxes of entries, labels, combos
 // and clocks, and the shadows of text buttons.
-void draw_fields(QPainter& p, const layout::Screen& s);
+void draw_fields(QPainter& p, const Canvas& s);
 
 // The brand mark and word at a point: a yellow rounded square with a hanger, and "Tovel".
 void brand(QPainter& p, const QPointF& top_left, double size, bool with_word = true);

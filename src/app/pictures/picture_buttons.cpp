@@ -1,6 +1,6 @@
-#include "picture_buttons.h"
+#include "app/pictures/picture_buttons.h"
 
-#include "picture_kit.h"
+#include "app/pictures/picture_kit.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -80,6 +80,30 @@ QImage pill_button(QSize design, Icon icon, const QString& word, const QColor& f
          palette::ink, Qt::AlignLeft | Qt::AlignVCenter);
     p.end();
     return img;
+}
+
+QImage button_picture(std::string_view file, QSize d)
+{
+    const QColor& white = palette::white;
+    if (file == "admin_login_icon.png")
+        return tile_button(d, Icon::Admin, "Admin", "Back office", white);
+    if (file == "emp_login_icon.png")
+        return tile_button(d, Icon::Employee, "Employee", "Billing counter", white);
+    if (file == "login.png")
+        return pill_button(d, Icon::Login, "LOGIN", palette::accent, white);
+    if (file == "inventory_icon.png")
+        return tile_button(d, Icon::Inventory, "Inventory", "Products and stickers", white);
+    if (file == "emp_icon.png")
+        return tile_button(d, Icon::Employees, "Employees", "Users and rights", white);
+    if (file == "invoice_icon.png")
+        return tile_button(d, Icon::Invoices, "Invoices", "Bills, reports, reprints", white);
+    if (file == "settings_icon.png")
+        return tile_button(d, Icon::Settings, "Settings", "Store details", white);
+    if (file == "logout.png")
+        return pill_button(d, Icon::Logout, "Logout", palette::button, palette::page);
+    if (file == "print.png")
+        return pill_button(d, Icon::Printer, "PRINT", palette::accent, white);
+    return {};
 }
 
 QImage program_icon(int pixels)

@@ -1,7 +1,7 @@
-#include "screen_decor.h"
+#include "app/pictures/screen_decor.h"
 
-#include "picture_icons.h"
-#include "picture_kit.h"
+#include "app/pictures/picture_icons.h"
+#include "app/pictures/picture_kit.h"
 
 #include <QPainter>
 #include <QFontMetricsF>
@@ -14,7 +14,7 @@
 namespace tovel::pictures {
 namespace {
 
-using layout::Screen;
+using Screen = Canvas;
 
 // The union of the named widgets' rectangles and their captions: cards are cut to what they
 // hold, so that moving a widget in its table moves its card with it.
@@ -111,15 +111,33 @@ void section_title(QPainter& p, const QRectF& r, const QString& t)
     text(p, r, t, f, palette::ink_soft, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+QString text_of(std::string_view t)
+{
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
 QString heading_of(const Screen& s)
 {
-    return QString::fromUtf8(s.heading.data(), qsizetype(s.heading.size()));
+    return text_of(s.screen->heading);
+}
+
+Icon icon_of(layout::Emblem e)
+{
+    switch (e) {
+    case layout::Emblem::Admin: return Icon::Admin;
+    case layout::Emblem::Employee: return Icon::Employee;
+    case layout::Emblem::Inventory: return Icon::Inventory;
+    case layout::Emblem::Employees: return Icon::Employees;
+    case layout::Emblem::Invoices: return Icon::Invoices;
+    case layout::Emblem::None: break;
+    }
+    return Icon::Settings;
 }
 
 void start_window(QPainter& p, const Screen& s)
 {
     curved_panel(p, s, 640);
-    rings(p, QPointF(1536, 864), 170);
+    rings(p, QPointF(s.width(), s.height()), 170);
     brand(p, QPointF(110, 250), 110, false);
     text(p, QRectF(104, 370, 560, 130), "Tovel", font(112, true), palette::ink,
          Qt::AlignLeft | Qt::AlignVCenter);
@@ -158,9 +176,9 @@ void start_window(QPainter& p, const Screen& s)
 void sign_in(QPainter& p, const Screen& s, Icon icon, const QString& line)
 {
     curved_panel(p, s, 300);
-    rings(p, QPointF(1536, 0), 150);
+    rings(p, QPointF(s.width(), 0), 150);
     brand(p, QPointF(40, 34), 52);
-    const QRectF fields = span(s, {s.widgets[0].name, s.widgets[1].name, s.widgets[2].name});
+    const QRectF fields = span(s, {s.widgets()[0].name, s.widgets()[1].name, s.widgets()[2].name});
     const QRectF c = fields.adjusted(-62, -210, 62, 40);
     card(p, c, 24);
     badge(p, QPointF(c.center().x(), c.top() + 68), 42, icon);
@@ -268,7 +286,7 @@ void browser(QPainter& p, const Screen& s, Icon icon, const QString& line, const
     section_title(p, QRectF(x1 + 34, clock.top(), 150, clock.height()), "TIME");
     divider(p, x1, x2, clock.bottom() + 24);
 
-    const QRectF btn = to_qrect(s.rect(s.widgets[3]));
+    const QRectF btn = to_qrect(s.rect(s.widgets()[3]));
     text(p, QRectF(side.left(), btn.bottom() + 10, side.width(), 22), hint, font(13),
          palette::ink_soft, Qt::AlignCenter);
     const QRectF exit = to_qrect(s.rect(s["exit_btn"]));
@@ -279,7 +297,7 @@ void browser(QPainter& p, const Screen& s, Icon icon, const QString& line, const
     }
     // The tip fills the room between the last widget of the side and the exit.
     double tip_top = btn.bottom() + 48; // under the hint
-    for (const layout::Widget& w : s.widgets) {
+    for (const layout::Widget& w : s.widgets()) {
         const QRectF r = to_qrect(s.rect(w));
         if (r.right() < side.right() && w.name != "exit_btn")
             tip_top = std::max(tip_top, r.bottom() + 16);
@@ -298,8 +316,7 @@ void browser(QPainter& p, const Screen& s, Icon icon, const QString& line, const
     const QRectF table = span(s, {"tree", "scrollbary", "scrollbarx"});
     const QRectF c = table.adjusted(-12, -14, 14, 12);
     badge(p, QPointF(c.left() + 26, 50), 26, icon);
-    text(p, QRectF(c.left() + 64, 16, 700, 40), QString::fromUtf8(s.title.data(),
-         qsizetype(s.title.size())), font(27, true), palette::ink,
+    text(p, QRectF(c.left() + 64, 16, 700, 40), text_of(s.screen->title), font(27, true), palette::ink,
          Qt::AlignLeft | Qt::AlignVCenter);
     text(p, QRectF(c.left() + 65, 54, 700, 22), line, font(14), palette::ink_soft,
          Qt::AlignLeft | Qt::AlignVCenter);
@@ -322,7 +339,7 @@ void form(QPainter& p, const Screen& s, Icon icon, const QString& line)
     heading(p, QPointF(34, 14), icon, heading_of(s), line, 28);
     const QRectF c(26, 88, s.width() - 52, s.height() - 88 - 22);
     card(p, c, 20);
-    const QRectF id = span(s, {s.widgets[0].name});
+    const QRectF id = span(s, {s.widgets()[0].name});
     panel(p, QRectF(c.left() + 14, id.top() - 12, c.width() - 28, id.height() + 24),
           QColor(0xFF, 0xF4, 0xD2), 12);
 }
@@ -355,7 +372,7 @@ void product_form(QPainter& p, const Screen& s, const QString& line)
 
 void settings(QPainter& p, const Screen& s)
 {
-    rings(p, QPointF(0, 864), 160);
+    rings(p, QPointF(0, s.height()), 160);
     brand(p, QPointF(44, 34), 48);
     heading(p, QPointF(160, 110), Icon::Settings, heading_of(s),
             "The store's details, as every receipt prints them", 30);
@@ -398,50 +415,23 @@ void settings(QPainter& p, const Screen& s)
 
 } // namespace
 
-void decorate(QPainter& p, const Screen& s)
+void decorate(QPainter& p, const Canvas& s)
 {
     p.fillRect(window(s), palette::page);
-    const std::string_view c = s.class_name;
-    if (c == "MainScreen")
-        start_window(p, s);
-    else if (c == "AdminLoginPage")
-        sign_in(p, s, Icon::Admin, "Back office: stock, staff, invoices, settings");
-    else if (c == "EmployeeLoginPage")
-        sign_in(p, s, Icon::Employee, "Sign in to open the billing counter");
-    else if (c == "AdminPage")
-        admin_hub(p, s);
-    else if (c == "BillWindow")
-        billing(p, s);
-    else if (c == "Inventory")
-        browser(p, s, Icon::Inventory, "Every product of the store, with its prices and stock",
-                "ID, name, brand or size",
-                "Double-click a product to update it; Delete removes the selected ones.",
-                "add_product_btn");
-    else if (c == "Employee")
-        browser(p, s, Icon::Employees, "The users of the billing counter and the back office",
-                "ID, name or designation",
-                "Double-click an employee to update; Delete removes the selected ones.",
-                "add_employee_btn");
-    else if (c == "Invoice")
-        browser(p, s, Icon::Invoices, "Every saved bill, for reports and reprints",
-                "Start of a bill no., phone or name",
-                "Select bills, then right-click to re-print them, or press Delete to remove "
-                "them.",
-                {});
-    else if (c == "AddProductDetails")
-        product_form(p, s, "A new product, or many at once from a CSV file");
-    else if (c == "UpdateProductDetails")
-        product_form(p, s, "Change the price, stock or supplier of a product");
-    else if (c == "AddEmployeeDetails")
-        employee_form(p, s, "A new user of the billing counter or the back office",
-                      "Username, password, name, phone and designation are required. Type "
-                      "the password twice.");
-    else if (c == "UpdateEmployeeDetails")
-        employee_form(p, s, "Change the details or the password of a user",
-                      "Type a password on every update: the old one keeps it, a new one "
-                      "replaces it.");
-    else if (c == "ConfigSettings")
-        settings(p, s);
+    const layout::Decor& d = s.decor();
+    using layout::Look;
+    switch (d.look) {
+    case Look::StartWindow: start_window(p, s); break;
+    case Look::SignIn: sign_in(p, s, icon_of(d.emblem), text_of(d.line)); break;
+    case Look::AdminHub: admin_hub(p, s); break;
+    case Look::Billing: billing(p, s); break;
+    case Look::Browser:
+        browser(p, s, icon_of(d.emblem), text_of(d.line), text_of(d.hint), text_of(d.tip), d.first_action);
+        break;
+    case Look::ProductForm: product_form(p, s, text_of(d.line)); break;
+    case Look::EmployeeForm: employee_form(p, s, text_of(d.line), text_of(d.tip)); break;
+    case Look::Settings: settings(p, s); break;
+    }
 }
 
 } // namespace tovel::pictures

@@ -1,4 +1,4 @@
-#include "picture_icons.h"
+#include "app/pictures/picture_icons.h"
 
 #include "custom_generators/sticker_logo.h"
 

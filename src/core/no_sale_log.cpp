@@ -1,0 +1,14 @@
+#include "core/no_sale_log.h"
+
+#include "core/database.h"
+
+namespace tovel {
+
+void record_no_sale(Database& db, const QString& e_id, const QDateTime& at)
+{
+    Statement st = db.prepare("INSERT INTO no_sale(opened_at, e_id) VALUES(?1, ?2)");
+    st.bind(1, at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))).bind(2, e_id);
+    st.run();
+}
+
+} // namespace tovel

@@ -1,0 +1,15 @@
+#pragma once
+
+// The drawer opened without a sale ("No sale" at the till): who opened it and when, kept so
+// that the day's openings can be accounted for.
+
+#include <QDateTime>
+#include <QString>
+
+namespace tovel {
+
+class Database;
+
+void record_no_sale(Database& db, const QString& e_id, const QDateTime& at);
+
+} // namespace tovel
