@@ -28,7 +28,7 @@ class AppContext;
 class BuyerForm;
 class ClockLabel;
 class Navigator;
-class MatchListModel;
+class PagedRowsModel;
 class TextRowsModel;
 class Window;
 
@@ -146,7 +146,7 @@ private:
     AppContext& ctx_;
     Navigator& nav_;
     TextRowsModel* bill_model_;
-    MatchListModel* match_model_;
+    PagedRowsModel* match_model_;
     TextRowsModel* held_model_;
     std::vector<std::int64_t> held_ids_;  // the held bills in the list's order
     OpenBill bill_;

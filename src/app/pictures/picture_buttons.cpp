@@ -70,9 +70,14 @@ QImage pill_button(QSize design, Icon icon, const QString& word, const QColor& f
     face(p, r, r.height() * 0.3, fill.lighter(106), fill, QPen(fill.darker(112), 1.2));
 
     const double icon_side = r.height() * 0.52;
-    const QFont f = font(r.height() * 0.36, true);
-    const double word_width = QFontMetricsF(f).horizontalAdvance(word);
     const double gap = r.height() * 0.16;
+    // The word follows the height, but never past the pill's ends (a pill made taller than its
+    // design on a screen of another shape).
+    double size = r.height() * 0.36;
+    QFont f = font(size, true);
+    while (size > 6 && icon_side + gap + QFontMetricsF(f).horizontalAdvance(word) > r.width() - 4)
+        f = font(size -= 0.5, true);
+    const double word_width = QFontMetricsF(f).horizontalAdvance(word);
     const double left = r.center().x() - (icon_side + gap + word_width) / 2;
     draw_icon(p, icon, QRectF(left, r.center().y() - icon_side / 2, icon_side, icon_side),
               palette::ink, palette::white);
