@@ -13,7 +13,7 @@
 #include "app/kit/kit.h"
 #include "app/shell/navigation.h"
 #include "app/inventory/inventory.h"
-#include "app/inventory/product_table_model.h"
+#include "app/kit/paged_rows_model.h"
 #include "core/clock.h"
 #include "core/csv_reader.h"
 #include "core/database.h"
@@ -23,6 +23,7 @@
 #include "core/settings.h"
 #include "core/store_ids.h"
 
+#include "bench_screens.h"
 #include "first_paint.h"
 
 #include <QApplication>
@@ -42,19 +43,6 @@
 namespace {
 
 using namespace tovel;
-
-// Answers every question No (the purge at opening keeps the products) and shows nothing.
-class QuietPrompter : public Prompter {
-public:
-    void info(QWidget*, const QString&, const QString&) override {}
-    void error(QWidget*, const QString&, const QString& text) override
-    {
-        std::fprintf(stderr, "error box: %s\n", qPrintable(text));
-    }
-    bool ask(QWidget*, const QString&, const QString&) override { return false; }
-    QString open_file(QWidget*, const QString&, const QString&) override { return {}; }
-    QString choose_folder(QWidget*, const QString&) override { return {}; }
-};
 
 struct Stats {
     double min, median;
@@ -77,24 +65,6 @@ QString fixture(const QString& root, std::int64_t products)
     }
     return QDir(dir).filePath("Database/store.db");
 }
-
-// One program's shared context over a store, with the repository's pictures.
-struct Screens {
-    Screens(const QString& store, const QString& folder, const ImageSet& images)
-        : db(store), log(QDir(folder).filePath("logs/app.log"), clock)
-    {
-        ctx = std::make_unique<AppContext>(screen_metrics({1536, 864}), db, log, clock, prompter, folder);
-        ctx->images = images;
-        ctx->set_config(Json::parse(R"({"billing": {"barcode_max_len": 13}})"));
-        nav = std::make_unique<ShellNavigator>(*ctx, register_screens());
-    }
-    SystemClock clock;
-    QuietPrompter prompter;
-    Database db;
-    ErrorLog log;
-    std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<ShellNavigator> nav;
-};
 
 double open_browser_ms(Screens& s)
 {

@@ -8,6 +8,7 @@
 #include "app/kit/kit.h"
 #include "app/shell/navigation.h"
 #include "app/invoices/invoice.h"
+#include "app/kit/paged_rows_model.h"
 #include "core/clock.h"
 #include "core/error_log.h"
 #include "support/fixture.h"
@@ -159,7 +160,7 @@ int main(int argc, char** argv)
     QDir().mkpath(out);
     const QDateTime started(QDate(2024, 3, 5), QTime(14, 7, 9));
     ReportFiles files;
-    const double export_ms = best_ms(5, [&] { files = write_reports(db, out, started); });
+    const double export_ms = best_ms(5, [&] { files = *write_reports(db, out, started); });
     QByteArray written;
     for (const QString& f : {files.bill_report, files.sales_report}) {
         QFile file(f);

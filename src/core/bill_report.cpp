@@ -137,47 +137,47 @@ struct RowFields {
     std::array<QString, N> storage;
 };
 
-void write_bill_report(Database& db, const QString& path)
-{
-    Statement st = db.prepare("SELECT * FROM bill");
-    const BillColumns c(st);
-    const std::array<int, 9> shown{c["bill_no"], c["date"],      c["e_id"],           c["c_num"],         c["c_name"],
-                                   c["total"],   c["net_total"], c["payment_method"], c["payment_status"]};
-    CsvFile report(path);
-    const std::array<QString, 9> heading{"Bill No.", "Date", "Employee ID", "Customer Number", "Customer Name",
-                                         "Total", "Net Total", "Payment Method", "Payment Status"};
-    report.row(heading);
-    RowFields<9> row;
-    while (st.step()) {
-        for (size_t i = 0; i < shown.size(); ++i)
-            row.fields[i] = field_of(st, shown[i], row.buffers[i], row.storage[i]);
-        report.row(row.fields);
-    }
-    report.commit();
-}
-
 using StoredBill = std::vector<QVariant>;
 
-// Returns the bills that could not be itemised, in the order they failed.
-std::vector<StoredBill> write_sales_report(Database& db, const QString& path, QStringList& columns)
+// Both reports in one pass over the bills: a bill's report row and its sales lines are
+// written from the same row. Returns the bills that could not be itemised, in the order they
+// failed, or nothing when `progress` asked to stop.
+std::optional<std::vector<StoredBill>> write_bill_and_sales_reports(Database& db, CsvFile& bills, CsvFile& sales,
+                                                                    QStringList& columns,
+                                                                    const ExportProgress& progress)
 {
+    std::int64_t count = 0;
+    if (progress) {
+        Statement counted = db.prepare("SELECT count(*) FROM bill");
+        counted.step();
+        count = counted.integer(0);
+        if (!progress(0, count))
+            return std::nullopt;
+    }
     Statement st = db.prepare("SELECT * FROM bill");
     const BillColumns c(st);
     columns = c.names();
+    const std::array<int, 9> shown{c["bill_no"], c["date"],      c["e_id"],           c["c_num"],         c["c_name"],
+                                   c["total"],   c["net_total"], c["payment_method"], c["payment_status"]};
     const int bill_no = c["bill_no"], date = c["date"], total = c["total"], net_total = c["net_total"];
     const int bill_details = c["bill_details"], payment_method = c["payment_method"];
     ProductPriceLookup lookup(db);
     const PriceLookup find_price = [&lookup](const QString& id) { return lookup.find(id); };
 
-    CsvFile report(path);
-    const std::array<QString, 11> heading{"ID", "Bill No", "Date", "Product ID", "Quantity", "Discounted Price",
-                                          "Double Discounted Price", "GST", "Taxable Amount", "GST Amount",
-                                          "payment_method"};
-    report.row(heading);
+    bills.row(std::array<QString, 9>{"Bill No.", "Date", "Employee ID", "Customer Number", "Customer Name", "Total",
+                                     "Net Total", "Payment Method", "Payment Status"});
+    sales.row(std::array<QString, 11>{"ID", "Bill No", "Date", "Product ID", "Quantity", "Discounted Price",
+                                      "Double Discounted Price", "GST", "Taxable Amount", "GST Amount",
+                                      "payment_method"});
     std::vector<StoredBill> failed;
+    RowFields<9> bill_row;
     RowFields<11> row;
     std::int64_t position = 0;
     while (st.step()) {
+        for (size_t i = 0; i < shown.size(); ++i)
+            bill_row.fields[i] = field_of(st, shown[i], bill_row.buffers[i], bill_row.storage[i]);
+        bills.row(bill_row.fields);
+
         ++position; // a failed bill keeps its position, so the IDs may skip numbers
         const ItemisedBill items = itemise_bill(
             {st.value(total), st.value(net_total), st.value(bill_details), st.value(payment_method)}, find_price);
@@ -193,21 +193,24 @@ std::vector<StoredBill> write_sales_report(Database& db, const QString& path, QS
             row.fields[7] = field_of(line.gst, row.buffers[7], row.storage[7]);
             row.fields[8] = round_trip_chars(line.taxable_amount, row.buffers[8]);
             row.fields[9] = round_trip_chars(line.gst_amount, row.buffers[9]);
-            report.row(row.fields);
+            sales.row(row.fields);
         }
         if (!items.complete) {
             StoredBill& bill = failed.emplace_back();
             for (int i = 0; i < columns.size(); ++i)
                 bill.push_back(st.value(i));
         }
+        // Often enough for a bar that moves smoothly, seldom enough to cost nothing.
+        if (progress && position % 1024 == 0 && !progress(std::min(position, count), count))
+            return std::nullopt;
     }
-    report.commit();
+    if (progress && !progress(count, count))
+        return std::nullopt;
     return failed;
 }
 
-void write_failed_bills(const QStringList& columns, const std::vector<StoredBill>& failed, const QString& path)
+void write_failed_bills(const QStringList& columns, const std::vector<StoredBill>& failed, CsvFile& report)
 {
-    CsvFile report(path);
     report.row(std::span<const QString>(columns.constData(), static_cast<size_t>(columns.size())));
     std::vector<QString> fields(static_cast<size_t>(columns.size()));
     for (const StoredBill& bill : failed) {
@@ -215,27 +218,40 @@ void write_failed_bills(const QStringList& columns, const std::vector<StoredBill
             fields[i] = value_text(bill[i]);
         report.row(fields);
     }
-    report.commit();
 }
 
 } // namespace
 
-ReportFiles write_reports(Database& db, const QString& folder, const QDateTime& started)
+std::optional<ReportFiles> write_reports(Database& db, const QString& folder, const QDateTime& started,
+                                         const ExportProgress& progress)
 {
     const QString stamp = report_time_stamp(started);
     ReportFiles files{file_in(folder, QStringLiteral("bill_report_"), stamp),
                       file_in(folder, QStringLiteral("sales_report_"), stamp), {}};
-    // One read transaction: both reports see the same bills and inventory, and the store is
-    // locked once instead of once per item looked up.
-    Transaction reading(db);
-    write_bill_report(db, files.bill_report);
+    // Every file is written beside its name and put in place only once all are complete, so
+    // that a stop or a failure part way leaves no report under a final name.
+    CsvFile bills(files.bill_report);
+    CsvFile sales(files.sales_report);
     QStringList columns;
-    const auto failed = write_sales_report(db, files.sales_report, columns);
-    reading.commit();
-    if (!failed.empty()) {
-        files.failed_bills = file_in(folder, QStringLiteral("failed_bills_"), stamp);
-        write_failed_bills(columns, failed, files.failed_bills);
+    std::optional<std::vector<StoredBill>> failed;
+    {
+        // One read transaction: both reports see the same bills and inventory, and the store
+        // is locked once instead of once per item looked up.
+        Transaction reading(db);
+        failed = write_bill_and_sales_reports(db, bills, sales, columns, progress);
+        reading.commit();
     }
+    if (!failed)
+        return std::nullopt;
+    std::optional<CsvFile> failed_file;
+    if (!failed->empty()) {
+        files.failed_bills = file_in(folder, QStringLiteral("failed_bills_"), stamp);
+        write_failed_bills(columns, *failed, failed_file.emplace(files.failed_bills));
+    }
+    bills.commit();
+    sales.commit();
+    if (failed_file)
+        failed_file->commit();
     return files;
 }
 

@@ -52,9 +52,17 @@ struct ReportFiles {
     QString failed_bills; // empty when every bill was itemised
 };
 
+// Told how many bills are done of all, now and then while the export runs; answering false
+// stops it.
+using ExportProgress = std::function<bool(std::int64_t bills_done, std::int64_t bills)>;
+
 // Writes the reports of every stored bill, in store order, into `folder`, replacing files of the
-// same names. Prices come from the inventory as it is now. Throws CsvFileError when a file
-// cannot be written (the files finished before it stay) and DbError when the store cannot be read.
-ReportFiles write_reports(Database& db, const QString& folder, const QDateTime& started);
+// same names. Prices come from the inventory as it is now. The files take their names only
+// once all of them are complete: stopped by `progress` (nothing is returned), or failing
+// part way with CsvFileError (a file cannot be written) or DbError (the store cannot be
+// read), the export leaves no report file behind. A file that cannot take its name at the
+// very end fails with CsvFileError after the files before it took theirs.
+std::optional<ReportFiles> write_reports(Database& db, const QString& folder, const QDateTime& started,
+                                         const ExportProgress& progress = {});
 
 } // namespace tovel

@@ -3,29 +3,25 @@
 #include "core/database.h"
 #include "core/numbers.h"
 
+#include <span>
 #include <string>
 
 namespace tovel {
 
 namespace {
 
-std::string invoice_select()
+std::string invoice_select_list()
 {
-    std::string sql = "SELECT ";
+    std::string sql;
     for (size_t i = 0; i < invoice_columns.size(); ++i)
         sql += (i ? ", " : "") + std::string(invoice_columns[i]);
-    return sql + " FROM bill";
+    return sql;
 }
 
-constexpr int net_total_at = [] {
-    for (size_t i = 0; i < invoice_columns.size(); ++i)
-        if (invoice_columns[i] == "net_total")
-            return static_cast<int>(i);
-    return -1;
-}();
+constexpr int net_total_at = column_position(invoice_columns, "net_total");
 
-// value_text of a cell, a text read straight from the store's bytes: the browser reads every
-// cell of every bill when it opens.
+// value_text of a cell, a text read straight from the store's bytes. The cells follow the
+// row id in column 0.
 QString cell_text(const Statement& st, int column)
 {
     if (const auto text = st.text_view(column))
@@ -33,19 +29,31 @@ QString cell_text(const Statement& st, int column)
     return value_text(st.value(column));
 }
 
-std::vector<InvoiceRow> read_invoices(Statement& st, bool round_net_total)
+InvoiceRow invoice_cells(const Statement& st, bool round_net_total)
 {
-    std::vector<InvoiceRow> rows;
-    while (st.step()) {
-        InvoiceRow& row = rows.emplace_back();
-        row.reserve(invoice_columns.size());
-        for (size_t i = 0; i < invoice_columns.size(); ++i)
-            row << cell_text(st, static_cast<int>(i));
-        if (round_net_total) {
-            // A net total that is not a number (never written by the counter) shows as stored.
-            if (const auto net = variant_real(st.value(net_total_at)))
-                row[net_total_at] = round2_text(*net);
-        }
+    InvoiceRow row;
+    row.reserve(invoice_columns.size());
+    for (size_t i = 0; i < invoice_columns.size(); ++i)
+        row << cell_text(st, static_cast<int>(i) + 1);
+    if (round_net_total) {
+        // A net total that is not a number (never written by the counter) shows as stored.
+        if (const auto net = variant_real(st.value(net_total_at + 1)))
+            row[net_total_at] = round2_text(*net);
+    }
+    return row;
+}
+
+// The rows of these row ids, in the order given, every cell as stored.
+std::vector<KeyedRow> invoices_by_key(Database& db, std::span<const std::int64_t> keys)
+{
+    std::vector<KeyedRow> rows(keys.size());
+    Statement st = db.prepare("SELECT rowid, " + invoice_select_list() + " FROM bill WHERE rowid = ?1");
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        rows[i].key = keys[i];
+        st.bind(1, keys[i]);
+        if (st.step())
+            rows[i].cells = invoice_cells(st, false);
+        st.reset();
     }
     return rows;
 }
@@ -58,18 +66,23 @@ bool has_bills(Database& db)
     return st.step();
 }
 
-std::vector<InvoiceRow> list_invoices(Database& db)
+std::unique_ptr<RowSource> invoice_list(Database& db)
 {
-    Statement st = db.prepare(invoice_select());
-    return read_invoices(st, true);
+    return std::make_unique<TableSource>(db, TableSource::Query{"bill", invoice_select_list(), ""},
+                                         [](const Statement& st) { return invoice_cells(st, true); });
 }
 
-std::vector<InvoiceRow> search_invoices(Database& db, const QString& key)
+std::unique_ptr<RowSource> invoice_search(Database& db, const QString& key)
 {
-    // The whole pattern is bound so that the NOCASE indexes serve the prefix match.
-    Statement st = db.prepare(invoice_select() + " WHERE bill_no LIKE ?1 OR c_num LIKE ?1 OR c_name LIKE ?1");
+    // The whole pattern is bound so that the NOCASE indexes serve the prefix match; only the
+    // row ids are collected, the rows are read as they are shown.
+    Statement st = db.prepare("SELECT rowid FROM bill WHERE bill_no LIKE ?1 OR c_num LIKE ?1 OR c_name LIKE ?1");
     st.bind(1, key + u'%');
-    return read_invoices(st, false);
+    std::vector<std::int64_t> keys;
+    while (st.step())
+        keys.push_back(st.integer(0));
+    return std::make_unique<KeyListSource>(
+        std::move(keys), [&db](std::span<const std::int64_t> page) { return invoices_by_key(db, page); });
 }
 
 void cancel_bills(Database& db, const QStringList& bill_nos, const QDateTime& now, const QString& admin_id)

@@ -3,11 +3,13 @@
 // SQL of the bill table. Every value from a screen is a bound parameter.
 
 #include "core/columns.h"
+#include "core/row_pages.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,12 +24,12 @@ bool has_bills(Database& db);
 // empty (a list, the form the browser's table model keeps).
 using InvoiceRow = QStringList;
 
-// Every bill, the net total rounded to two places.
-std::vector<InvoiceRow> list_invoices(Database& db);
+// Every bill in store order, the net total rounded to two places; keyed by row id.
+std::unique_ptr<RowSource> invoice_list(Database& db);
 
 // The bills whose bill_no, c_num or c_name begins with `key` (case of ASCII letters ignored;
-// a % or _ in the key is a wildcard), every cell as stored.
-std::vector<InvoiceRow> search_invoices(Database& db, const QString& key);
+// a % or _ in the key is a wildcard), in the order the store finds them, every cell as stored.
+std::unique_ptr<RowSource> invoice_search(Database& db, const QString& key);
 
 // The bills of these numbers taken out of the live bills and kept as cancelled, with their
 // ledger lines, the time (dd-MM-yyyy HH:mm:ss) and the id of the administrator who cancelled

@@ -108,20 +108,44 @@ constexpr std::size_t max_ids_per_query = 500;
 
 } // namespace
 
-std::vector<std::int64_t> all_product_ids(Database& db)
+bool search_index_serves(const QString& key)
 {
-    // The expression index holds every id in order and is far smaller than the table;
-    // product_id is the row id, so this order is the order of a plain table scan.
-    Statement st = db.prepare("SELECT product_id FROM inventory ORDER BY CAST(product_id AS INTEGER)");
-    return ids_of(st);
+    // Trigrams need three characters; a typed % or _ must stay a wildcard; a key of digits
+    // matches through most ids, where reading the table is quicker than the index.
+    if (key.size() < 3)
+        return false;
+    bool digits_only = true;
+    for (QChar c : key) {
+        if (c == u'%' || c == u'_')
+            return false;
+        digits_only = digits_only && c >= u'0' && c <= u'9';
+    }
+    return !digits_only;
 }
 
-std::vector<std::int64_t> search_product_ids(Database& db, const QString& key)
+std::vector<std::int64_t> search_product_ids_by_like(Database& db, const QString& key)
 {
     Statement st = db.prepare(
         "SELECT product_id FROM inventory WHERE product_id LIKE ?1 OR product_name LIKE ?1"
         " OR product_brand LIKE ?1 OR product_size LIKE ?1 ORDER BY product_id");
     st.bind(1, u'%' + key + u'%');
+    return ids_of(st);
+}
+
+std::vector<std::int64_t> search_product_ids(Database& db, const QString& key)
+{
+    if (!search_index_serves(key))
+        return search_product_ids_by_like(db, key);
+    // One phrase of the key's trigrams, in the index's lower case (ASCII letters only); a
+    // double quote in the key is doubled inside it.
+    QString phrase = key;
+    for (QChar& c : phrase)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    phrase.replace(u'"', QStringLiteral("\"\""));
+    Statement st = db.prepare(
+        "SELECT rowid FROM inventory_search WHERE inventory_search MATCH ?1 ORDER BY rowid");
+    st.bind(1, u'"' + phrase + u'"');
     return ids_of(st);
 }
 
@@ -152,10 +176,51 @@ std::vector<ProductCells> product_cells(Database& db, std::span<const std::int64
     return rows;
 }
 
-std::vector<std::int64_t> out_of_stock_product_ids(Database& db)
+namespace {
+
+QStringList product_row_cells(const Statement& st)
 {
-    Statement st = db.prepare("SELECT product_id, product_stock FROM inventory WHERE product_stock <= 0");
-    return ids_of(st);
+    QStringList cells;
+    cells.reserve(static_cast<qsizetype>(inventory_columns.size()));
+    for (int c = 1; c < st.column_count(); ++c)
+        cells << value_text(st.value(c));
+    return cells;
+}
+
+std::vector<KeyedRow> products_by_key(Database& db, std::span<const std::int64_t> keys)
+{
+    const std::vector<ProductCells> cells = product_cells(db, keys);
+    std::vector<KeyedRow> rows(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        rows[i] = {keys[i], QStringList(cells[i].begin(), cells[i].end())};
+    return rows;
+}
+
+} // namespace
+
+std::unique_ptr<RowSource> product_list(Database& db)
+{
+    return std::make_unique<TableSource>(db, TableSource::Query{"inventory", "*", ""}, product_row_cells);
+}
+
+std::unique_ptr<RowSource> product_search(Database& db, const QString& key)
+{
+    return std::make_unique<KeyListSource>(
+        search_product_ids(db, key), [&db](std::span<const std::int64_t> page) { return products_by_key(db, page); });
+}
+
+std::int64_t count_out_of_stock_products(Database& db)
+{
+    Statement st = db.prepare("SELECT count(*) FROM inventory WHERE product_stock <= 0");
+    st.step();
+    return st.integer(0);
+}
+
+void delete_out_of_stock_products(Database& db)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    db.exec("DELETE FROM inventory WHERE product_stock <= 0");
+    tx.commit();
 }
 
 void delete_products(Database& db, std::span<const std::int64_t> ids)
@@ -185,14 +250,13 @@ void update_product(Database& db, const ProductRow& row)
     tx.commit();
 }
 
-std::vector<std::int64_t> find_product_ids_by_prefix(Database& db, const QString& key)
+std::vector<std::int64_t> find_product_ids_by_prefix(Database& db, const QString& key, std::int64_t limit)
 {
-    Statement st = db.prepare("SELECT product_id FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1");
+    Statement st = db.prepare(
+        "SELECT product_id FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1 LIMIT ?2");
     st.bind(1, key + u'%');
-    std::vector<std::int64_t> ids;
-    while (st.step())
-        ids.push_back(st.integer(0));
-    return ids;
+    st.bind(2, limit);
+    return ids_of(st);
 }
 
 } // namespace tovel

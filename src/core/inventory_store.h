@@ -5,11 +5,13 @@
 #include "core/database.h"
 #include "core/row_writer.h"
 #include "core/columns.h"
+#include "core/row_pages.h"
 
 #include <QString>
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -59,19 +61,29 @@ void insert_product(Database& db, const ProductRow& row);
 // The display text of one stored product, in `inventory_columns` order.
 using ProductCells = std::array<QString, inventory_columns.size()>;
 
-// Every product id, in the order "SELECT * FROM inventory" returns the rows (ascending id).
-std::vector<std::int64_t> all_product_ids(Database& db);
-
-// The ids of the products whose id, name, brand or size contains `key` (LIKE with the one
-// bound pattern %key%, so "%" and "_" in the key are wildcards), in store order.
+// The ids of the products whose id, name, brand or size contains `key` (as LIKE with the one
+// bound pattern %key%: ASCII case ignored, "%" and "_" in the key are wildcards), in id order.
+// Served by the trigram index where search_index_serves(key), else by LIKE.
 std::vector<std::int64_t> search_product_ids(Database& db, const QString& key);
+// Whether the trigram index finds exactly what LIKE finds for this key.
+bool search_index_serves(const QString& key);
+// The same search through LIKE alone, whatever the key.
+std::vector<std::int64_t> search_product_ids_by_like(Database& db, const QString& key);
 
 // The rows of `ids`, in the order given. An id that is no longer stored gives a row that
 // holds only its id.
 std::vector<ProductCells> product_cells(Database& db, std::span<const std::int64_t> ids);
 
-// The products with no stock left (stock zero or below).
-std::vector<std::int64_t> out_of_stock_product_ids(Database& db);
+// Every product in id order (the order of a plain table scan), keyed by product id, each
+// row its display texts in inventory_columns order.
+std::unique_ptr<RowSource> product_list(Database& db);
+// The products search_product_ids finds, in its order, as product_list gives them.
+std::unique_ptr<RowSource> product_search(Database& db, const QString& key);
+
+// How many products have no stock left (stock zero or below), from the partial index.
+std::int64_t count_out_of_stock_products(Database& db);
+// Deletes every product with no stock left, in one statement and one commit.
+void delete_out_of_stock_products(Database& db);
 
 // Deletes the products in one transaction: on a failure nothing is deleted.
 void delete_products(Database& db, std::span<const std::int64_t> ids);
@@ -80,8 +92,8 @@ void delete_products(Database& db, std::span<const std::int64_t> ids);
 // commits. How many rows changed is not looked at.
 void update_product(Database& db, const ProductRow& row);
 
-// The ids of the products find_products_by_prefix finds, in store order: what the billing
-// counter's multi-match list needs to open at once however many products match.
-std::vector<std::int64_t> find_product_ids_by_prefix(Database& db, const QString& key);
+// The ids of the first `limit` products find_products_by_prefix finds, in its order: the
+// billing counter's multi-match list asks for one more than it shows, to know that more match.
+std::vector<std::int64_t> find_product_ids_by_prefix(Database& db, const QString& key, std::int64_t limit);
 
 } // namespace tovel

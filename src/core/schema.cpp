@@ -150,10 +150,76 @@ CREATE TABLE no_sale(
     e_id INTEGER);
 )sql";
 
+// The inventory search ("contains the key" over id, name, brand and size) through a trigram
+// index of the four texts in lower case. SQLite's lower() folds ASCII letters only, which is
+// exactly how LIKE ignores case, so the index finds what LIKE finds. The index keeps no copy
+// of the texts; the triggers keep it in step with every write, whoever makes it, and a stock
+// change at the counter touches none of the four columns and costs nothing. The out-of-stock
+// question at opening reads the small partial index instead of every product.
+constexpr const char* search_index_sql = R"sql(
+CREATE VIRTUAL TABLE IF NOT EXISTS inventory_search USING fts5(
+    product_id, product_name, product_brand, product_size,
+    content='', tokenize='trigram case_sensitive 1');
+CREATE TRIGGER IF NOT EXISTS inventory_search_insert AFTER INSERT ON inventory BEGIN
+    INSERT INTO inventory_search(rowid, product_id, product_name, product_brand, product_size)
+    VALUES (new.product_id, lower(new.product_id), lower(new.product_name), lower(new.product_brand),
+            lower(new.product_size));
+END;
+CREATE TRIGGER IF NOT EXISTS inventory_search_delete AFTER DELETE ON inventory BEGIN
+    INSERT INTO inventory_search(inventory_search, rowid, product_id, product_name, product_brand, product_size)
+    VALUES ('delete', old.product_id, lower(old.product_id), lower(old.product_name), lower(old.product_brand),
+            lower(old.product_size));
+END;
+CREATE TRIGGER IF NOT EXISTS inventory_search_update
+AFTER UPDATE OF product_id, product_name, product_brand, product_size ON inventory BEGIN
+    INSERT INTO inventory_search(inventory_search, rowid, product_id, product_name, product_brand, product_size)
+    VALUES ('delete', old.product_id, lower(old.product_id), lower(old.product_name), lower(old.product_brand),
+            lower(old.product_size));
+    INSERT INTO inventory_search(rowid, product_id, product_name, product_brand, product_size)
+    VALUES (new.product_id, lower(new.product_id), lower(new.product_name), lower(new.product_brand),
+            lower(new.product_size));
+END;
+INSERT INTO inventory_search(inventory_search) VALUES ('delete-all');
+INSERT INTO inventory_search(rowid, product_id, product_name, product_brand, product_size)
+    SELECT product_id, lower(product_id), lower(product_name), lower(product_brand), lower(product_size)
+    FROM inventory;
+CREATE INDEX IF NOT EXISTS inventory_out_of_stock ON inventory(product_stock) WHERE product_stock <= 0;
+)sql";
+
+// The registered business a bill is made out to, beside the bill (most bills have none).
+constexpr const char* buyer_sql = R"sql(
+CREATE TABLE bill_buyer(
+    bill_no TEXT PRIMARY KEY,
+    gstin TEXT NOT NULL,
+    legal_name TEXT NOT NULL,
+    address TEXT NOT NULL,
+    state TEXT NOT NULL) WITHOUT ROWID;
+)sql";
+
 // What takes a store of version N to N + 1, each step in one transaction: version 0 (a store
 // made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
-// counter's held bills and drawer log.
-constexpr std::array<const char*, schema_version> migrations{indexes_sql, ledger_sql, counter_sql};
+// counter's held bills and drawer log, version 3 the inventory search index and the
+// out-of-stock index, version 4 the bills' buyers.
+constexpr std::array<const char*, schema_version> migrations{indexes_sql, ledger_sql, counter_sql,
+                                                             search_index_sql, buyer_sql};
+
+// Everything the migrations build over the tables, for a bulk load to build once at the end.
+constexpr const char* derived_sql = R"sql(
+DROP INDEX IF EXISTS inventory_name_nocase;
+DROP INDEX IF EXISTS inventory_brand_nocase;
+DROP INDEX IF EXISTS inventory_id_number;
+DROP INDEX IF EXISTS employee_username;
+DROP INDEX IF EXISTS employee_id_number;
+DROP INDEX IF EXISTS bill_no_nocase;
+DROP INDEX IF EXISTS bill_c_num_nocase;
+DROP INDEX IF EXISTS bill_c_name_nocase;
+DROP INDEX IF EXISTS bill_serial_number;
+DROP INDEX IF EXISTS inventory_out_of_stock;
+DROP TRIGGER IF EXISTS inventory_search_insert;
+DROP TRIGGER IF EXISTS inventory_search_delete;
+DROP TRIGGER IF EXISTS inventory_search_update;
+DROP TABLE IF EXISTS inventory_search;
+)sql";
 
 struct TableColumns {
     const char* table;
@@ -243,6 +309,16 @@ void create_schema(Database& db)
     for (const char* migration : migrations)
         db.exec(migration);
     set_user_version(db, schema_version);
+    tx.commit();
+}
+
+void load_in_bulk(Database& db, const std::function<void()>& load)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    db.exec(derived_sql);
+    load();
+    db.exec(indexes_sql);
+    db.exec(search_index_sql);
     tx.commit();
 }
 

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <map>
 
 namespace tovel {
@@ -152,7 +154,7 @@ protected:
                         .total = 1049.0, .net_total = 999.0, .payment_method = "Cash: 500\nUPI/wallet: 499.0"});
     }
 
-    ReportFiles write() { return write_reports(store.db, dir.path(), started); }
+    ReportFiles write() { return write_reports(store.db, dir.path(), started).value(); }
 
     BillStore store;
     testing::TempDir dir;
@@ -255,11 +257,38 @@ TEST_F(WriteReports, AFolderThatCannotBeWrittenIsAnErrorNamingTheFile)
     }
 }
 
-TEST_F(WriteReports, AFailedSalesReportLeavesTheBillReport)
+// The export tells how far it is and stops when told to, leaving no report under its name.
+TEST_F(WriteReports, ProgressCountsTheBillsAndAStopLeavesNoFile)
+{
+    for (int serial = 4; serial <= 3000; ++serial)
+        store.add_bill({.bill_no = QString("GQP%1").arg(serial, 7, 10, QChar('0')), .bill_details = "ID-7: 1",
+                        .total = 1200.0, .net_total = 1200.0, .payment_method = "Cash: 1200.0"});
+    struct Case {
+        const char* what;
+        std::int64_t stop_at; // -1: never
+    };
+    const Case cases[] = {{"at the start", 0}, {"part way", 1024}, {"at the end", 3000}, {"never", -1}};
+    for (const Case& c : cases) {
+        std::vector<std::int64_t> told;
+        const auto files = write_reports(store.db, dir.path(), started, [&](std::int64_t done, std::int64_t all) {
+            EXPECT_EQ(all, 3000) << c.what;
+            told.push_back(done);
+            return done != c.stop_at;
+        });
+        EXPECT_EQ(files.has_value(), c.stop_at < 0) << c.what;
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end())) << c.what;
+        EXPECT_EQ(told.back(), c.stop_at < 0 ? 3000 : c.stop_at) << c.what;
+        // Written or not, nothing else is left in the folder: no file half made, no temporary.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.stop_at < 0 ? 3 : 0) << c.what;
+    }
+    EXPECT_EQ(testing::python_csv_rows(dir.path("bill_report_05-03-2024_14-07-09.csv")).size(), 3001u);
+}
+
+TEST_F(WriteReports, AFailedSalesReportLeavesNoBillReport)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("sales_report_05-03-2024_14-07-09.csv"));
     EXPECT_THROW(write(), CsvFileError);
-    EXPECT_EQ(testing::python_csv_rows(dir.path("bill_report_05-03-2024_14-07-09.csv")).size(), 4u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
 }
 
 } // namespace

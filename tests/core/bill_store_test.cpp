@@ -12,6 +12,14 @@ namespace {
 
 using testing::BillStore;
 
+std::vector<InvoiceRow> all_rows(const std::unique_ptr<RowSource>& source)
+{
+    std::vector<InvoiceRow> rows;
+    for (KeyedRow& row : source->rows(0, source->count()))
+        rows.push_back(std::move(row.cells));
+    return rows;
+}
+
 std::vector<std::string> bill_numbers(const std::vector<InvoiceRow>& rows)
 {
     std::vector<std::string> numbers;
@@ -54,7 +62,7 @@ TEST_F(InvoiceSearch, MatchesTheStartOfNumberCustomerNumberOrName)
         {"0000001", {}},
     };
     for (const auto& c : cases) {
-        auto found = bill_numbers(search_invoices(store.db, c.key));
+        auto found = bill_numbers(all_rows(invoice_search(store.db, c.key)));
         std::sort(found.begin(), found.end());
         EXPECT_EQ(found, c.bills) << c.key;
     }
@@ -78,10 +86,10 @@ TEST(InvoiceList, ShowsTheInvoiceColumnsAndRoundsOnlyTheListedNetTotal)
                     .net_total = 1797.3000000000002, .payment_method = "Cash: 500\nCard: 1297.3"});
     const InvoiceRow listed{"GQP0000001", "05-03-2024 14:07:09", "2", "9876543210", "", "1797.3000000000002",
                             "1797.3", "Cash: 500\nCard: 1297.3", "Success"};
-    EXPECT_EQ(list_invoices(store.db), std::vector{listed});
+    EXPECT_EQ(all_rows(invoice_list(store.db)), std::vector{listed});
     InvoiceRow searched = listed;
     searched[6] = "1797.3000000000002";
-    EXPECT_EQ(search_invoices(store.db, "GQP"), std::vector{searched});
+    EXPECT_EQ(all_rows(invoice_search(store.db, "GQP")), std::vector{searched});
 }
 
 // Cancelled bills leave the live list but keep their row, their lines, who and when; their
@@ -102,8 +110,8 @@ TEST(CancelBills, KeepsTheBillsAsCancelledAndCommits)
     cancel_bills(db, {"GQP0000003", "GQP0000001", "GQP0000009"}, at, "1");
 
     Database other(path); // sees only what was committed
-    EXPECT_EQ(bill_numbers(search_invoices(other, "")), std::vector<std::string>{"GQP0000002"});
-    EXPECT_EQ(bill_numbers(list_invoices(other)), std::vector<std::string>{"GQP0000002"});
+    EXPECT_EQ(bill_numbers(all_rows(invoice_search(other, ""))), std::vector<std::string>{"GQP0000002"});
+    EXPECT_EQ(bill_numbers(all_rows(invoice_list(other))), std::vector<std::string>{"GQP0000002"});
     Statement st = other.prepare("SELECT bill_no, c_name, net_total, cancelled_at, cancelled_by FROM cancelled_bill ORDER BY bill_no");
     for (const char* number : {"GQP0000001", "GQP0000003"}) {
         ASSERT_TRUE(st.step());

@@ -91,6 +91,14 @@ TEST_F(InventoryStore, WriterRefusesARowOfTheWrongLength)
 
 using Ids = std::vector<std::int64_t>;
 
+Ids all_product_ids(Database& db)
+{
+    Ids ids;
+    for (Statement st = db.prepare("SELECT product_id FROM inventory ORDER BY product_id"); st.step();)
+        ids.push_back(st.integer(0));
+    return ids;
+}
+
 class BrowserStore : public ::testing::Test {
 protected:
     BrowserStore() : db(":memory:")
@@ -127,6 +135,10 @@ TEST_F(BrowserStore, SearchOnFourColumns)
         {"%", {1, 2, 10, 21, 30, 40}}, // a typed % is a wildcard
         {"0_", {40}},                // and so is _ ("50%O")
         {"'; DROP TABLE inventory; --", {}},
+        {"SHIRT", {1, 2}},           // through the index, still case-insensitive
+        {"irt\"", {}},              // a double quote cannot end the index's phrase early
+        {"aymon", {1}},
+        {"610510", {}},              // HSN is not searched
     };
     for (const Case& c : cases)
         EXPECT_EQ(search_product_ids(db, c.key), c.ids) << c.key;
@@ -164,7 +176,10 @@ TEST_F(BrowserStore, CellsOfMoreIdsThanOneQueryTakes)
 
 TEST_F(BrowserStore, OutOfStockAreZeroAndBelow)
 {
-    EXPECT_EQ(out_of_stock_product_ids(db), (Ids{2, 10}));
+    EXPECT_EQ(count_out_of_stock_products(db), 2);
+    delete_out_of_stock_products(db);
+    EXPECT_EQ(all_product_ids(db), (Ids{1, 21, 30, 40}));
+    EXPECT_EQ(count_out_of_stock_products(db), 0);
 }
 
 TEST_F(BrowserStore, DeleteIsOneTransaction)

@@ -1,4 +1,5 @@
 #include "core/database.h"
+#include "core/inventory_store.h"
 #include "core/schema.h"
 #include "support/temp_dir.h"
 
@@ -155,6 +156,7 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill"), 2);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_line"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM cancelled_bill"), 0);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM bill_buyer"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger WHERE bill_no IN ('GQP0000001', 'GQP0000002')"), 2);
         EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
                             " AND name IN ('held_bill', 'held_bill_line', 'no_sale')"),
@@ -173,6 +175,31 @@ TEST(Schema, FailedMigrationLeavesTheStoreAtItsVersion)
     EXPECT_THROW(check_schema(db), DbError);
     EXPECT_EQ(user_version(db), 1);
     EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE name = 'cancelled_bill'"), 0);
+}
+
+// A store of the version before the search index: its products must be found by the new
+// search at once, and the out-of-stock question must read the partial index.
+TEST(Schema, StoreBeforeTheSearchIndexGetsIt)
+{
+    Database db(":memory:");
+    create_schema(db);
+    db.exec("DROP TRIGGER inventory_search_insert; DROP TRIGGER inventory_search_delete;"
+            " DROP TRIGGER inventory_search_update; DROP TABLE inventory_search;"
+            " DROP INDEX inventory_out_of_stock; DROP TABLE bill_buyer; PRAGMA user_version = 3");
+    db.exec("INSERT INTO inventory(product_id, product_name, product_stock) VALUES (7, 'BlueShirt', 0)");
+    check_schema(db);
+    EXPECT_EQ(user_version(db), schema_version);
+    EXPECT_EQ(search_product_ids(db, "shirt"), std::vector<std::int64_t>{7});
+    db.exec("UPDATE inventory SET product_name = 'Kurta' WHERE product_id = 7");
+    EXPECT_TRUE(search_product_ids(db, "shirt").empty());
+    EXPECT_EQ(search_product_ids(db, "urt"), std::vector<std::int64_t>{7});
+
+    Statement plan = db.prepare("EXPLAIN QUERY PLAN SELECT product_id, product_stock FROM inventory"
+                                " WHERE product_stock <= 0");
+    QString text;
+    while (plan.step())
+        text += plan.text(3);
+    EXPECT_TRUE(text.contains("inventory_out_of_stock")) << text.toStdString();
 }
 
 TEST(Database, MissingFolderIsNamed)

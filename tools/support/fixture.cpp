@@ -13,6 +13,7 @@
 #include "core/open_bill.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
+#include "core/schema.h"
 #include "core/store_ids.h"
 #include "core/text_rules.h"
 
@@ -211,14 +212,16 @@ QString make_fixture(const QString& dir, const FixtureSize& size)
     options.admin_password = QString::fromLatin1(fixture_admin_password);
     Database db(make_working_folder(dir, options));
     Random rng(size.seed);
-    Transaction tx(db);
-    const std::vector<double> prices = add_products(db, rng, size.products);
-    add_cashiers(db, size.employees);
-    if (size.bills > 0 && size.products > 0) {
-        const auto customers = add_customers(db, rng, std::max<std::int64_t>(1, size.bills / 3));
-        add_bills(db, rng, size.bills, size.items_per_bill, prices, customers, std::max(1, size.employees));
-    }
-    tx.commit();
+    // A fixture is thrown away if the machine stops half way: no need to wait for the disk.
+    db.exec("PRAGMA synchronous = OFF; PRAGMA cache_size = -262144");
+    load_in_bulk(db, [&] {
+        const std::vector<double> prices = add_products(db, rng, size.products);
+        add_cashiers(db, size.employees);
+        if (size.bills > 0 && size.products > 0) {
+            const auto customers = add_customers(db, rng, std::max<std::int64_t>(1, size.bills / 3));
+            add_bills(db, rng, size.bills, size.items_per_bill, prices, customers, std::max(1, size.employees));
+        }
+    });
     return db.path();
 }
 

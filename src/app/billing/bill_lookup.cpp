@@ -2,7 +2,8 @@
 
 #include "app/billing/bill_window.h"
 
-#include "app/billing/match_list_model.h"
+#include "app/billing/match_list.h"
+#include "app/kit/paged_rows_model.h"
 #include "app/kit/kit.h"
 #include "core/inventory_store.h"
 #include "core/numbers.h"
@@ -60,15 +61,18 @@ void BillWindow::get_product_details(const QString& product_key, bool handed_bac
             if (barcode)
                 return not_found();
         }
-        std::vector<std::int64_t> matches = find_product_ids_by_prefix(ctx_.db, product_key);
-        if (matches.empty())
+        std::unique_ptr<RowSource> matches = match_list(ctx_.db, product_key);
+        if (matches->count() == 0)
             return not_found();
-        if (matches.size() == 1) {
+        if (matches->count() == 1) {
             if (handed_back)
                 return not_found();
-            return get_product_details(int_text(matches.front()).rightJustified(ctx_.barcode_max_len, u'0'), true);
+            const std::int64_t only = matches->rows(0, 1).front().key;
+            return get_product_details(int_text(only).rightJustified(ctx_.barcode_max_len, u'0'), true);
         }
-        match_model_->show_products(std::move(matches));
+        match_model_->show(std::move(matches));
+        if (match_model_->key(match_model_->rowCount() - 1) == more_matches_key)
+            multi_match_table->setFirstColumnSpanned(match_model_->rowCount() - 1, {}, true);
         multi_match_table->show();
         // Made before the bill table, it would lie under it.
         multi_match_table->raise();
@@ -78,14 +82,14 @@ void BillWindow::get_product_details(const QString& product_key, bool handed_bac
 void BillWindow::on_multi_match_select()
 {
     const QModelIndex current = multi_match_table->currentIndex();
-    if (!current.isValid())
+    if (!current.isValid() || match_model_->key(current.row()) == more_matches_key)
         return;
-    get_product_details(int_text(match_model_->product_id(current.row())).rightJustified(ctx_.barcode_max_len, u'0'));
+    get_product_details(int_text(match_model_->key(current.row())).rightJustified(ctx_.barcode_max_len, u'0'));
 }
 
 void BillWindow::hide_multi_match()
 {
-    match_model_->show_products({});
+    match_model_->show(nullptr);
     multi_match_table->hide();
 }
 

@@ -1,7 +1,8 @@
 #include "app/billing/bill_window.h"
 
 #include "app/billing/bill_table_keys.h"
-#include "app/billing/match_list_model.h"
+#include "app/billing/match_list.h"
+#include "app/kit/paged_rows_model.h"
 #include "app/kit/kit.h"
 #include "app/layouts/billing_layout.h"
 #include "core/employee_store.h"
@@ -122,7 +123,7 @@ void BillWindow::build_header()
 void BillWindow::build_tables()
 {
     Window& w = window_;
-    match_model_ = new MatchListModel(ctx_.db, &w);
+    match_model_ = new PagedRowsModel(match_list_headings(), Qt::AlignCenter, &w);
     multi_match_table = pick_list(w, match_model_, "multi_match_table", {90, 200, 100, 60, 60, 60});
 
     bill_model_ = new TextRowsModel({QStringLiteral("Product ID"), QStringLiteral("Description"), QStringLiteral("Quantity"),

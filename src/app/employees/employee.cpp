@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTreeView>
+#include <QHeaderView>
 
 namespace tovel {
 
@@ -125,7 +125,8 @@ void Employee::delete_emp()
 
 bool Employee::in_heading(QPoint pos) const
 {
-    return !tree->isHeaderHidden() && tree->header()->geometry().contains(pos);
+    const QHeaderView* header = header_of(tree);
+    return !header->isHidden() && header->geometry().contains(pos);
 }
 
 void Employee::update_emp(QPoint pos)

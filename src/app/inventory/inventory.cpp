@@ -1,8 +1,8 @@
 #include "app/inventory/inventory.h"
 
 #include "app/kit/kit.h"
+#include "app/kit/paged_rows_model.h"
 #include "app/inventory/add_product_details.h"
-#include "app/inventory/product_table_model.h"
 #include "app/inventory/update_product_details.h"
 #include "app/layouts/inventory_layout.h"
 #include "core/error_log.h"
@@ -18,6 +18,9 @@ namespace tovel {
 
 namespace {
 
+const QStringList headings{"ID",     "Product Name", "HSN",       "Brand",    "Size",
+                           "Color",  "Stock",        "MRP",       "Our Price", "GST%",
+                           "Gender", "Cost Price",   "Supl Phn",  "Supl Name", "Supl Mail"};
 const std::vector<int> column_widths{60, 180, 100, 140, 60, 120, 60, 100, 100, 80, 100, 100, 140, 180, 200};
 
 } // namespace
@@ -26,7 +29,9 @@ Inventory::Inventory(Window& window, AppContext& ctx, Navigator& nav)
     : QObject(&window), window_(window), ctx_(ctx), nav_(nav)
 {
     const layout::Screen& L = layout::inventory_layout;
-    model = new ProductTableModel(ctx.db, this);
+    model = new PagedRowsModel(headings, Qt::AlignLeft | Qt::AlignVCenter, this);
+    // The cells keep the stored texts, which the forms and the stickers read back.
+    model->show_as_money({inv::product_mrp, inv::product_discounted_price, inv::product_cost});
     build_frame(window, L,
                 {.key_entry = "product_key_entry",
                  .search_btn = "product_search_btn",
@@ -35,11 +40,7 @@ Inventory::Inventory(Window& window, AppContext& ctx, Navigator& nav)
                  .column_widths = column_widths,
                  .hooks = {.on_delete = [this] { delete_product(); },
                            .on_menu = [this](const QModelIndex&, QPoint pos) { show_context_menu(pos, false); },
-                           .on_double_click =
-                               [this](const TableClick& click) {
-                                   const int y = tree->viewport()->mapFrom(tree, click.pos).y();
-                                   update_product(click.on_heading ? 0 : y, click.on_heading);
-                               },
+                           .on_double_click = [this](const TableClick& click) { update_product(click.on_heading); },
                            // A double click below the rows opens the row selected.
                            .keep_selection_below_rows = true},
                  .on_search = [this] { search_products(); },
@@ -54,10 +55,10 @@ Inventory::Inventory(Window& window, AppContext& ctx, Navigator& nav)
 
     row_menu = new QMenu(&window);
     row_menu->setTearOffEnabled(false);
-    row_menu->addAction("Update", this, [this] { update_product(menu_y_, false); });
+    row_menu->addAction("Update", this, [this] { update_product(false); });
     row_menu->addAction("Delete", this, [this] { delete_product(); });
 
-    connect(model, &ProductTableModel::fetch_failed, this, [this](const QString& reason) {
+    connect(model, &PagedRowsModel::fetch_failed, this, [this](const QString& reason) {
         store_failed("Some products could not be read from the store.", std::runtime_error(reason.toStdString()));
     });
 
@@ -75,7 +76,7 @@ void Inventory::store_failed(const QString& sentence, const std::exception& fail
 void Inventory::DisplayData()
 {
     try {
-        model->show_products(all_product_ids(ctx_.db));
+        model->show(product_list(ctx_.db));
     } catch (const std::exception& e) {
         store_failed("The products could not be read from the store.", e);
     }
@@ -83,26 +84,26 @@ void Inventory::DisplayData()
 
 void Inventory::purge_out_of_stock()
 {
-    std::vector<std::int64_t> ids;
+    std::int64_t count = 0;
     try {
-        ids = out_of_stock_product_ids(ctx_.db);
+        count = count_out_of_stock_products(ctx_.db);
     } catch (const std::exception& e) {
         store_failed("The products out of stock could not be looked up.", e);
         return;
     }
-    if (ids.empty())
+    if (count == 0)
         return;
     // The browser is still being built, and not yet on screen: shown now, the question stands
     // over the products it is about instead of over an empty screen.
     nav_.show(&window_);
     // No is the default: a stray Return from a scanner must not delete products.
-    const QString question = ids.size() == 1
+    const QString question = count == 1
                                  ? QStringLiteral("1 product is out of stock. Do you want to delete it?")
-                                 : QStringLiteral("%1 products are out of stock. Do you want to delete them?").arg(ids.size());
+                                 : QStringLiteral("%1 products are out of stock. Do you want to delete them?").arg(count);
     if (!ctx_.prompter.ask_default_no(&window_, "Warning", question))
         return;
     try {
-        delete_products(ctx_.db, ids);
+        delete_out_of_stock_products(ctx_.db);
     } catch (const std::exception& e) {
         store_failed("The products out of stock could not be deleted; nothing was deleted.", e);
         return;
@@ -118,11 +119,10 @@ void Inventory::search_products()
         DisplayData();
         return;
     }
-    std::vector<std::int64_t> ids;
     try {
-        ids = search_product_ids(ctx_.db, key);
-        if (!ids.empty())
-            model->show_products(std::move(ids));
+        std::unique_ptr<RowSource> found = product_search(ctx_.db, key);
+        if (found->count() > 0)
+            model->show(std::move(found));
         else
             ctx_.prompter.info(&window_, "Error!!", "No such product matches in Product ID/Product Name.");
     } catch (const std::exception& e) {
@@ -137,7 +137,7 @@ std::vector<int> Inventory::selected_rows() const
 
 QVariant Inventory::cell(int row, int column) const
 {
-    return read_back_cell(model->cells(row)[static_cast<std::size_t>(column)]);
+    return read_back_cell(model->cells(row).value(column));
 }
 
 void Inventory::delete_product()
@@ -158,12 +158,12 @@ void Inventory::delete_product()
     ctx_.prompter.info(&window_, "Success!!", "Product(s) deleted successfully.");
 }
 
-void Inventory::update_product(int y, bool on_heading)
+void Inventory::update_product(bool on_heading)
 {
     const std::vector<int> rows = selected_rows();
     if (rows.size() == 1) {
         if (!on_heading)
-            open_update_form(rows.front(), y);
+            open_update_form(rows.front());
     } else if (rows.empty()) {
         ctx_.prompter.error(&window_, "Error", "Please choose a product to update.");
     } else {
@@ -175,18 +175,17 @@ void Inventory::show_context_menu(QPoint pos, bool on_heading)
 {
     if (on_heading || selected_rows().empty())
         return;
-    menu_y_ = tree->viewport()->mapFromGlobal(pos).y();
     row_menu->popup(pos);
 }
 
-void Inventory::open_update_form(int row, int y)
+void Inventory::open_update_form(int row)
 {
     auto* form = new Window(ctx_, Window::Kind::SubScreen, QString(), &window_);
     nav_.window(WindowSlot::ProductUpdate) = form;
     ProductCells cells;
     for (std::size_t c = 0; c < cells.size(); ++c)
         cells[c] = cell(row, static_cast<int>(c)).toString();
-    new UpdateProductDetails(*form, ctx_, nav_, cells, y);
+    new UpdateProductDetails(*form, ctx_, nav_, cells);
     form->set_close_handler([this, form] { exit_custom(form); });
     nav_.show(form);
 }
@@ -209,17 +208,24 @@ void Inventory::exit_custom(Window* form)
     DisplayData();
 }
 
-void Inventory::show_updated(int y)
+void Inventory::show_updated(std::int64_t product_id)
 {
     nav_.show(&window_);
     tree->setFocus();
     DisplayData();
-    const QModelIndex at = tree->indexAt(QPoint(1, y));
     tree->selectionModel()->clearSelection();
-    if (!at.isValid())
+    std::optional<int> row;
+    try {
+        row = model->row_of(product_id);
+    } catch (const std::exception& e) {
+        store_failed("The updated product could not be found in the list.", e);
+    }
+    if (!row)
         return;
+    const QModelIndex at = model->index(*row, 0);
     tree->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     tree->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+    tree->scrollTo(at);
 }
 
 void Inventory::generate_barcode()

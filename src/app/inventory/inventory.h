@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QVariant>
+#include <cstdint>
 #include <vector>
 
 class QMenu;
@@ -17,7 +18,7 @@ namespace tovel {
 
 class AppContext;
 class Navigator;
-class ProductTableModel;
+class PagedRowsModel;
 class Window;
 
 class Inventory : public QObject, public BrowserFrame {
@@ -29,9 +30,8 @@ public:
     void DisplayData();
     void search_products();
     void delete_product();
-    // `y` is the height within the table's rows of the event that asked for the update;
-    // `on_heading` when it lay on the headings row.
-    void update_product(int y, bool on_heading);
+    // `on_heading` when the event that asked for the update lay on the headings row.
+    void update_product(bool on_heading);
     // `pos` is the pointer's screen position; `on_heading` when the click lay on the headings.
     void show_context_menu(QPoint pos, bool on_heading);
     void add_product();
@@ -41,9 +41,9 @@ public:
     // The close button of the add or update form `form`.
     void exit_custom(Window* form);
 
-    // After a successful update: the browser shown with the full list, and the row at the
-    // height `y` of the opening event selected and focused (none when no row lies there).
-    void show_updated(int y);
+    // After a successful update: the browser shown with the full list, and the updated
+    // product's row selected, current and scrolled to (none when it is no longer stored).
+    void show_updated(std::int64_t product_id);
 
     // A cell read back from the table: a whole-number text as that number, else the text.
     QVariant cell(int row, int column) const;
@@ -54,11 +54,11 @@ public:
     QPushButton* add_product_btn;
     QPushButton* generate_barcode_btn;
     QMenu* row_menu;
-    ProductTableModel* model;
+    PagedRowsModel* model;
 
 private:
     void purge_out_of_stock();
-    void open_update_form(int row, int y);
+    void open_update_form(int row);
     // A store failure of an unguarded handler: an error box with `sentence`, and the log.
     void store_failed(const QString& sentence, const std::exception& failure);
     void sheet_opened(SheetViewer::Outcome outcome);
@@ -66,7 +66,6 @@ private:
     Window& window_;
     AppContext& ctx_;
     Navigator& nav_;
-    int menu_y_ = 0;
 };
 
 } // namespace tovel

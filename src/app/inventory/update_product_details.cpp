@@ -10,10 +10,9 @@
 
 namespace tovel {
 
-UpdateProductDetails::UpdateProductDetails(Window& window, AppContext& ctx, Navigator& nav, const ProductCells& row,
-                                           int event_y)
+UpdateProductDetails::UpdateProductDetails(Window& window, AppContext& ctx, Navigator& nav, const ProductCells& row)
     : QObject(&window), fields(window, layout::update_product_layout), window_(window), ctx_(ctx), nav_(nav),
-      event_y_(event_y)
+      product_id_(row[inv::product_id].toLongLong())
 {
     const layout::Screen& L = layout::update_product_layout;
     cancel_btn = text_button(window, "CANCEL", L["cancel_btn"], [this] { cancel_update(); });
@@ -53,11 +52,11 @@ void UpdateProductDetails::update_product_details()
         return;
     }
     ctx_.prompter.info(&window_, "Success!!", "Product updated successfully.");
-    const int y = event_y_;
+    const std::int64_t product_id = product_id_;
     Navigator& nav = nav_;
     nav.destroy(&window_);
     if (Inventory* browser = nav.screen<Inventory>())
-        browser->show_updated(y);
+        browser->show_updated(product_id);
 }
 
 void UpdateProductDetails::cancel_update()

@@ -6,6 +6,7 @@
 #include "core/inventory_store.h"
 
 #include <QObject>
+#include <cstdint>
 
 class QPushButton;
 
@@ -18,10 +19,10 @@ class Window;
 class UpdateProductDetails : public QObject {
     Q_OBJECT
 public:
-    // Fills the entries from the row's cells (through their filters), locks the id, name,
-    // brand, size and colour, and keeps `event_y`, the height in the browser's table of the
-    // event that opened the form. The focus goes to the HSN.
-    UpdateProductDetails(Window& window, AppContext& ctx, Navigator& nav, const ProductCells& row, int event_y);
+    // Fills the entries from the row's cells (through their filters) and locks the id, name,
+    // brand, size and colour: the browser selects the product by its id again after the
+    // update. The focus goes to the HSN.
+    UpdateProductDetails(Window& window, AppContext& ctx, Navigator& nav, const ProductCells& row);
 
     void update_product_details();
     void cancel_update();
@@ -35,7 +36,7 @@ private:
     Window& window_;
     AppContext& ctx_;
     Navigator& nav_;
-    int event_y_;
+    std::int64_t product_id_;
 };
 
 } // namespace tovel

@@ -1,14 +1,18 @@
 #include "app/invoices/invoice.h"
 
 #include "app/kit/kit.h"
+#include "app/kit/paged_rows_model.h"
+#include "app/invoices/report_export.h"
 #include "app/layouts/invoice_layout.h"
 #include "core/bill_report.h"
 #include "core/clock.h"
+#include "core/database.h"
 #include "core/error_log.h"
 #include "core/receipt_reprint.h"
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -50,7 +54,7 @@ ReprintMessage reprint_message(const QString& bill_no, ReprintResult result)
 Invoice::Invoice(Window& window, AppContext& ctx, Navigator& nav)
     : QObject(&window), window_(window), ctx_(ctx), nav_(nav)
 {
-    model = new TextRowsModel(headings, &window);
+    model = new PagedRowsModel(headings, Qt::AlignLeft | Qt::AlignVCenter, &window);
     model->show_as_money({column_position(invoice_columns, "total"), column_position(invoice_columns, "net_total")});
     build_frame(window, L,
                 {.key_entry = "bill_key_entry",
@@ -66,7 +70,19 @@ Invoice::Invoice(Window& window, AppContext& ctx, Navigator& nav)
                  .own_buttons = [this, &window] {
                      export_btn = text_button(window, "Export to CSV", L["export_btn"], [this] { export_bill(); },
                                               colours::button_green);
+                     export_progress = window.place(new QProgressBar(&window), L["export_progress"]);
+                     export_progress->setFont(ctx_.small_font);
+                     export_progress->setFormat(QStringLiteral("%v of %m bills"));
+                     export_progress->hide();
+                     export_cancel_btn =
+                         text_button(window, "Cancel", L["export_cancel_btn"], [this] { cancel_export(); });
+                     export_cancel_btn->hide();
                  }});
+
+    connect(model, &PagedRowsModel::fetch_failed, this, [this](const QString& reason) {
+        ctx_.log.error("Some invoices could not be read from the store: " + reason);
+        ctx_.prompter.error(&window_, "Error!!", "Some invoices could not be read from the store.");
+    });
 
     DisplayData();
     clock->time();
@@ -76,13 +92,13 @@ QStringList Invoice::selected_bill_numbers() const
 {
     QStringList numbers;
     for (int row : selected_rows(tree))
-        numbers << model->row(row).value(0);
+        numbers << model->cells(row).value(0);
     return numbers;
 }
 
 void Invoice::DisplayData()
 {
-    catch_and_report("Invoice.DisplayData", [&] { model->set_rows(list_invoices(ctx_.db)); });
+    catch_and_report("Invoice.DisplayData", [&] { model->show(invoice_list(ctx_.db)); });
 }
 
 void Invoice::search_bill()
@@ -93,35 +109,77 @@ void Invoice::search_bill()
         return;
     }
     catch_and_report("Invoice.search_bill", [&] {
-        auto rows = search_invoices(ctx_.db, key);
-        if (rows.empty()) {
+        std::unique_ptr<RowSource> found = invoice_search(ctx_.db, key);
+        if (found->count() == 0) {
             ctx_.prompter.error(&window_, "Error!!", "No invoice found.");
             return;
         }
-        model->set_rows(std::move(rows));
+        model->show(std::move(found));
     });
 }
 
 void Invoice::export_bill()
 {
-    // A report that cannot be written, or a store that cannot be read, is told and logged
+    if (export_job)
+        return;
+    // A store that cannot be read, or reports that cannot be written, are told and logged
     // rather than left to stop the export without a word.
+    const auto failed = [this](const QString& reason) {
+        ctx_.log.error("Export: " + reason);
+        ctx_.prompter.error(&window_, "Error!!", "Something went wrong while exporting: " + reason);
+    };
     try {
         if (!has_bills(ctx_.db)) {
             ctx_.prompter.error(&window_, "Error!!", "No invoice found.");
             return;
         }
-        const QString folder = ctx_.prompter.choose_folder(nullptr, QString());
-        if (folder.isEmpty())
-            return;
-        write_reports(ctx_.db, folder, ctx_.clock.now());
     } catch (const std::exception& failure) {
-        ctx_.log.error(failure);
-        ctx_.prompter.error(&window_, "Error!!",
-                            "Something went wrong while exporting: " + QString::fromUtf8(failure.what()));
-        return;
+        return failed(QString::fromUtf8(failure.what()));
     }
-    ctx_.prompter.info(&window_, "Success!!", "Bill and Sales report exported successfully.");
+    const QString folder = ctx_.prompter.choose_folder(nullptr, QString());
+    if (folder.isEmpty())
+        return;
+
+    export_job = new ReportExport(ctx_.db.path(), folder, ctx_.clock.now(), this);
+    connect(export_job, &ReportExport::progressed, this, [this](qint64 done, qint64 all) {
+        export_progress->setMaximum(static_cast<int>(all));
+        export_progress->setValue(static_cast<int>(done));
+    });
+    connect(export_job, &ReportExport::finished, this, [this] {
+        end_export();
+        ctx_.prompter.info(&window_, "Success!!", "Bill and Sales report exported successfully.");
+    });
+    connect(export_job, &ReportExport::cancelled, this, [this] {
+        end_export();
+        ctx_.prompter.info(&window_, "Export", "The export was cancelled; no report was written.");
+    });
+    connect(export_job, &ReportExport::failed, this, [this, failed](const QString& reason) {
+        end_export();
+        failed(reason);
+    });
+    export_btn->setEnabled(false);
+    export_progress->setRange(0, 0); // busy until the bills are counted
+    export_progress->show();
+    export_cancel_btn->setEnabled(true);
+    export_cancel_btn->show();
+    export_job->start();
+}
+
+void Invoice::cancel_export()
+{
+    if (!export_job)
+        return;
+    export_cancel_btn->setEnabled(false);
+    export_job->cancel();
+}
+
+void Invoice::end_export()
+{
+    export_job->deleteLater();
+    export_job = nullptr;
+    export_progress->hide();
+    export_cancel_btn->hide();
+    export_btn->setEnabled(true);
 }
 
 void Invoice::delete_bill()
@@ -133,8 +191,7 @@ void Invoice::delete_bill()
         return;
     catch_and_report("Invoice.delete_bill", [&] {
         cancel_bills(ctx_.db, selected_bill_numbers(), ctx_.clock.now(), nav_.admin_id);
-        for (size_t i = rows.size(); i-- > 0;)
-            model->remove_row(rows[i]);
+        model->remove_rows(rows);
         ctx_.prompter.info(&window_, "Success!!", "Invoice(s) deleted successfully.");
     });
 }

@@ -13,13 +13,15 @@
 #include <vector>
 
 class QMenu;
+class QProgressBar;
 class QModelIndex;
 
 namespace tovel {
 
 struct AppContext;
 class Navigator;
-class TextRowsModel;
+class PagedRowsModel;
+class ReportExport;
 class Window;
 
 class Invoice : public QObject, public BrowserFrame {
@@ -34,8 +36,11 @@ public:
     // leaves the rows as they were.
     void search_bill();
     // All stored bills into a folder the user chooses: bill report, sales report and, when
-    // some bills cannot be itemised, the failed bills.
+    // some bills cannot be itemised, the failed bills. The export runs on its own thread with
+    // a bar of the bills done and a Cancel button; the window stays usable meanwhile.
     void export_bill();
+    // Stops a running export; no report is left under its name.
+    void cancel_export();
     // After the question, the selected bills deleted in one commit and their rows removed.
     void delete_bill();
     // After the question, the archived receipt of each selected bill printed again.
@@ -50,12 +55,17 @@ public:
     QLineEdit*& bill_key_entry{key_entry};
     QPushButton*& bill_search_btn{search_btn};
     QPushButton* export_btn;
-    TextRowsModel* model;
+    QProgressBar* export_progress;
+    QPushButton* export_cancel_btn;
+    // The export running, if any.
+    QPointer<ReportExport> export_job;
+    PagedRowsModel* model;
     // The open pop-up menu, if any.
     QPointer<QMenu> context_menu;
 
 private:
     QStringList selected_bill_numbers() const;
+    void end_export();
 
     Window& window_;
     AppContext& ctx_;

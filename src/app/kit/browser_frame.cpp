@@ -21,7 +21,7 @@ void BrowserFrame::build_frame(Window& window, const layout::Screen& L, BrowserF
     exit_btn = text_button(window, QStringLiteral("Exit"), L["exit_btn"], std::move(parts.on_exit));
 
     const layout::Widget& t = L["tree"];
-    tree = table(window, parts.model, TableStyle::Browser, parts.row_height, t.relx, t.rely, t.w, t.h);
+    tree = paged_table(window, parts.model, parts.row_height, t.relx, t.rely, t.w, t.h);
     set_column_widths(tree, parts.column_widths);
     set_hooks(tree, std::move(parts.hooks));
     const layout::Widget& y = L["scrollbary"];

@@ -41,7 +41,7 @@ struct BrowserFrame {
     QLineEdit* key_entry = nullptr;
     QPushButton* search_btn = nullptr;
     QPushButton* exit_btn = nullptr;
-    QTreeView* tree = nullptr;
+    QTableView* tree = nullptr;
     QScrollBar* scrollbary = nullptr;
     QScrollBar* scrollbarx = nullptr;
 

@@ -104,7 +104,8 @@ std::vector<TextBox> heading_boxes(const QHeaderView* header)
 {
     std::vector<TextBox> out;
     const QAbstractItemModel* model = header->model();
-    if (!model)
+    // A hidden header shows no text: the row numbers of a browser, one per row of millions.
+    if (!model || header->isHidden())
         return out;
     const int height = std::max(header->height(), header->sizeHint().height());
     const QFontMetrics fm(header->font());

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <algorithm>
 #include <cmath>
 
@@ -105,11 +106,12 @@ private:
 
 class TableEvents : public QObject {
 public:
-    TableEvents(QTreeView* view, TableHooks hooks) : QObject(view), view_(view), hooks_(std::move(hooks))
+    TableEvents(QAbstractItemView* view, TableHooks hooks)
+        : QObject(view), view_(view), hooks_(std::move(hooks))
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
-        view->header()->viewport()->installEventFilter(this);
+        header_of(view)->viewport()->installEventFilter(this);
         // The row menu opens on the right-button press over the rows (below), which the view
         // never sees: the menu acts on the rows already selected, so the click must not change
         // the selection. No context-menu event may open it a second time, nor on the headings.
@@ -130,7 +132,7 @@ protected:
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
             && type != QEvent::MouseButtonRelease)
             return false;
-        const bool on_heading = watched == view_->header()->viewport();
+        const bool on_heading = watched == header_of(view_)->viewport();
         if (!on_heading && watched != view_->viewport())
             return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -151,7 +153,7 @@ protected:
     }
 
 private:
-    QTreeView* view_;
+    QAbstractItemView* view_;
     TableHooks hooks_;
 };
 
@@ -180,16 +182,19 @@ QScrollBar* scroll_bar(Window& window, Qt::Orientation orientation, QScrollBar* 
 
 } // namespace
 
-QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, int row_height,
-                 double relx, double rely, int w, int h)
+QHeaderView* header_of(const QAbstractItemView* view)
 {
-    const AppContext& ctx = window.ctx();
-    auto* view = new QTreeView(&window);
-    view->setModel(model);
-    view->setRootIsDecorated(false);
-    view->setItemsExpandable(false);
-    view->setUniformRowHeights(true);
-    view->setAllColumnsShowFocus(true);
+    if (const auto* tree = qobject_cast<const QTreeView*>(view))
+        return tree->header();
+    return static_cast<const QTableView*>(view)->horizontalHeader();
+}
+
+namespace {
+
+// What both kinds of table share: rows selected whole, several at a time, no editing, no
+// frame, the kit's scroll bars instead of their own.
+void style_view(QAbstractItemView* view, const AppContext& ctx)
+{
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -204,15 +209,41 @@ QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, in
     const double ratio = std::min(ctx.screen_ratio.rx, ctx.screen_ratio.ry);
     cells.setPointSize(std::min(cells.pointSize(), std::max(1, static_cast<int>(ratio * 11))));
     view->setFont(cells);
+}
+
+void style_header(QHeaderView* header, const AppContext& ctx, TableStyle style)
+{
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setFont(ctx.font(style == TableStyle::Browser ? 14 : 16, false, FontFamily::SegoeUISemibold));
+    // The heading band runs the table's whole width, also past the last column.
+    header->setStyleSheet(QString("QHeaderView { background-color: %1; border: 0px; }"
+                                  " QHeaderView::section { background-color: %1; color: black;"
+                                  " border: 0px; padding-left: 4px; }")
+                              .arg(colours::heading_yellow.name()));
+}
+
+} // namespace
+
+QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, int row_height,
+                 double relx, double rely, int w, int h)
+{
+    const AppContext& ctx = window.ctx();
+    auto* view = new QTreeView(&window);
+    view->setModel(model);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    style_view(view, ctx);
     view->setItemDelegate(
         new RowHeightDelegate(static_cast<int>(row_height * ctx.screen_ratio.rx), view));
-
-    QHeaderView* header = view->header();
+    style_header(view->header(), ctx, style);
     // The bill's last column takes the rest of the width, so a selected line is marked across
     // the whole table; a thin bar inside it shows when lines are hidden above or below.
-    const bool bill = style == TableStyle::Bill;
-    header->setStretchLastSection(bill);
-    if (bill) {
+    if (style == TableStyle::Bill) {
+        view->header()->setStretchLastSection(true);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         view->verticalScrollBar()->setStyleSheet(
             "QScrollBar:vertical { width: 8px; background: transparent; margin: 0px; }"
@@ -220,26 +251,39 @@ QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, in
             " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
             " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }");
     }
-    header->setSectionsMovable(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setFont(ctx.font(style == TableStyle::Browser ? 14 : 16, false,
-                             FontFamily::SegoeUISemibold));
-    // The heading band runs the table's whole width, also past the last column.
-    header->setStyleSheet(QString("QHeaderView { background-color: %1; border: 0px; }"
-                                  " QHeaderView::section { background-color: %1; color: black;"
-                                  " border: 0px; padding-left: 4px; }")
-                              .arg(colours::heading_yellow.name()));
     return window.place(view, relx, rely, w, h);
 }
 
-void set_column_widths(QTreeView* table, const std::vector<int>& design_widths)
+QTableView* paged_table(Window& window, QAbstractItemModel* model, int row_height, double relx, double rely, int w,
+                        int h)
 {
-    const double rx = window_of(table)->ctx().screen_ratio.rx;
-    for (size_t i = 0; i < design_widths.size(); ++i)
-        table->setColumnWidth(static_cast<int>(i), static_cast<int>(design_widths[i] * rx));
+    const AppContext& ctx = window.ctx();
+    auto* view = new QTableView(&window);
+    view->setModel(model);
+    style_view(view, ctx);
+    view->setShowGrid(false);
+    view->setWordWrap(false);
+    view->setCornerButtonEnabled(false);
+    // Fixed heights: the view places a row by arithmetic and never measures the others.
+    QHeaderView* rows = view->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(static_cast<int>(row_height * ctx.screen_ratio.rx));
+    style_header(view->horizontalHeader(), ctx, TableStyle::Browser);
+    view->horizontalHeader()->setHighlightSections(false);
+    return window.place(view, relx, rely, w, h);
 }
 
-std::vector<int> selected_rows(const QTreeView* table)
+void set_column_widths(QAbstractItemView* table, const std::vector<int>& design_widths)
+{
+    const double rx = window_of(table)->ctx().screen_ratio.rx;
+    QHeaderView* header = header_of(table);
+    for (size_t i = 0; i < design_widths.size(); ++i)
+        header->resizeSection(static_cast<int>(i), static_cast<int>(design_widths[i] * rx));
+}
+
+std::vector<int> selected_rows(const QAbstractItemView* table)
 {
     std::vector<int> rows;
     for (const QModelIndex& index : table->selectionModel()->selectedRows())
@@ -248,7 +292,7 @@ std::vector<int> selected_rows(const QTreeView* table)
     return rows;
 }
 
-void set_hooks(QTreeView* table, TableHooks hooks)
+void set_hooks(QAbstractItemView* table, TableHooks hooks)
 {
     new TableEvents(table, std::move(hooks));
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-// The two table styles (browser and bill) on QTreeView, a plain model of text rows, and the
-// plain scroll bars that sit beside a table.
+// The two table styles (browser and bill): the bill on QTreeView, the browsers on a QTableView
+// that never lays out its rows; a plain model of text rows; the plain scroll bars that sit
+// beside a table.
 
 #include "app/kit/window.h"
 
 #include <QAbstractTableModel>
 #include <QScrollBar>
+#include <QTableView>
 #include <QStringList>
 #include <QTreeView>
 #include <functional>
@@ -58,11 +60,19 @@ enum class TableStyle {
 QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, int row_height,
                  double relx, double rely, int w, int h);
 
+// A browser's table in the browser style over a model of any length: rows of fixed height,
+// placed by arithmetic, so that ten million rows open as fast as ten; otherwise as `table`.
+QTableView* paged_table(Window& window, QAbstractItemModel* model, int row_height, double relx, double rely, int w,
+                        int h);
+
+// The headings of either kind of table.
+QHeaderView* header_of(const QAbstractItemView* table);
+
 // Column widths from design widths: int(w x rx) each, in column order.
-void set_column_widths(QTreeView* table, const std::vector<int>& design_widths);
+void set_column_widths(QAbstractItemView* table, const std::vector<int>& design_widths);
 
 // The rows selected, in ascending order.
-std::vector<int> selected_rows(const QTreeView* table);
+std::vector<int> selected_rows(const QAbstractItemView* table);
 
 // Where a double click on a table lay.
 struct TableClick {
@@ -84,7 +94,7 @@ struct TableHooks {
     // on the rows already selected.
     bool keep_selection_below_rows = false;
 };
-void set_hooks(QTreeView* table, TableHooks hooks);
+void set_hooks(QAbstractItemView* table, TableHooks hooks);
 
 // Plain scroll bars placed on the window and connected both ways to the table.
 QScrollBar* vertical_scroll_bar(Window& window, QAbstractScrollArea* table, double relx,

@@ -10,6 +10,9 @@ inline constexpr Widget invoice_widgets[] = {
     renamed(browser_frame::search_entry, "bill_key_entry", "Search invoices"),
     renamed(browser_frame::search_btn, "bill_search_btn"),
     {"export_btn", Kind::TextButton, 0.28, 0.095, 160, 35},
+    // While an export runs: bills done of all, and the button that stops it.
+    {"export_progress", Kind::Label, 0.39, 0.095, 330, 35, {}, CaptionAt::None, {}, true},
+    {"export_cancel_btn", Kind::TextButton, 0.61, 0.095, 120, 35, {}, CaptionAt::None, {}, true},
     browser_frame::exit_btn,
     browser_frame::tree,
     browser_frame::scrollbary,

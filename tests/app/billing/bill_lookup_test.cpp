@@ -1,5 +1,6 @@
 // Scanning and typing into the product entry, the multi-match list, and removing rows.
 
+#include "app/billing/match_list.h"
 #include "app/support/billing_fixture.h"
 
 #include <QMenu>
@@ -162,6 +163,35 @@ TEST_F(BillLookup, AMousePressPicksThePressedLine)
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
     ASSERT_EQ(bill->bill_table->model()->rowCount(), 1);
     EXPECT_EQ(cells(0)[0], pressed);
+}
+
+// Past the limit the list shows its first matches and a last line asking for more letters;
+// picking that line adds nothing. At the limit exactly, no such line.
+TEST_F(BillLookup, TheListStopsAtItsLimitAndSaysMoreMatch)
+{
+    struct Case {
+        int products;
+        int lines;
+        bool more;
+    };
+    const Case cases[] = {{match_list_limit, match_list_limit, false}, {match_list_limit + 40, match_list_limit + 1, true}};
+    for (const Case& c : cases) {
+        app.db->exec("DELETE FROM inventory");
+        for (int i = 0; i < c.products; ++i)
+            add(1000 + i, "Raymond", QString("Dhoti%1").arg(i), 500.0);
+        type(bill->product_key_entry, QStringLiteral("dho"));
+        ASSERT_TRUE(bill->multi_match_table->isVisible()) << c.products;
+        const QStringList ids = match_ids();
+        ASSERT_EQ(ids.size(), c.lines) << c.products;
+        EXPECT_EQ(ids.back() == "More than 500 products match: type more letters.", c.more) << c.products;
+        EXPECT_EQ(bill->multi_match_table->isFirstColumnSpanned(c.lines - 1, {}), c.more);
+        const int billed = bill->bill_table->model()->rowCount();
+        bill->multi_match_table->setCurrentIndex(bill->multi_match_table->model()->index(c.lines - 1, 0));
+        bill->on_multi_match_select();
+        EXPECT_EQ(bill->bill_table->model()->rowCount(), billed + (c.more ? 0 : 1)) << c.products;
+        bill->handle_escape();
+        app.prompter.clear();
+    }
 }
 
 TEST_F(BillLookup, SingleMatchIsAddedAtOnce)

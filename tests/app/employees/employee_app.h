@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace tovel::testing {
@@ -84,14 +84,14 @@ protected:
     // The middle of a row, in the table's own coordinates, and in the heading row.
     QPoint row_point(const QString& emp_id) const
     {
-        QTreeView* t = browser->tree;
+        QTableView* t = browser->tree;
         return t->viewport()->mapTo(t, t->visualRect(browser->model->index(row_of(emp_id), 0)).center());
     }
-    QPoint heading_point() const { return browser->tree->header()->geometry().center(); }
+    QPoint heading_point() const { return header_of(browser->tree)->geometry().center(); }
 
     void double_click_row(const QString& emp_id)
     {
-        QTreeView* t = browser->tree;
+        QTableView* t = browser->tree;
         const QPoint p = t->viewport()->mapFrom(t, row_point(emp_id));
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, p);
         QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, p);

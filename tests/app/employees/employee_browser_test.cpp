@@ -200,8 +200,8 @@ TEST_F(EmployeeBrowser, UpdateNeedsExactlyOneRowAndARowClick)
         app.prompter.clear();
         select(c.selection);
         if (c.on_heading)
-            QTest::mouseDClick(browser->tree->header()->viewport(), Qt::LeftButton, {},
-                               browser->tree->header()->viewport()->rect().center());
+            QTest::mouseDClick(header_of(browser->tree)->viewport(), Qt::LeftButton, {},
+                               header_of(browser->tree)->viewport()->rect().center());
         else
             browser->update_emp(row_point("2"));
         EXPECT_FALSE(update_form()) << c.what;

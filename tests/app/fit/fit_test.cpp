@@ -5,7 +5,7 @@
 #include "app/billing/bill_window.h"
 #include "app/employees/employee.h"
 #include "app/inventory/inventory.h"
-#include "app/inventory/product_table_model.h"
+#include "app/kit/paged_rows_model.h"
 #include "app/kit/fit.h"
 #include "app/kit/kit.h"
 #include "app/kit/message_box.h"
@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QStyle>
+#include <QTableView>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -44,8 +45,9 @@ QStringList misfits(QWidget* root)
     return out;
 }
 
-// The cells of a browser's first row: each must show whole in its column.
-QStringList cell_misfits(const QString& where, const QTreeView* t)
+// The cells of a table's first row: each must show whole in its column.
+template <typename View>
+QStringList cell_misfits(const QString& where, const View* t)
 {
     QStringList out;
     const QAbstractItemModel* m = t->model();
@@ -117,7 +119,7 @@ TEST_P(EveryScreenFits, InventoryAndProductForms)
     expect_fits(nav.window(WindowSlot::ProductAdd));
     nav.screen<Inventory>()->tree->selectionModel()->select(nav.screen<Inventory>()->model->index(0, 0),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    nav.screen<Inventory>()->update_product(10, false);
+    nav.screen<Inventory>()->update_product(false);
     expect_fits(nav.window(WindowSlot::ProductUpdate));
 }
 
@@ -127,7 +129,7 @@ TEST_P(EveryScreenFits, EmployeesAndTheirForms)
     nav.open(WindowSlot::Hub, nullptr);
     nav.open(WindowSlot::Employees, nav.window(WindowSlot::Hub));
     expect_fits(nav.window(WindowSlot::Employees));
-    QTreeView* t = nav.screen<Employee>()->tree;
+    QTableView* t = nav.screen<Employee>()->tree;
     expect_none(cell_misfits("employees", t));
     nav.screen<Employee>()->add_employee();
     expect_fits(nav.window(WindowSlot::EmployeeAdd));
@@ -142,7 +144,7 @@ TEST_P(EveryScreenFits, InvoicesAndSettings)
     nav.open(WindowSlot::Hub, nullptr);
     nav.open(WindowSlot::Invoices, nav.window(WindowSlot::Hub));
     expect_fits(nav.window(WindowSlot::Invoices));
-    expect_none(cell_misfits("invoices", nav.window(WindowSlot::Invoices)->findChild<QTreeView*>()));
+    expect_none(cell_misfits("invoices", nav.window(WindowSlot::Invoices)->findChild<QTableView*>()));
     nav.destroy(nav.window(WindowSlot::Invoices));
     settle();
     nav.open(WindowSlot::Hub, nullptr);

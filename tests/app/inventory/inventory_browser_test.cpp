@@ -77,9 +77,9 @@ TEST_F(Browser, ARowPageThatCannotBeReadIsReportedOnce)
         app.add_product(product(id, "Shirt"));
     Inventory* b = open();
     app.db->exec("ALTER TABLE inventory RENAME TO gone");
-    // Past the first page, which was read with the ids.
+    // Past the first page, which was read with the count.
     EXPECT_EQ(b->model->data(b->model->index(200, inv::product_name), Qt::DisplayRole), "");
-    EXPECT_EQ(b->model->data(b->model->index(200, inv::product_id), Qt::DisplayRole), "201");
+    EXPECT_EQ(b->model->data(b->model->index(200, inv::product_id), Qt::DisplayRole), "");
     EXPECT_EQ(b->model->data(b->model->index(201, inv::product_name), Qt::DisplayRole), "");
     testing::settle();
     ASSERT_EQ(app.prompter.of_kind(Kind::Error).size(), 1u);
@@ -249,7 +249,7 @@ TEST_F(Browser, UpdateNeedsExactlyOneSelectedRow)
     for (const Case& c : cases) {
         app.prompter.clear();
         select(b, c.rows);
-        b->update_product(5, c.on_heading);
+        b->update_product(c.on_heading);
         if (c.error) {
             ASSERT_EQ(app.prompter.shown().size(), 1u) << c.name;
             EXPECT_EQ(app.prompter.last().kind, Kind::Error) << c.name;
@@ -278,7 +278,7 @@ TEST_F(Browser, DoubleClickActsOnTheSelectionNotThePointer)
     testing::settle();
 
     // On the headings, with one row selected: nothing.
-    QTest::mouseDClick(b->tree->header()->viewport(), Qt::LeftButton, {}, QPoint(50, 5));
+    QTest::mouseDClick(header_of(b->tree)->viewport(), Qt::LeftButton, {}, QPoint(50, 5));
     EXPECT_FALSE(app.nav->window(WindowSlot::ProductUpdate));
     EXPECT_TRUE(app.prompter.shown().empty());
 }
@@ -381,7 +381,7 @@ TEST_F(Browser, TheFormsCloseButtonsAskAsTheWindowsCloseButtonDoes)
             b->add_product();
         } else {
             select(b, {0});
-            b->update_product(5, false);
+            b->update_product(false);
         }
         QPointer<Window> form = app.nav->window(slot);
         ASSERT_TRUE(form);

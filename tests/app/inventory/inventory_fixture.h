@@ -5,12 +5,12 @@
 
 #include "app/kit/kit.h"
 #include "app/inventory/inventory.h"
-#include "app/inventory/product_table_model.h"
+#include "app/kit/paged_rows_model.h"
 #include "app/support/app_fixture.h"
 #include "core/inventory_store.h"
 
 #include <QDir>
-#include <QTreeView>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <initializer_list>
 
@@ -60,7 +60,13 @@ protected:
         return ids;
     }
 
-    std::vector<std::int64_t> stored_ids() { return all_product_ids(*app.db); }
+    std::vector<std::int64_t> stored_ids()
+    {
+        std::vector<std::int64_t> ids;
+        for (Statement st = app.db->prepare("SELECT product_id FROM inventory ORDER BY product_id"); st.step();)
+            ids.push_back(st.integer(0));
+        return ids;
+    }
 
     // The centre of a row, in the table's viewport.
     QPoint row_point(Inventory* browser, int row)

@@ -187,17 +187,33 @@ TEST_F(UpdateForm, ArrowKeysPassOverTheLockedFields)
     }
 }
 
-TEST_F(UpdateForm, AfterAnUpdateTheFullListShowsWithTheRowAtTheClickedHeightSelected)
+// The row clicked in a search result lies elsewhere in the full list: the updated product is
+// selected again by its id, wherever it now lies, and scrolled into view.
+TEST_F(UpdateForm, AfterAnUpdateTheFullListShowsWithTheUpdatedProductSelected)
 {
-    browser->product_key_entry->setText("kurta");
-    browser->search_products();
-    ASSERT_EQ(shown_ids(browser), (std::vector<qint64>{3}));
-    UpdateProductDetails* form = open_row(0);
-    app.prompter.answer(true);
-    form->update_product_details();
-    EXPECT_EQ(shown_ids(browser), (std::vector<qint64>{1, 2, 3}));
-    EXPECT_EQ(browser->selected_rows(), (std::vector<int>{0}));
-    EXPECT_EQ(browser->tree->currentIndex().row(), 0);
+    for (qint64 id = 4; id <= 400; ++id)
+        app.add_product(product(id, id == 320 ? "Sherwani" : "Dhoti"));
+    struct Case {
+        const char* key;
+        qint64 id;
+        int row; // in the full list
+    };
+    const Case cases[] = {{"kurta", 3, 2}, {"sherwani", 320, 319}};
+    for (const Case& c : cases) {
+        browser->product_key_entry->setText(c.key);
+        browser->search_products();
+        ASSERT_EQ(shown_ids(browser), (std::vector<qint64>{c.id})) << c.key;
+        UpdateProductDetails* form = open_row(0);
+        ASSERT_TRUE(form) << c.key;
+        app.prompter.answer(true);
+        form->update_product_details();
+        EXPECT_EQ(browser->model->rowCount(), 400) << c.key;
+        EXPECT_EQ(browser->selected_rows(), (std::vector<int>{c.row})) << c.key;
+        EXPECT_EQ(browser->tree->currentIndex().row(), c.row) << c.key;
+        EXPECT_EQ(browser->cell(c.row, inv::product_id), QVariant(c.id)) << c.key;
+        const QRect shown = browser->tree->visualRect(browser->model->index(c.row, 0));
+        EXPECT_TRUE(browser->tree->viewport()->rect().intersects(shown)) << c.key;
+    }
 }
 
 TEST_F(UpdateForm, CancelClosesWithoutReloading)

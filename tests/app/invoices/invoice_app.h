@@ -11,7 +11,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
+#include "app/invoices/report_export.h"
+#include "app/kit/paged_rows_model.h"
 #include <gtest/gtest.h>
 
 namespace tovel::testing {
@@ -57,25 +59,25 @@ protected:
     Numbers shown() const
     {
         Numbers numbers;
-        for (const QStringList& row : browser->model->rows())
-            numbers.push_back(row.value(0));
+        for (int r = 0; r < browser->model->rowCount(); ++r)
+            numbers.push_back(browser->model->cells(r).value(0));
         return numbers;
     }
 
     Numbers stored() const
     {
         Numbers numbers;
-        for (const InvoiceRow& row : list_invoices(*app.db))
-            numbers.push_back(row[0]);
+        const std::unique_ptr<RowSource> all = invoice_list(*app.db);
+        for (const KeyedRow& row : all->rows(0, all->count()))
+            numbers.push_back(row.cells.value(0));
         return numbers;
     }
 
     int row_of(const QString& bill_no) const
     {
-        const auto& rows = browser->model->rows();
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].value(0) == bill_no)
-                return static_cast<int>(i);
+        for (int r = 0; r < browser->model->rowCount(); ++r)
+            if (browser->model->cells(r).value(0) == bill_no)
+                return r;
         ADD_FAILURE() << "no row for " << bill_no.toStdString();
         return -1;
     }

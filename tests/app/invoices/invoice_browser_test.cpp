@@ -51,7 +51,7 @@ TEST_F(InvoiceBrowser, ShowsEveryBillUnderItsColumns)
         EXPECT_EQ(browser->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headings[c]);
         EXPECT_EQ(browser->tree->columnWidth(c), widths[c]) << c;
     }
-    EXPECT_EQ(browser->model->row(21),
+    EXPECT_EQ(browser->model->cells(21),
               (QStringList{"GQP0000022", "20-12-2026 14:15:30", "2", "9123456789", "MEERA", "1797.3000000000002",
                            "1797.3", "Cash: 500\nUPI/wallet: 1297.3", "Success"}));
     // The amounts read as money on screen; the rows keep them as stored.
@@ -109,7 +109,7 @@ TEST_F(InvoiceBrowser, SearchesTheStartOfNumberCustomerNumberAndName)
     QTest::mouseClick(browser->bill_search_btn, Qt::LeftButton);
     // A search shows every cell as stored, the net total too.
     ASSERT_EQ(shown(), (Numbers{"GQP0000022"}));
-    EXPECT_EQ(browser->model->row(0)[6], "1797.3000000000002");
+    EXPECT_EQ(browser->model->cells(0)[6], "1797.3000000000002");
 }
 
 TEST_F(InvoiceBrowser, DeletesTheSelectionAfterTheQuestion)
@@ -154,7 +154,7 @@ TEST_F(InvoiceBrowser, DeletedLastBillKeepsItsNumber)
 
 TEST_F(InvoiceBrowser, RightClickOpensTheMenuOverRowsOnly)
 {
-    QTreeView* t = browser->tree;
+    QTableView* t = browser->tree;
     QWidget* viewport = t->viewport();
     const auto row_centre = [&](const char* n) { return t->visualRect(browser->model->index(row_of(n), 0)).center(); };
 
@@ -192,7 +192,7 @@ TEST_F(InvoiceBrowser, RightClickOpensTheMenuOverRowsOnly)
     search("GQP000002");
     QTest::mouseClick(viewport, Qt::RightButton, {}, QPoint(20, viewport->height() - 5));
     EXPECT_FALSE(browser->context_menu);
-    QTest::mouseClick(t->header()->viewport(), Qt::RightButton, {}, QPoint(20, 5));
+    QTest::mouseClick(header_of(t)->viewport(), Qt::RightButton, {}, QPoint(20, 5));
     EXPECT_FALSE(browser->context_menu);
 }
 

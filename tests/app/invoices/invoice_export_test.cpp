@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
 
 namespace tovel {
 namespace {
@@ -21,7 +23,22 @@ protected:
         out = app.dir.path("reports");
         QDir().mkpath(out);
     }
-    QStringList written() const { return QDir(out).entryList(QDir::Files, QDir::Name); }
+    QStringList written() const { return QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    // The export runs on its own thread: the click returns at once, the end comes later.
+    void run_export()
+    {
+        QTest::mouseClick(browser->export_btn, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !browser->export_job; }, 20000));
+    }
+
+    void put_many(int bills)
+    {
+        app.db->exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < "
+                     + std::to_string(bills)
+                     + ") INSERT INTO bill SELECT printf('GQP%07d', x), '20-12-2026 14:15:30', 2, '9000000000',"
+                       " 'Ravi', '', 'ID-1: 1', 449.0, 449.0, 'Cash: 449.0', 'Success' FROM n");
+    }
 
     QString out;
 };
@@ -55,7 +72,7 @@ TEST_F(InvoiceExport, WritesAllBillsWhateverTheTableShows)
     open();
     search("GQP0000002");
     app.prompter.answer_folder(out);
-    QTest::mouseClick(browser->export_btn, Qt::LeftButton);
+    run_export();
     EXPECT_EQ(messages(), (std::vector<Message>{{"Success!!", "Bill and Sales report exported successfully."}}));
     // The time stamp is the clock's: 2026-12-20 14:15:30.
     EXPECT_EQ(written(), (QStringList{"bill_report_20-12-2026_14-15-30.csv", "failed_bills_20-12-2026_14-15-30.csv",
@@ -79,9 +96,9 @@ TEST_F(InvoiceExport, TwoExportsInOneSecondShareTheNames)
     put("GQP0000001");
     open();
     app.prompter.set_default_folder(out);
-    QTest::mouseClick(browser->export_btn, Qt::LeftButton);
+    run_export();
     put("GQP0000002");
-    QTest::mouseClick(browser->export_btn, Qt::LeftButton);
+    run_export();
     EXPECT_EQ(written().size(), 2);
     EXPECT_EQ(testing::python_csv_rows(out + "/bill_report_20-12-2026_14-15-30.csv").size(), 3u);
 }
@@ -91,7 +108,7 @@ TEST_F(InvoiceExport, AFolderThatCannotBeWrittenIsToldAndLogged)
     put("GQP0000001");
     open();
     app.prompter.answer_folder(app.dir.path("no/such/folder"));
-    QTest::mouseClick(browser->export_btn, Qt::LeftButton);
+    run_export();
     ASSERT_EQ(app.prompter.last().kind, Kind::Error);
     EXPECT_EQ(app.prompter.last().title, "Error!!");
     EXPECT_TRUE(app.prompter.last().text.startsWith("Something went wrong while exporting: "));
@@ -100,6 +117,41 @@ TEST_F(InvoiceExport, AFolderThatCannotBeWrittenIsToldAndLogged)
     QFile log(app.log->path());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains(":ERROR:"));
+}
+
+// While the export runs the window answers: the bar counts the bills done of all, a search
+// still lists bills, a second export cannot start; Cancel stops it with no file left, not
+// even a temporary one.
+TEST_F(InvoiceExport, RunsBesideTheWindowAndCancelLeavesNoFile)
+{
+    put_many(60000);
+    open();
+    app.prompter.set_default_folder(out);
+    QTest::mouseClick(browser->export_btn, Qt::LeftButton);
+    ASSERT_TRUE(browser->export_job);
+    EXPECT_FALSE(browser->export_btn->isEnabled());
+    EXPECT_TRUE(browser->export_progress->isVisible());
+    EXPECT_TRUE(browser->export_cancel_btn->isVisible());
+    search("GQP001");
+    EXPECT_EQ(browser->model->rowCount(), 10000);
+    QTest::mouseClick(browser->export_btn, Qt::LeftButton);
+    EXPECT_EQ(app.prompter.of_kind(Kind::ChooseFolder).size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return browser->export_progress->value() > 0; }, 20000));
+    EXPECT_EQ(browser->export_progress->maximum(), 60000);
+    EXPECT_TRUE(browser->export_progress->text().endsWith(" of 60000 bills"))
+        << browser->export_progress->text().toStdString();
+
+    QTest::mouseClick(browser->export_cancel_btn, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !browser->export_job; }, 20000));
+    EXPECT_EQ(messages(), (std::vector<Message>{{"Export", "The export was cancelled; no report was written."}}));
+    EXPECT_EQ(written(), QStringList{});
+    EXPECT_FALSE(browser->export_progress->isVisible());
+    EXPECT_TRUE(browser->export_btn->isEnabled());
+
+    app.prompter.clear();
+    run_export();
+    EXPECT_EQ(messages(), (std::vector<Message>{{"Success!!", "Bill and Sales report exported successfully."}}));
+    EXPECT_EQ(testing::python_csv_rows(out + "/bill_report_20-12-2026_14-15-30.csv").size(), 60001u);
 }
 
 class InvoiceReprint : public InvoiceApp {

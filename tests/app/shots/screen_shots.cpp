@@ -9,7 +9,7 @@
 #include "app/billing/bill_window.h"
 #include "app/employees/employee.h"
 #include "app/inventory/inventory.h"
-#include "app/inventory/product_table_model.h"
+#include "app/kit/paged_rows_model.h"
 #include "app/kit/kit.h"
 #include "app/kit/message_box.h"
 #include "app/shell/main_screen.h"
@@ -17,7 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTreeView>
+#include <QTableView>
 #include <cstdio>
 
 using namespace tovel;
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     s.shoot(nav.window(WindowSlot::ProductAdd), "add-product");
     nav.screen<Inventory>()->tree->selectionModel()->select(nav.screen<Inventory>()->model->index(0, 0),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    nav.screen<Inventory>()->update_product(10, false);
+    nav.screen<Inventory>()->update_product(false);
     s.shoot(nav.window(WindowSlot::ProductUpdate), "update-product");
     nav.destroy(nav.window(WindowSlot::Inventory));
     settle();
@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     s.shoot(nav.window(WindowSlot::Employees), "employees");
     nav.screen<Employee>()->add_employee();
     s.shoot(nav.window(WindowSlot::EmployeeAdd), "add-employee");
-    QTreeView* t = nav.screen<Employee>()->tree;
+    QTableView* t = nav.screen<Employee>()->tree;
     t->selectionModel()->select(t->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     nav.screen<Employee>()->update_emp(t->viewport()->mapTo(t, t->visualRect(t->model()->index(0, 0)).center()));
     s.shoot(nav.window(WindowSlot::EmployeeUpdate), "update-employee");

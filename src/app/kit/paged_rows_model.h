@@ -1,0 +1,67 @@
+#pragma once
+
+// Rows of a RowSource under fixed headings, read a page at a time as the view paints them and
+// kept for a few pages only, so that a table of millions of rows opens and scrolls at once.
+
+#include "core/row_pages.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace tovel {
+
+class PagedRowsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    PagedRowsModel(QStringList headings, Qt::Alignment alignment, QObject* parent = nullptr);
+
+    // Shows the rows of `source` (none empties the table). Its first page is read at once, so
+    // that a failing store fails here (DbError) rather than while painting; the rows shown
+    // then stay as they were.
+    void show(std::unique_ptr<RowSource> source);
+    // Removes the rows (any order), already deleted from the store, without reading it again.
+    void remove_rows(std::vector<int> rows);
+
+    // The store's key of a row: -1 for a row whose page could not be read.
+    std::int64_t key(int row) const { return row_at(row).key; }
+    // The display texts of a row.
+    const QStringList& cells(int row) const { return row_at(row).cells; }
+    // The row of the key, when it is in the table.
+    std::optional<int> row_of(std::int64_t key) const;
+    // These columns hold stored amounts: shown through money_cell, kept as stored.
+    void show_as_money(std::vector<int> columns) { money_columns_ = std::move(columns); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    // A page could not be read while the view painted; its rows stay blank until the next show.
+    void fetch_failed(const QString& reason) const;
+
+private:
+    static constexpr int page_rows = 128;
+    static constexpr std::size_t max_pages = 64;
+
+    const KeyedRow& row_at(int row) const;
+    const std::vector<KeyedRow>& page(int number) const;
+
+    QStringList headings_;
+    Qt::Alignment alignment_;
+    std::unique_ptr<RowSource> source_;
+    int count_ = 0;
+    std::vector<int> money_columns_;
+    // While remove_rows tells the views: the rows removed (ascending), of which the last
+    // removed_ are gone from the table too.
+    std::vector<int> removing_;
+    int removed_ = 0;
+    mutable std::unordered_map<int, std::vector<KeyedRow>> pages_;
+};
+
+} // namespace tovel

@@ -1,0 +1,119 @@
+#include "core/row_pages.h"
+
+#include "core/database.h"
+
+#include <algorithm>
+
+namespace tovel {
+
+KeyListSource::KeyListSource(std::vector<std::int64_t> keys, Reader reader)
+    : keys_(std::move(keys)), reader_(std::move(reader))
+{
+}
+
+std::vector<KeyedRow> KeyListSource::rows(std::int64_t first, std::int64_t n)
+{
+    const auto size = static_cast<std::int64_t>(keys_.size());
+    if (first < 0 || first >= size || n <= 0)
+        return {};
+    return reader_(std::span(keys_).subspan(static_cast<std::size_t>(first),
+                                            static_cast<std::size_t>(std::min(n, size - first))));
+}
+
+void KeyListSource::removed(std::span<const int> positions)
+{
+    for (auto at = positions.rbegin(); at != positions.rend(); ++at)
+        keys_.erase(keys_.begin() + *at);
+}
+
+std::optional<std::int64_t> KeyListSource::position_of(std::int64_t key)
+{
+    const auto found = std::find(keys_.begin(), keys_.end(), key);
+    if (found == keys_.end())
+        return std::nullopt;
+    return found - keys_.begin();
+}
+
+TableSource::TableSource(Database& db, Query query, CellReader cells)
+    : db_(db), query_(std::move(query)), cells_(std::move(cells))
+{
+    measure();
+}
+
+std::string TableSource::where(const char* term) const
+{
+    // No clause at all where none is needed: a bare count(*) is answered from the smallest
+    // index, while any WHERE, even "WHERE 1", reads every row.
+    std::string sql;
+    if (term)
+        sql = term;
+    if (!query_.condition.empty())
+        sql += (sql.empty() ? "(" : " AND (") + query_.condition + ")";
+    return sql.empty() ? sql : " WHERE " + sql;
+}
+
+void TableSource::measure()
+{
+    anchors_.clear();
+    // Without a condition the count walks the smallest index, and the ends are one seek each.
+    Statement counted = db_.prepare("SELECT count(*) FROM " + query_.table + where(nullptr));
+    count_ = counted.step() ? counted.integer(0) : 0;
+    dense_ = false;
+    if (count_ == 0)
+        return;
+    Statement ends = db_.prepare("SELECT (SELECT min(rowid) FROM " + query_.table + where(nullptr)
+                                 + "), (SELECT max(rowid) FROM " + query_.table + where(nullptr) + ")");
+    ends.step();
+    first_key_ = ends.integer(0);
+    dense_ = ends.integer(1) - first_key_ + 1 == count_;
+    anchors_.emplace(0, first_key_);
+}
+
+std::vector<KeyedRow> TableSource::rows(std::int64_t first, std::int64_t n)
+{
+    if (first < 0 || first >= count_ || n <= 0)
+        return {};
+    n = std::min(n, count_ - first);
+    const std::string select = "SELECT rowid, " + query_.columns + " FROM " + query_.table;
+    Statement st = [&] {
+        if (dense_) {
+            Statement range = db_.prepare(select + where("rowid BETWEEN ?1 AND ?2") + " ORDER BY rowid");
+            range.bind(1, first_key_ + first).bind(2, first_key_ + first + n - 1);
+            return range;
+        }
+        const auto anchor = std::prev(anchors_.upper_bound(first));
+        Statement stepped = db_.prepare(select + where("rowid >= ?1") + " ORDER BY rowid LIMIT ?2 OFFSET ?3");
+        stepped.bind(1, anchor->second).bind(2, n).bind(3, first - anchor->first);
+        return stepped;
+    }();
+    std::vector<KeyedRow> rows;
+    rows.reserve(static_cast<std::size_t>(n));
+    while (st.step())
+        rows.push_back({st.integer(0), cells_(st)});
+    if (!rows.empty()) {
+        anchors_.emplace(first, rows.front().key);
+        anchors_.emplace(first + static_cast<std::int64_t>(rows.size()) - 1, rows.back().key);
+    }
+    return rows;
+}
+
+void TableSource::removed(std::span<const int>)
+{
+    measure();
+}
+
+std::optional<std::int64_t> TableSource::position_of(std::int64_t key)
+{
+    Statement found = db_.prepare("SELECT 1 FROM " + query_.table + where("rowid = ?1"));
+    found.bind(1, key);
+    if (!found.step())
+        return std::nullopt;
+    if (dense_)
+        return key - first_key_;
+    Statement before = db_.prepare("SELECT count(*) FROM " + query_.table + where("rowid < ?1"));
+    before.bind(1, key);
+    before.step();
+    return before.integer(0);
+}
+
+} // namespace tovel

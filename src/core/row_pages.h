@@ -1,0 +1,90 @@
+#pragma once
+
+// A browser's rows as the store hands them out: how many there are first, then only the rows
+// the screen shows, a page at a time, so that opening costs the same at ten rows or ten
+// million.
+
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tovel {
+
+class Database;
+class Statement;
+
+// One row: the store's key for it (the row id) and its display texts.
+struct KeyedRow {
+    std::int64_t key = 0;
+    QStringList cells;
+};
+
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual std::int64_t count() const = 0;
+    // The rows at positions [first, first + n) in list order; fewer at the end of the list.
+    virtual std::vector<KeyedRow> rows(std::int64_t first, std::int64_t n) = 0;
+    // Told after the rows at these positions (ascending) were deleted from the store.
+    virtual void removed(std::span<const int> positions) = 0;
+    // The position of the row of this key, when it is in the list.
+    virtual std::optional<std::int64_t> position_of(std::int64_t key) = 0;
+};
+
+// A list of keys known in advance, such as a search's matches, in their own order.
+class KeyListSource final : public RowSource {
+public:
+    // The rows of these keys, in the order given; a key no longer stored gives a row anyway.
+    using Reader = std::function<std::vector<KeyedRow>(std::span<const std::int64_t> keys)>;
+    KeyListSource(std::vector<std::int64_t> keys, Reader reader);
+
+    std::int64_t count() const override { return static_cast<std::int64_t>(keys_.size()); }
+    std::vector<KeyedRow> rows(std::int64_t first, std::int64_t n) override;
+    void removed(std::span<const int> positions) override;
+    std::optional<std::int64_t> position_of(std::int64_t key) override;
+
+private:
+    std::vector<std::int64_t> keys_;
+    Reader reader_;
+};
+
+// Every row of a table, or of a fixed condition over it, in row id order.
+class TableSource final : public RowSource {
+public:
+    struct Query {
+        std::string table;
+        std::string columns;   // the select list of the cells
+        std::string condition; // SQL without parameters; empty for every row
+    };
+    // The cells of the current row: the statement's columns from 1 on (column 0 is the key).
+    using CellReader = std::function<QStringList(const Statement&)>;
+    TableSource(Database& db, Query query, CellReader cells);
+
+    std::int64_t count() const override { return count_; }
+    std::vector<KeyedRow> rows(std::int64_t first, std::int64_t n) override;
+    void removed(std::span<const int> positions) override;
+    std::optional<std::int64_t> position_of(std::int64_t key) override;
+
+private:
+    void measure();
+    std::string where(const char* term) const;
+
+    Database& db_;
+    Query query_;
+    CellReader cells_;
+    std::int64_t count_ = 0;
+    std::int64_t first_key_ = 0;
+    // No key missing between the first and the last: a position is then a key's distance from
+    // the first, and any page is one range read.
+    bool dense_ = false;
+    // Positions whose keys are known from pages read, so that a page is found by stepping on
+    // from the nearest one instead of from the top.
+    std::map<std::int64_t, std::int64_t> anchors_;
+};
+
+} // namespace tovel

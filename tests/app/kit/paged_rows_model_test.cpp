@@ -1,0 +1,99 @@
+// The one model of the paged tables, checked by Qt's model tester over both kinds of row
+// source: loads, removals of scattered rows, a key found again, an empty list.
+
+#include "app/kit/paged_rows_model.h"
+#include "core/database.h"
+
+#include <QAbstractItemModelTester>
+#include <gtest/gtest.h>
+
+namespace tovel {
+namespace {
+
+class PagedRows : public ::testing::Test {
+protected:
+    PagedRows() : db(":memory:")
+    {
+        db.exec("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT)");
+        Statement st = db.prepare("INSERT INTO t VALUES (?, ?)");
+        for (std::int64_t id = 1; id <= 700; ++id) {
+            st.bind(1, id).bind(2, "n" + QString::number(id));
+            st.run();
+            st.reset();
+        }
+    }
+
+    std::unique_ptr<RowSource> table()
+    {
+        return std::make_unique<TableSource>(db, TableSource::Query{"t", "name", ""},
+                                             [](const Statement& st) { return QStringList{st.text(1)}; });
+    }
+
+    std::unique_ptr<RowSource> keys(std::vector<std::int64_t> list)
+    {
+        return std::make_unique<KeyListSource>(std::move(list), [](std::span<const std::int64_t> page) {
+            std::vector<KeyedRow> rows;
+            for (std::int64_t k : page)
+                rows.push_back({k, {"n" + QString::number(k)}});
+            return rows;
+        });
+    }
+
+    void delete_from_store(const std::vector<int>& rows)
+    {
+        for (int row : rows)
+            db.prepare("DELETE FROM t WHERE id = ?").bind(1, model.key(row)).run();
+    }
+
+    QString name(int row) { return model.data(model.index(row, 0), Qt::DisplayRole).toString(); }
+
+    Database db;
+    PagedRowsModel model{{"Name"}, Qt::AlignLeft};
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(PagedRows, TableRowsThroughScatteredRemovals)
+{
+    model.show(table());
+    ASSERT_EQ(model.rowCount(), 700);
+    EXPECT_EQ(name(699), "n700");
+    // Runs inside one page, across a page boundary and at both ends.
+    const std::vector<int> removed{0, 1, 126, 127, 128, 129, 400, 699};
+    for (int row : {126, 400, 699})
+        name(row);
+    delete_from_store(removed);
+    model.remove_rows(removed);
+    ASSERT_EQ(model.rowCount(), 692);
+    EXPECT_EQ(name(0), "n3");
+    EXPECT_EQ(name(123), "n126");
+    EXPECT_EQ(name(124), "n131");
+    EXPECT_EQ(name(691), "n699");
+    EXPECT_EQ(model.row_of(131), 124);
+    EXPECT_EQ(model.row_of(2), std::nullopt);
+}
+
+TEST_F(PagedRows, KeyListInItsOwnOrder)
+{
+    model.show(keys({30, 10, 20, 40, 50}));
+    EXPECT_EQ(name(0), "n30");
+    model.remove_rows({3, 1});
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(name(1), "n20");
+    EXPECT_EQ(model.key(2), 50);
+    EXPECT_EQ(model.row_of(50), 2);
+    model.show(nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(PagedRows, RowsGoneBehindTheTablesBackCountAgain)
+{
+    model.show(table());
+    db.exec("DELETE FROM t WHERE id > 600");
+    delete_from_store({0});
+    model.remove_rows({0});
+    EXPECT_EQ(model.rowCount(), 599);
+    EXPECT_EQ(name(598), "n600");
+}
+
+} // namespace
+} // namespace tovel

@@ -1,0 +1,120 @@
+// The trigram index must find what LIKE finds, in the same order, for every key it takes,
+// and stay in step with inserts, updates and deletes made through any statement.
+
+#include "core/database.h"
+#include "core/inventory_store.h"
+#include "core/schema.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace tovel {
+namespace {
+
+class ProductSearch : public ::testing::Test {
+protected:
+    ProductSearch() : db(":memory:") { create_schema(db); }
+
+    // Texts from a small alphabet with mixed case, blanks, quotes, wildcards and non-ASCII,
+    // so that random keys hit often and every odd character is exercised.
+    QString random_text(int max_length)
+    {
+        static const QString alphabet = QStringLiteral("aAbBsShHiIrRtT 0123\"'%_-\u00e9\u00c9K\u212a");
+        std::uniform_int_distribution<int> length(0, max_length);
+        std::uniform_int_distribution<int> pick(0, static_cast<int>(alphabet.size()) - 1);
+        QString text;
+        for (int i = length(rng); i > 0; --i)
+            text += alphabet[pick(rng)];
+        return text;
+    }
+
+    void write_product(std::int64_t id)
+    {
+        db.prepare("INSERT OR IGNORE INTO inventory(product_id, product_name, product_brand, product_size)"
+                   " VALUES (?, ?, ?, ?)")
+            .bind(1, id)
+            .bind(2, random_text(12))
+            .bind(3, random_text(8))
+            .bind(4, random_text(3))
+            .run();
+    }
+
+    // A key cut from a stored text with its ASCII case flipped at random, or a random text.
+    QString random_key()
+    {
+        std::uniform_int_distribution<int> coin(0, 1);
+        QString key = random_text(6);
+        if (coin(rng)) {
+            Statement st = db.prepare("SELECT product_name FROM inventory ORDER BY random() LIMIT 1");
+            if (st.step()) {
+                const QString name = st.text(0);
+                std::uniform_int_distribution<int> from(0, std::max<int>(0, static_cast<int>(name.size()) - 3));
+                key = name.mid(from(rng), 3 + coin(rng));
+            }
+        }
+        for (QChar& c : key)
+            if (c.unicode() < 0x80 && coin(rng))
+                c = c.isUpper() ? c.toLower() : c.toUpper();
+        return key;
+    }
+
+    void expect_both_paths_agree(int keys)
+    {
+        for (int i = 0; i < keys; ++i) {
+            const QString key = random_key();
+            ASSERT_EQ(search_product_ids(db, key), search_product_ids_by_like(db, key)) << key.toStdString();
+        }
+    }
+
+    Database db;
+    std::mt19937 rng{17};
+};
+
+TEST_F(ProductSearch, IndexAndLikeAgreeOnRandomKeys)
+{
+    for (std::int64_t id = 1; id <= 300; ++id)
+        write_product(id);
+    expect_both_paths_agree(400);
+
+    // Writes of every kind, made through plain statements, as an import or the forms make them.
+    std::uniform_int_distribution<std::int64_t> any_id(1, 400);
+    for (int i = 0; i < 200; ++i) {
+        const std::int64_t id = any_id(rng);
+        switch (i % 4) {
+        case 0:
+            write_product(id);
+            break;
+        case 1:
+            db.prepare("DELETE FROM inventory WHERE product_id = ?").bind(1, id).run();
+            break;
+        case 2:
+            db.prepare("UPDATE inventory SET product_name = ?, product_size = ? WHERE product_id = ?")
+                .bind(1, random_text(12))
+                .bind(2, random_text(3))
+                .bind(3, id)
+                .run();
+            break;
+        default:
+            db.prepare("UPDATE inventory SET product_id = ? WHERE product_id = ?").bind(1, id + 1000).bind(2, id).run();
+        }
+    }
+    expect_both_paths_agree(400);
+}
+
+TEST_F(ProductSearch, KeysTheIndexCannotServeGoToLike)
+{
+    struct Case {
+        const char* key;
+        bool served;
+    };
+    const Case cases[] = {
+        {"shi", true},  {"sh", false},   {"12345", false}, {"a12", true},
+        {"50%", false}, {"s_t", false},  {"\u00e9t\u00e9", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(search_index_serves(QString::fromUtf8(c.key)), c.served) << c.key;
+}
+
+} // namespace
+} // namespace tovel
