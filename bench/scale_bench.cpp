@@ -3,7 +3,7 @@
 // in the same run:
 //     build/bench/scale_bench invoices  FOLDER [runs]   open, first paint, far jumps, "Anjali"
 //     build/bench/scale_bench inventory FOLDER [runs]   open, first paint, "shirt" and a miss
-//     build/bench/scale_bench matches   FOLDER [runs]   the billing match list for "sh"
+//     build/bench/scale_bench matches   FOLDER [runs]   the billing match list for "co"
 //     build/bench/scale_bench export    FOLDER          the export through the window
 //     build/bench/scale_bench memory    FOLDER none|invoices|inventory
 // FOLDER is a working folder made by tovel-make-fixture. Times are medians of the runs
@@ -275,18 +275,18 @@ void bench_matches(const QString& folder)
     PagedRowsModel model(match_list_headings(), Qt::AlignCenter);
     int lines = 0;
     const double ms = median_ms([&] {
-        model.show(match_list(db, "sh"));
+        model.show(match_list(db, "co"));
         lines = model.rowCount();
     });
     const double raw_ms = median_ms([&] {
         raw.ids_and_page("SELECT product_id FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1 LIMIT 501",
-                         "sh%", "SELECT * FROM inventory WHERE product_id = ?1");
+                         "co%", "SELECT * FROM inventory WHERE product_id = ?1");
     });
     const double unlimited = median_ms([&] {
-        raw.rows("SELECT product_id FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1", "sh%");
+        raw.rows("SELECT product_id FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1", "co%");
     }, 3);
     char what[80];
-    std::snprintf(what, sizeof what, "match list \"sh\" (%d lines)", lines);
+    std::snprintf(what, sizeof what, "match list \"co\" (%d lines)", lines);
     report(what, ms, raw_ms);
     std::printf("%-58s %9.2f ms\n", "  raw: every match, without the limit", unlimited);
 }

@@ -1,6 +1,7 @@
 #include "core/bill_saving.h"
 
 #include "core/bill_store.h"
+#include "core/buyer.h"
 #include "core/customer_store.h"
 #include "core/database.h"
 #include "core/inventory_store.h"
@@ -65,6 +66,7 @@ QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTi
     for (LedgerLine& line : lines)
         line.bill_no = bill_no;
     write_ledger_lines(db, bill_no, lines);
+    write_buyer(db, bill_no, bill.buyer);
     transaction.commit();
     return bill_no;
 }

@@ -5,6 +5,7 @@
 
 #include "core/bill.h"
 #include "core/bill_payment.h"
+#include "core/buyer.h"
 #include "core/gst.h"
 #include "core/ledger_store.h"
 
@@ -23,6 +24,7 @@ struct OpenBill {
     QString discount_perc, discount_amt;  // as typed
     double net_total = 0.0;  // unrounded, as the last accepted discount left it
     Payment payment;
+    Buyer buyer;  // a registered business; empty for a consumer
 };
 
 // The net total as the bill row stores it and the receipt prints it (two-place rounded), in paise.

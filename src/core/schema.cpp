@@ -186,12 +186,22 @@ INSERT INTO inventory_search(rowid, product_id, product_name, product_brand, pro
 CREATE INDEX IF NOT EXISTS inventory_out_of_stock ON inventory(product_stock) WHERE product_stock <= 0;
 )sql";
 
+// The registered business a bill is made out to, beside the bill (most bills have none).
+constexpr const char* buyer_sql = R"sql(
+CREATE TABLE bill_buyer(
+    bill_no TEXT PRIMARY KEY,
+    gstin TEXT NOT NULL,
+    legal_name TEXT NOT NULL,
+    address TEXT NOT NULL,
+    state TEXT NOT NULL) WITHOUT ROWID;
+)sql";
+
 // What takes a store of version N to N + 1, each step in one transaction: version 0 (a store
 // made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
 // counter's held bills and drawer log, version 3 the inventory search index and the
-// out-of-stock index.
+// out-of-stock index, version 4 the bills' buyers.
 constexpr std::array<const char*, schema_version> migrations{indexes_sql, ledger_sql, counter_sql,
-                                                             search_index_sql};
+                                                             search_index_sql, buyer_sql};
 
 // Everything the migrations build over the tables, for a bulk load to build once at the end.
 constexpr const char* derived_sql = R"sql(

@@ -1,5 +1,6 @@
 #include "core/bill_saving.h"
 #include "core/bill_store.h"
+#include "core/buyer.h"
 #include "core/database.h"
 #include "core/ledger_store.h"
 #include "core/numbers.h"
@@ -152,6 +153,32 @@ TEST_F(BillSaving, SecondSaveOfOurOwnBillRewritesItAndReducesStockOnce)
     EXPECT_EQ(count("SELECT amount FROM bill_line"), 30000);
 }
 
+// The buyer goes with the bill in its save: a second save replaces it, and a bill whose buyer
+// was taken off keeps none.
+TEST_F(BillSaving, BuyerIsStoredWithTheBillAndFollowsItsLastSave)
+{
+    OpenBill b = bill();
+    b.buyer = {QStringLiteral("27AAPFU0939F1ZV"), QStringLiteral("Asha Traders"), QStringLiteral("12 MG Road\nPune"),
+               QStringLiteral("27")};
+    b.stored_no = save_bill(path_, b, at_);
+    const OpenBill consumer = bill();
+    const QString other = save_bill(path_, consumer, at_);
+    {
+        Database db(path_);
+        EXPECT_EQ(read_buyer(db, b.stored_no), b.buyer);
+        EXPECT_EQ(read_buyer(db, other), std::nullopt);
+    }
+    b.buyer.legal_name = QStringLiteral("Asha Traders LLP");
+    save_bill(path_, b, at_);
+    {
+        Database db(path_);
+        EXPECT_EQ(read_buyer(db, b.stored_no)->legal_name, QStringLiteral("Asha Traders LLP"));
+    }
+    b.buyer = {};
+    save_bill(path_, b, at_);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM bill_buyer"), 0);
+}
+
 // The number the window showed is only a guess: whoever saves first keeps it.
 TEST_F(BillSaving, NumberIsTakenInsideTheSave)
 {
@@ -212,6 +239,7 @@ TEST_F(BillSaving, AnyFailureRollsEverythingBack)
         {"ledger line refused", "CREATE TRIGGER no_line BEFORE INSERT ON bill_line BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
         {"bill rewrite refused", "CREATE TRIGGER no_rewrite BEFORE UPDATE ON bill BEGIN SELECT RAISE(ABORT, 'refused'); END", true},
         {"stored items unreadable", "UPDATE bill SET bill_details = 'garbage'", true},
+        {"buyer refused", "CREATE TRIGGER no_buyer BEFORE INSERT ON bill_buyer BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,6 +247,7 @@ TEST_F(BillSaving, AnyFailureRollsEverythingBack)
         path_ = fresh.path(QStringLiteral("store.db"));
         SetUp();
         OpenBill b = bill();
+        b.buyer = {QStringLiteral("33GSPTN0741G1ZF"), QStringLiteral("GSTN"), QStringLiteral("Chennai"), QStringLiteral("33")};
         if (c.stored_first)
             b.stored_no = save_bill(path_, b, at_);
         const qint64 stock42 = stock(42), stock7 = stock(7);

@@ -25,6 +25,7 @@ class QPoint;
 namespace tovel {
 
 class AppContext;
+class BuyerForm;
 class ClockLabel;
 class Navigator;
 class PagedRowsModel;
@@ -52,6 +53,8 @@ public:
     void edit_product_details(int row, QWidget* back_to = nullptr);
     // F2: the quantity editor on the selected row, or on the last row when none is selected.
     void edit_selected_quantity();
+    // F4: the buyer form for a bill to a registered business; its details go with the bill.
+    void edit_buyer();
     void focus_bill_table();
     void clear_selection();
     void handle_escape();
@@ -117,6 +120,7 @@ public:
     QLabel* hint_line;                    // names the till's keys
     QPointer<QMenu> context_menu;         // the bill table's pop-up, while it is up
     QPointer<QLineEdit> quantity_editor;  // the "Edit" field over a quantity, while it is open
+    QPointer<BuyerForm> buyer_form;       // F4's form, while it is open
 
 private:
     void build_header();

@@ -3,6 +3,7 @@
 #include "app/kit/kit.h"
 #include "app/layouts/settings_layout.h"
 #include "core/error_log.h"
+#include "core/gstin.h"
 #include "core/store_details_check.h"
 #include "custom_generators/sticker_logo.h"
 
@@ -68,7 +69,13 @@ void ConfigSettings::update_config()
         ctx_.prompter.error(&window_, "Error!!", "Please fill all the required fields.");
         return;
     }
-    if (!ctx_.prompter.ask(&window_, "Update", "Are you sure you want to update these details?"))
+    // A GSTIN that fails its check is most likely mistyped, but the shop may know better (a
+    // registration not yet issued, say): its question stands in for the usual one.
+    const bool confirmed =
+        gstin_problem(details->store_gstin)
+            ? ctx_.prompter.ask(&window_, "GSTIN", "This GSTIN does not look valid. Save anyway?")
+            : ctx_.prompter.ask(&window_, "Update", "Are you sure you want to update these details?");
+    if (!confirmed)
         return;
     try {
         update_store(ctx_.config_data, ctx_.path("config.json"), *details);

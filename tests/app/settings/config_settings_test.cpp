@@ -155,7 +155,7 @@ TEST_F(StoreSettings, RequiredFieldsRefuseBlanks)
 
 TEST_F(StoreSettings, UpdateWritesTheSevenKeysTrimmedAndReturnsToTheHub)
 {
-    type({QString::fromUtf8("  Café Ñandú 𝄞 "), " 29XYZ ", "2 New Road", " Mysuru ", " 9123456789 ", "", "  "});
+    type({QString::fromUtf8("  Café Ñandú 𝄞 "), " 29ABCDE1234F1ZW ", "2 New Road", " Mysuru ", " 9123456789 ", "", "  "});
     app.prompter.answer(true);
     QTest::mouseClick(screen->config_update_btn, Qt::LeftButton);
     EXPECT_EQ(app.prompter.of_kind(Kind::Ask).front().title, "Update");
@@ -184,8 +184,40 @@ TEST_F(StoreSettings, UpdateWritesTheSevenKeysTrimmedAndReturnsToTheHub)
     EXPECT_EQ(json["store"]["store_website"], "");
 
     open();
-    EXPECT_EQ(texts(), (QStringList{QString::fromUtf8("Café Ñandú 𝄞"), "29XYZ", "2 New Road", "Mysuru", "9123456789",
+    EXPECT_EQ(texts(), (QStringList{QString::fromUtf8("Café Ñandú 𝄞"), "29ABCDE1234F1ZW", "2 New Road", "Mysuru", "9123456789",
                                     "", ""}));
+}
+
+// A GSTIN that fails its check is asked about instead of the usual question: No keeps the
+// file and the screen as they were, Yes saves the value as typed.
+TEST_F(StoreSettings, DoubtfulGstinIsSavedOnlyWhenConfirmed)
+{
+    struct Case {
+        const char* gstin;
+        bool yes;
+    };
+    for (const Case c : {Case{"29ABCDE1234F1Z5", false}, Case{"29abcde1234f1zw", false}, Case{"29ABCDE1234F1Z5", true}}) {
+        SCOPED_TRACE(std::string(c.gstin) + (c.yes ? " yes" : " no"));
+        if (!app.nav->window(WindowSlot::Settings))
+            open();
+        app.prompter.clear();
+        const QByteArray before = file();
+        type({"Test Store", c.gstin, "1 Market Road", "Bengaluru", "9876543210", "", ""});
+        app.prompter.answer(c.yes);
+        QTest::mouseClick(screen->config_update_btn, Qt::LeftButton);
+        const auto asks = app.prompter.of_kind(Kind::Ask);
+        ASSERT_EQ(asks.size(), 1u);
+        EXPECT_EQ(asks.front().text, "This GSTIN does not look valid. Save anyway?");
+        testing::settle();
+        if (c.yes) {
+            EXPECT_EQ(messages(), (std::vector<Message>{{"Success!!", "Details updated successfully."}}));
+            EXPECT_EQ(python_json(app.dir.path("config.json"))["store"]["store_gstin"], c.gstin);
+        } else {
+            EXPECT_TRUE(messages().empty());
+            EXPECT_EQ(file(), before);
+            EXPECT_TRUE(app.nav->window(WindowSlot::Settings)->isVisible());
+        }
+    }
 }
 
 // The stickers carry the store's name: an update draws the logo again, unless the shop has put
