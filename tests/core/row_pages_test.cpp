@@ -57,8 +57,9 @@ protected:
                 ASSERT_EQ(rows[r].key, key) << "page at " << at;
                 ASSERT_EQ(rows[r].cells, QStringList{"n" + QString::number(key)});
             }
-            if (at >= static_cast<std::int64_t>(want.size()))
+            if (at >= static_cast<std::int64_t>(want.size())) {
                 ASSERT_TRUE(rows.empty());
+            }
         }
         for (std::size_t p : {std::size_t{0}, want.size() / 2, want.size() - 1})
             EXPECT_EQ(pages.position_of(want[p]), static_cast<std::int64_t>(p));
