@@ -58,11 +58,19 @@ ProductRow row_of(const Statement& st)
 
 std::optional<ProductRow> find_product_by_id(Database& db, std::int64_t product_id)
 {
-    Statement st = db.prepare("SELECT * FROM inventory WHERE product_id = ?1");
-    st.bind(1, product_id);
-    if (!st.step())
-        return std::nullopt;
-    return row_of(st);
+    return ProductLookup(db).find(product_id);
+}
+
+ProductLookup::ProductLookup(Database& db) : statement_(db.prepare("SELECT * FROM inventory WHERE product_id = ?1")) {}
+
+std::optional<ProductRow> ProductLookup::find(std::int64_t product_id)
+{
+    statement_.bind(1, product_id);
+    std::optional<ProductRow> row;
+    if (statement_.step())
+        row = row_of(statement_);
+    statement_.reset();
+    return row;
 }
 
 std::vector<ProductRow> find_products_by_prefix(Database& db, const QString& key)

@@ -47,6 +47,16 @@ using ProductRow = std::vector<QVariant>;
 // The product whose product_id is `product_id`, if any.
 std::optional<ProductRow> find_product_by_id(Database& db, std::int64_t product_id);
 
+// find_product_by_id through one prepared statement, for a page of look-ups.
+class ProductLookup {
+public:
+    explicit ProductLookup(Database& db);
+    std::optional<ProductRow> find(std::int64_t product_id);
+
+private:
+    Statement statement_;
+};
+
 // Products whose name or brand begins with `key` (ASCII case ignored; a "%" or "_" typed in the
 // key acts as a wildcard). The "%" is appended here and the whole pattern bound, which is what
 // lets the NOCASE indexes serve the lookup.

@@ -9,11 +9,11 @@ namespace tovel {
 
 namespace {
 
-QStringList line_of(Database& db, std::int64_t id)
+QStringList line_of(ProductLookup& lookup, std::int64_t id)
 {
     if (id == more_matches_key)
         return {QStringLiteral("More than %1 products match: type more letters.").arg(match_list_limit)};
-    const std::optional<ProductRow> p = find_product_by_id(db, id);
+    const std::optional<ProductRow> p = lookup.find(id);
     if (!p)
         return {int_text(id), {}, {}, {}, {}, {}};  // deleted since the search
     QString price;
@@ -39,10 +39,11 @@ std::unique_ptr<RowSource> match_list(Database& db, const QString& key)
     if (ids.size() > static_cast<std::size_t>(match_list_limit))
         ids.back() = more_matches_key;
     return std::make_unique<KeyListSource>(std::move(ids), [&db](std::span<const std::int64_t> keys) {
+        ProductLookup lookup(db);
         std::vector<KeyedRow> lines;
         lines.reserve(keys.size());
         for (std::int64_t id : keys)
-            lines.push_back({id, line_of(db, id)});
+            lines.push_back({id, line_of(lookup, id)});
         return lines;
     });
 }
