@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <QTreeView>
 
 namespace tovel {
@@ -202,7 +203,11 @@ void BillWindow::bind_keys()
 
     set_hooks(bill_table, {.on_delete = [this] { delete_product_details(); },
                            .on_menu = [this](const QModelIndex& index, QPoint at) { show_context_menu(index, at); }});
-    watch_bill_table_keys(bill_table, product_key_entry, [this] { clear_selection(); });
+    // The table loses its focus also while the window is destroyed, after this screen is gone.
+    watch_bill_table_keys(bill_table, product_key_entry, [self = QPointer<BillWindow>(this)] {
+        if (self)
+            self->clear_selection();
+    });
     window_.bind_key(Qt::Key_Escape, [this] { handle_escape(); });
 
     for (QLineEdit* e : {c_num, c_name, c_mail, discount_perc, discount_amt, amt_paid, temp_amt_entry1, temp_amt_entry2})
