@@ -6,6 +6,8 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <iosfwd>
+#include <map>
+#include <string>
 #include <stdexcept>
 
 namespace tovel {
@@ -49,15 +51,25 @@ GeneratorSettings load_generator_settings(const QString& resource_dir, std::ostr
 // defaults (no mail, no web site).
 Json default_generator_settings();
 
-// The seven store keys of `config`, in order; throws ConfigError naming a missing key.
+// The seven store keys of `config`, in order. A text shows as it is, a number as its decimal
+// digits; only a missing key (or a missing store object) gives an empty detail.
 StoreDetails store_details(const Json& config);
 
 // Replaces config["store"] by exactly the seven keys in order, then writes the whole tree to
-// `path` atomically (indent 4, ": ", \u escapes, no final line feed). The in-memory tree holds
+// `path` atomically (indent 4, ": ", \u escapes, no final line feed), every other value as
+// the file held it, numbers with their digits. The in-memory tree holds
 // the new values even when the write fails, which throws ConfigError with the reason.
 void update_store(Json& config, const QString& path, const StoreDetails& details);
 
-// The file layout the program writes.
-std::string dump_config(const Json& config);
+// A real as the file wrote it, by its JSON pointer ("/billing/rate").
+struct RealText {
+    double value;
+    std::string text;
+};
+using RealTexts = std::map<std::string, RealText>;
+
+// The file layout the program writes: dump(4, ' ', true), with each real found in `texts` at
+// its place and still holding that value written with the file's own text.
+std::string dump_config(const Json& config, const RealTexts& texts = {});
 
 } // namespace tovel

@@ -79,15 +79,43 @@ TEST(ReadConfig, AcceptsTheWrittenFile)
     EXPECT_EQ(d.store_website, "");
 }
 
-TEST(StoreDetails, MissingKeyIsNamed)
+TEST(StoreDetails, EveryPresentValueShowsAndOnlyAMissingKeyIsEmpty)
 {
-    Json config = Json::parse(written_config.toStdString());
-    config["store"].erase("store_email");
-    try {
-        store_details(config);
-        FAIL();
-    } catch (const ConfigError& e) {
-        EXPECT_STREQ(e.what(), "The settings have no text store.store_email.");
+    struct Case {
+        const char* name;
+        const char* phone; // the JSON of store_phone; nullptr: no such key
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"text", R"("9876543210")", "9876543210"},
+        {"whole number", "9876543210", "9876543210"},
+        {"negative", "-42", "-42"},
+        {"beyond int64", "18446744073709551615", "18446744073709551615"},
+        {"real", "98.5", "98.5"},
+        {"real with an exponent", "1.5e3", "1500.0"},
+        {"true", "true", "true"},
+        {"missing", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        Json config = Json::parse(written_config.toStdString());
+        if (c.phone)
+            config["store"]["store_phone"] = Json::parse(c.phone);
+        else
+            config["store"].erase("store_phone");
+        const StoreDetails d = store_details(config);
+        EXPECT_EQ(d.store_phone, c.shown) << c.name;
+        EXPECT_EQ(d.store_name, "Old Name") << c.name;
+        EXPECT_EQ(d.store_gstin, "29ABCDE1234F1Z5") << c.name;
+        EXPECT_EQ(d.store_address2, "Bengaluru") << c.name;
+    }
+}
+
+TEST(StoreDetails, NoStoreObjectGivesEmptyDetails)
+{
+    for (const char* file : {R"({"billing": {}})", R"({"store": 5})", R"({"store": ["Old Name"]})"}) {
+        const StoreDetails d = store_details(Json::parse(file));
+        EXPECT_EQ(d.store_name, "") << file;
+        EXPECT_EQ(d.store_website, "") << file;
     }
 }
 
@@ -119,6 +147,53 @@ TEST(UpdateStore, WritesTheExactLayout)
 })";
     EXPECT_EQ(dir.read("config.json").toStdString(), expected.toStdString());
     EXPECT_EQ(store_details(read_config(path)).store_name, new_details.store_name) << "reads back the same letters";
+}
+
+TEST(UpdateStore, WritesEveryOtherValueAsRead)
+{
+    // Each text is the value of "printer" in the file; an update must write it back unchanged.
+    const char* cases[] = {
+        "123456789012345678901234567890",
+        "-123456789012345678901234567890",
+        "18446744073709551615",
+        "0.10000000000000001",
+        "1e2",
+        "2.50",
+        "-0.0",
+        "1E-7",
+        "true",
+        "null",
+        "\"\\u00e9 \\\"q\\\"\"",
+        "{}",
+        "[]",
+        "[\n        1.0,\n        [\n            3.14159265358979323846,\n            {}\n        ],\n        {\n            \"a/b~c\": 7.50\n        }\n    ]",
+    };
+    for (const char* value : cases) {
+        const std::string head = "{\n    \"billing\": {\n        \"barcode_max_len\": 13\n    },\n    \"printer\": ";
+        const std::string store = ",\n    \"store\": {\n        \"store_name\": \"Old Name\"\n    }\n}";
+        const std::string updated =
+            ",\n    \"store\": {\n        \"store_name\": \"S\\u0101ri Mahal \\ud834\\udd1e\",\n"
+            "        \"store_gstin\": \"29ABCDE1234F1Z5\",\n        \"store_address1\": \"12 MG Road\",\n"
+            "        \"store_address2\": \"Bengaluru\",\n        \"store_phone\": \"9876543210\",\n"
+            "        \"store_email\": \"shop@example.in\",\n        \"store_website\": \"example.in\"\n    }\n}";
+        testing::TempDir dir;
+        const QString path = dir.write("config.json", QByteArray::fromStdString(head + value + store));
+        Json config = read_config(path);
+        update_store(config, path, new_details);
+        EXPECT_EQ(dir.read("config.json").toStdString(), head + value + updated) << value;
+    }
+}
+
+TEST(UpdateStore, ARealChangedInMemoryIsWrittenInItsShortestForm)
+{
+    testing::TempDir dir;
+    const QString path = dir.write("config.json", R"({"billing": {"barcode_max_len": 13}, "rate": 2.50, "cap": 1e30})");
+    Json config = read_config(path);
+    config["rate"] = 2.25;
+    update_store(config, path, new_details);
+    const std::string file = dir.read("config.json").toStdString();
+    EXPECT_NE(file.find("\"rate\": 2.25,"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"cap\": 1e30,"), std::string::npos) << file;
 }
 
 TEST(UpdateStore, AddsAStoreObjectWhereThereWasNone)

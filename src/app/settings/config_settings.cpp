@@ -17,22 +17,10 @@ namespace {
 
 const layout::Screen& L = layout::settings_layout;
 
-// The store section of the settings; an incomplete one opens with empty entries, so that
-// saving all seven mends the file.
-StoreDetails current_store_details(AppContext& ctx)
-{
-    try {
-        return tovel::store_details(ctx.config_data);
-    } catch (const ConfigError& failure) {
-        ctx.log.error(failure);
-        return {};
-    }
-}
-
 } // namespace
 
 ConfigSettings::ConfigSettings(Window& window, AppContext& ctx, Navigator& nav)
-    : QObject(&window), store_details(current_store_details(ctx)), window_(window), ctx_(ctx), nav_(nav)
+    : QObject(&window), store_details(tovel::store_details(ctx.config_data)), window_(window), ctx_(ctx), nav_(nav)
 {
     begin_screen(window, L);
 

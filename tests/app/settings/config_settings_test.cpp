@@ -303,6 +303,18 @@ TEST_F(StoreSettings, AFailedWriteIsToldAndLoggedAndTheScreenStays)
     EXPECT_TRUE(log.readAll().contains(":ERROR:"));
 }
 
+TEST_F(StoreSettings, ANumberShowsAsDigitsAndOnlyAMissingKeyIsEmpty)
+{
+    app.prompter.answer(true);
+    QTest::mouseClick(screen->cancel_btn, Qt::LeftButton);
+    testing::settle();
+    app.ctx->config_data["store"]["store_phone"] = 9876543210;
+    app.ctx->config_data["store"].erase("store_email");
+    open();
+    EXPECT_EQ(texts(), (QStringList{"Test Store", "29ABCDE1234F1Z5", "1 Market Road", "Bengaluru", "9876543210", "",
+                                    "www.example.com"}));
+}
+
 TEST_F(StoreSettings, TheCloseButtonAsksAndGoesToTheStartWindow)
 {
     app.nav->start();
