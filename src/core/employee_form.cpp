@@ -70,6 +70,14 @@ std::pair<QString, QString> split_address(const QString& stored)
     return {lines.value(0), lines.value(1)};
 }
 
+QStringList designation_choices(const QString& stored)
+{
+    QStringList choices{QStringLiteral("Admin"), QStringLiteral("Employee")};
+    if (!stored.isEmpty() && !choices.contains(stored))
+        choices << stored;
+    return choices;
+}
+
 EmployeeRecord employee_record(const EmployeeFormFields& f)
 {
     return EmployeeRecord{

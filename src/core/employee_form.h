@@ -6,6 +6,7 @@
 #include "core/employee_store.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -53,6 +54,10 @@ QString join_address(const QString& line1, const QString& line2);
 // The two form lines of a stored address: the text before the first LF and the text up to
 // the second. An address without a LF is all line 1, so that saving the form keeps it.
 std::pair<QString, QString> split_address(const QString& stored);
+
+// The entries of the designation box: "Admin" and "Employee", and a stored designation that
+// is neither (another name, another case) as a third, so that an update saves it unchanged.
+QStringList designation_choices(const QString& stored = {});
 
 // The row the form stores: a fresh password digest and the joined address. With both password
 // entries empty the digest is left empty, which update_employee reads as "keep the stored one".

@@ -215,6 +215,21 @@ std::optional<std::int64_t> parse_int(QStringView text)
     return s[0] == u'-' ? -v : v;
 }
 
+std::optional<QString> whole_number_text(QStringView text)
+{
+    if (const std::optional<std::int64_t> v = parse_int(text))
+        return int_text(*v);
+    // Only a number beyond 64 bits is left to read here.
+    const QStringView s = text.trimmed();
+    const qsizetype sign = !s.isEmpty() && (s[0] == u'+' || s[0] == u'-') ? 1 : 0;
+    QStringView digits = s.mid(sign);
+    if (digits.isEmpty() || std::any_of(digits.begin(), digits.end(), [](QChar c) { return c < u'0' || c > u'9'; }))
+        return std::nullopt;
+    while (digits.size() > 1 && digits[0] == u'0')
+        digits = digits.mid(1);
+    return (s[0] == u'-' ? QStringLiteral("-") : QString()) + digits.toString();
+}
+
 QString round2_text(double value)
 {
     return fixed_text(round2(value));

@@ -51,6 +51,10 @@ std::optional<double> parse_real(const QString& text);
 // Reads a whole number: blanks around it are ignored, an optional sign, then digits only.
 std::optional<std::int64_t> parse_int(QStringView text);
 
+// The decimal text of a whole number of any length, as parse_int reads it (a sign, digits,
+// zeros on the left dropped): "0098" gives "98", 20 digits stay 20 digits. Nothing for other texts.
+std::optional<QString> whole_number_text(QStringView text);
+
 // Two-place rounding, then the fixed text: 389.75, 6.0, 2676.79, 20000000000000000.0.
 QString round2_text(double value);
 

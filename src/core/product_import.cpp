@@ -165,7 +165,14 @@ std::optional<ProductRow> product_from_record(const QStringList& record, QString
         if (p[c].toString().isEmpty())
             found << QString::fromLatin1(what) + QStringLiteral(" is empty");
     }
-    p[inv::product_hsn] = QVariant::fromValue<qint64>(parse_int(cell(inv::product_hsn)).value_or(default_hsn));
+    // The HSN column holds integers: SQLite would round a longer number stored as text.
+    const QString hsn = cell(inv::product_hsn);
+    if (const std::optional<std::int64_t> hsn_value = parse_int(hsn))
+        p[inv::product_hsn] = QVariant::fromValue<qint64>(*hsn_value);
+    else if (whole_number_text(hsn))
+        found << QStringLiteral("HSN has more digits than the store can hold");
+    else
+        p[inv::product_hsn] = QVariant::fromValue<qint64>(default_hsn);
 
     const QString stock = cell(inv::product_stock);
     const std::optional<std::int64_t> stock_value = stock.isEmpty() ? default_stock : parse_int(stock);
@@ -196,8 +203,7 @@ std::optional<ProductRow> product_from_record(const QStringList& record, QString
 
     const QString gender = format_name(cell(inv::gender));
     p[inv::gender] = gender.isEmpty() ? default_gender : gender;
-    const std::optional<std::int64_t> phone = parse_int(cell(inv::supplier_phone));
-    p[inv::supplier_phone] = phone ? int_text(*phone) : QString();
+    p[inv::supplier_phone] = whole_number_text(cell(inv::supplier_phone)).value_or(QString());
     p[inv::supplier_name] = format_name(cell(inv::supplier_name));
     p[inv::supplier_mail] = cell(inv::supplier_mail);
     if (faults)

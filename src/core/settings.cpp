@@ -9,7 +9,6 @@
 #include <array>
 #include <bit>
 #include <map>
-#include <limits>
 #include <optional>
 #include <ostream>
 
@@ -200,9 +199,10 @@ Json read_config(const QString& path)
     if (billing == config.end() || !billing->is_object() || !billing->contains("barcode_max_len"))
         config_fail(path, "has no billing.barcode_max_len (the number of digits of a product barcode)");
     const Json& len = (*billing)["barcode_max_len"];
-    if (!len.is_number_integer() || len.get<std::int64_t>() < 1
-        || len.get<std::int64_t>() > std::numeric_limits<int>::max())
-        config_fail(path, "has billing.barcode_max_len " + len.dump() + " where a whole number of at least 1 is needed");
+    // Ids are read as 64-bit integers: more than 18 digits is not a number the store can hold.
+    if (!len.is_number_integer() || len.get<std::int64_t>() < 1 || len.get<std::int64_t>() > max_barcode_len)
+        config_fail(path, "has billing.barcode_max_len " + len.dump() + " where a whole number from 1 to "
+                              + std::to_string(max_barcode_len) + " is needed");
     return config;
 }
 

@@ -31,6 +31,9 @@ Json read_config(const QString& path);
 // billing.barcode_max_len of a tree that read_config accepted.
 int barcode_max_len(const Json& config);
 
+// The longest barcode read_config accepts: an id of more digits does not fit a 64-bit integer.
+inline constexpr int max_barcode_len = 18;
+
 // The generators' copy of the settings, read once from the resource folder.
 struct GeneratorSettings {
     Json data;            // billing + store, with the defaults where the file is missing

@@ -114,6 +114,22 @@ struct AddressCase {
     const char* stored;
 };
 
+TEST(EmployeeForm, DesignationChoicesKeepAnUnknownOne)
+{
+    const struct {
+        const char* stored;
+        QStringList choices;
+    } cases[] = {
+        {"", {"Admin", "Employee"}},
+        {"Admin", {"Admin", "Employee"}},
+        {"Employee", {"Admin", "Employee"}},
+        {"ADMIN", {"Admin", "Employee", "ADMIN"}},
+        {"Manager", {"Admin", "Employee", "Manager"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(designation_choices(QString::fromUtf8(c.stored)), c.choices) << c.stored;
+}
+
 TEST(EmployeeAddress, JoinsTwoLinesWithOneLineFeed)
 {
     const AddressCase cases[] = {

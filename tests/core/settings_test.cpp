@@ -54,9 +54,12 @@ TEST(ReadConfig, BadFilesGiveASentenceNamingFileAndProblem)
         {"no billing", "{\"store\": {}}", "has no billing.barcode_max_len"},
         {"billing without the key", "{\"billing\": {\"len\": 13}}", "has no billing.barcode_max_len"},
         {"length as text", "{\"billing\": {\"barcode_max_len\": \"13\"}}",
-         "has billing.barcode_max_len \"13\" where a whole number of at least 1 is needed."},
+         "has billing.barcode_max_len \"13\" where a whole number from 1 to 18 is needed."},
         {"length not whole", "{\"billing\": {\"barcode_max_len\": 12.5}}", "where a whole number"},
         {"length zero", "{\"billing\": {\"barcode_max_len\": 0}}", "where a whole number"},
+        {"length 19", "{\"billing\": {\"barcode_max_len\": 19}}", "19 where a whole number from 1 to 18"},
+        {"length 99999", "{\"billing\": {\"barcode_max_len\": 99999}}", "99999 where a whole number"},
+        {"length beyond int", "{\"billing\": {\"barcode_max_len\": 10000000000}}", "where a whole number"},
     };
     for (const Case& c : cases) {
         testing::TempDir dir;
@@ -74,6 +77,8 @@ TEST(ReadConfig, AcceptsTheWrittenFile)
     testing::TempDir dir;
     const Json config = read_config(dir.write("config.json", written_config));
     EXPECT_EQ(barcode_max_len(config), 13);
+    const QString longest = dir.write("longest.json", "{\"billing\": {\"barcode_max_len\": 18}}");
+    EXPECT_EQ(barcode_max_len(read_config(longest)), 18);
     const StoreDetails d = store_details(config);
     EXPECT_EQ(d.store_name, "Old Name");
     EXPECT_EQ(d.store_website, "");

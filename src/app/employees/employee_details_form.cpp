@@ -67,7 +67,7 @@ EmployeeDetailsForm::EmployeeDetailsForm(Window& window, AppContext& ctx, Naviga
     validate_with(employee_phone_entry, validate_int);
 
     const layout::Widget& desg = screen["employee_desg_entry"];
-    employee_desg_entry = read_only_combo(window, {QStringLiteral("Admin"), QStringLiteral("Employee")},
+    employee_desg_entry = read_only_combo(window, designation_choices(),
                                           ComboLook::Designation, desg.relx, desg.rely, desg.w, desg.h,
                                           ctx.font(14));
     employee_desg_entry->setCurrentText(QStringLiteral("Employee"));

@@ -28,11 +28,14 @@ void UpdateEmployeeDetails::fill(const EmployeeCells& cells)
     employee_name_entry->setText(cells[emp::emp_name]);
     employee_phone_entry->setText(cells[emp::emp_phone]);
     employee_mail_entry->setText(cells[emp::emp_mail]);
-    // Sign-in reads the designation without regard to case, so an "ADMIN" written earlier
-    // shows, and is saved, as "Admin" rather than falling back to "Employee".
-    const int designation = employee_desg_entry->findText(cells[emp::emp_designation], Qt::MatchFixedString);
-    if (designation >= 0)
-        employee_desg_entry->setCurrentIndex(designation);
+    // A designation the box does not offer ("Manager", "ADMIN") is kept as stored, not
+    // replaced by one of the two, until the administrator picks another.
+    const QString& designation = cells[emp::emp_designation];
+    const QStringList choices = designation_choices(designation);
+    if (choices.size() > employee_desg_entry->count())
+        employee_desg_entry->addItem(choices.last());
+    if (!designation.isEmpty())
+        employee_desg_entry->setCurrentText(designation);
     const auto [line1, line2] = split_address(cells[emp::emp_address]);
     employee_address1_entry->setText(line1);
     employee_address2_entry->setText(line2);

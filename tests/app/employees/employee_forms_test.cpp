@@ -307,26 +307,33 @@ TEST_F(EmployeeForms, AddressSurvivesRepeatedUpdates)
     }
 }
 
-// Stores written earlier may spell the designation in any case, and sign-in admits "ADMIN" and
-// "admin" alike: an update must not turn such an administrator into an employee.
-TEST_F(EmployeeForms, UpdateKeepsADesignationStoredInAnotherCase)
+// Stores written earlier may hold a designation the box does not offer, in another case or
+// another name: an update shows it as a third entry and saves it unchanged unless another is picked.
+TEST_F(EmployeeForms, UpdateKeepsADesignationTheBoxDoesNotOffer)
 {
     const struct {
         int emp_id;
         const char* stored;
-        const char* shown;
-    } cases[] = {{4, "ADMIN", "Admin"}, {5, "admin", "Admin"}, {6, "EMPLOYEE", "Employee"}};
+        int entries;        // in the box
+        const char* picked; // nullptr: left as shown
+        const char* saved;
+    } cases[] = {{4, "ADMIN", 3, nullptr, "ADMIN"},        {5, "admin", 3, nullptr, "admin"},
+                 {6, "EMPLOYEE", 3, nullptr, "EMPLOYEE"},  {7, "Manager", 3, nullptr, "Manager"},
+                 {8, "Manager", 3, "Employee", "Employee"}, {9, "Admin", 2, nullptr, "Admin"}};
     for (const auto& c : cases) {
         put(c.emp_id, QStringLiteral("user%1").arg(c.emp_id), "Some One", c.stored);
         browser->DisplayData();
         UpdateEmployeeDetails* form = open_update(QString::number(c.emp_id).toLatin1().constData());
         ASSERT_TRUE(form) << c.stored;
-        EXPECT_EQ(form->employee_desg_entry->currentText(), c.shown) << c.stored;
+        EXPECT_EQ(form->employee_desg_entry->currentText(), c.stored) << c.stored;
+        EXPECT_EQ(form->employee_desg_entry->count(), c.entries) << c.stored;
+        if (c.picked)
+            form->employee_desg_entry->setCurrentText(c.picked);
         form->employee_pswd_entry->setText("pw");
         app.prompter.answer(true);
         form->update_employee_details();
         testing::settle();
-        EXPECT_EQ(stored(*app.db, c.emp_id, "emp_designation"), c.shown) << c.stored;
+        EXPECT_EQ(stored(*app.db, c.emp_id, "emp_designation"), c.saved) << c.stored;
     }
 }
 
