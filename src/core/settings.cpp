@@ -82,7 +82,13 @@ public:
     bool number_unsigned(number_unsigned_t) override { return scalar(); }
     bool number_float(number_float_t value, const string_t& text) override
     {
-        texts[here()] = {value, text};
+        // The reader hands over the number with the locale's decimal point in place of '.';
+        // any character other than digits, signs and the exponent's letter is that point.
+        std::string written = text;
+        for (char& c : written)
+            if (!(c >= '0' && c <= '9') && c != '-' && c != '+' && c != 'e' && c != 'E')
+                c = '.';
+        texts[here()] = {value, std::move(written)};
         return scalar();
     }
     bool string(string_t&) override { return scalar(); }
