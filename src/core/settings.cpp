@@ -208,7 +208,8 @@ Json read_config(const QString& path)
     // Ids are read as 64-bit integers: more than 18 digits is not a number the store can hold.
     if (!len.is_number_integer() || len.get<std::int64_t>() < 1 || len.get<std::int64_t>() > max_barcode_len)
         config_fail(path, "has billing.barcode_max_len " + len.dump() + " where a whole number from 1 to "
-                              + std::to_string(max_barcode_len) + " is needed");
+                              + std::to_string(max_barcode_len)
+                              + " is needed (a product id of more digits is not a number the store can hold)");
     return config;
 }
 

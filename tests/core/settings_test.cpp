@@ -54,7 +54,8 @@ TEST(ReadConfig, BadFilesGiveASentenceNamingFileAndProblem)
         {"no billing", "{\"store\": {}}", "has no billing.barcode_max_len"},
         {"billing without the key", "{\"billing\": {\"len\": 13}}", "has no billing.barcode_max_len"},
         {"length as text", "{\"billing\": {\"barcode_max_len\": \"13\"}}",
-         "has billing.barcode_max_len \"13\" where a whole number from 1 to 18 is needed."},
+         "has billing.barcode_max_len \"13\" where a whole number from 1 to 18 is needed (a product id of more digits is not a number "
+         "the store can hold)."},
         {"length not whole", "{\"billing\": {\"barcode_max_len\": 12.5}}", "where a whole number"},
         {"length zero", "{\"billing\": {\"barcode_max_len\": 0}}", "where a whole number"},
         {"length 19", "{\"billing\": {\"barcode_max_len\": 19}}", "19 where a whole number from 1 to 18"},
