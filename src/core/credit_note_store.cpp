@@ -136,17 +136,7 @@ void write_credit_note(Database& db, const CreditNote& note)
             st.bind(3, *line.bill_position);
         else
             st.bind_null(3);
-        st.bind(4, line.product_id)
-            .bind(5, line.description)
-            .bind(6, line.hsn)
-            .bind(7, line.quantity)
-            .bind(8, line.unit_price)
-            .bind(9, line.gst_rate)
-            .bind(10, line.tax.amount)
-            .bind(11, line.tax.discount)
-            .bind(12, line.tax.taxable)
-            .bind(13, line.tax.cgst)
-            .bind(14, line.tax.sgst);
+        bind_line_figures(st, 4, line);
         st.run();
         st.reset();
     }
@@ -189,13 +179,7 @@ std::optional<CreditNote> read_credit_note(Database& db, const QString& cn_no)
         line.position = static_cast<int>(st.integer(0));
         if (!st.is_null(1))
             line.bill_position = static_cast<int>(st.integer(1));
-        line.product_id = st.text(2);
-        line.description = st.text(3);
-        line.hsn = st.text(4);
-        line.quantity = st.integer(5);
-        line.unit_price = st.integer(6);
-        line.gst_rate = st.integer(7);
-        line.tax = {st.integer(8), st.integer(9), st.integer(10), st.integer(11), st.integer(12)};
+        read_line_figures(st, 2, line);
     }
     return note;
 }
