@@ -22,16 +22,22 @@ constexpr int busy_wait_ms = 60'000;
 
 } // namespace
 
-QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now)
+std::unique_ptr<Database> open_for_saving(const QString& store_path)
 {
-    // Opening a missing file would make an empty store beside the program.
     if (!QFileInfo::exists(store_path))
         throw DbError("The store " + store_path.toStdString() + " does not exist.");
+    auto db = std::make_unique<Database>(store_path);
+    sqlite3_busy_timeout(db->handle(), busy_wait_ms);
+    db->exec("PRAGMA synchronous = FULL");
+    return db;
+}
+
+QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now)
+{
+    const std::unique_ptr<Database> connection = open_for_saving(store_path);
+    Database& db = *connection;
     // The figures first: a rate that is not a number stops the save before it writes anything.
     std::vector<LedgerLine> lines = ledger_lines(bill, QString());
-    Database db(store_path);
-    sqlite3_busy_timeout(db.handle(), busy_wait_ms);
-    db.exec("PRAGMA synchronous = FULL");
     Transaction transaction(db, Transaction::Mode::Immediate);
 
     const std::optional<QString> stored =

@@ -8,8 +8,16 @@
 
 #include <QDateTime>
 #include <QString>
+#include <memory>
 
 namespace tovel {
+
+class Database;
+
+// A connection of its own to the store file at `store_path` for one saving transaction: it
+// waits for other tills rather than fail, and a commit is on disk when it returns. Throws
+// DbError for a missing file (opening it would make an empty store).
+std::unique_ptr<Database> open_for_saving(const QString& store_path);
 
 // Saves `bill` into the store file at `store_path` and returns the number it is stored under.
 // A bill this till has not stored yet (empty stored_no) takes the next free number, whatever

@@ -161,6 +161,7 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
                             " AND name IN ('held_bill', 'held_bill_line', 'no_sale')"),
                   3);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'day_close'"), 3);
         // Checking again changes nothing.
         check_schema(db);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger"), 2);
@@ -185,7 +186,7 @@ TEST(Schema, StoreBeforeTheSearchIndexGetsIt)
     create_schema(db);
     db.exec("DROP TRIGGER inventory_search_insert; DROP TRIGGER inventory_search_delete;"
             " DROP TRIGGER inventory_search_update; DROP TABLE inventory_search;"
-            " DROP INDEX inventory_out_of_stock; DROP TABLE bill_buyer; PRAGMA user_version = 3");
+            " DROP INDEX inventory_out_of_stock; DROP TABLE bill_buyer; DROP TABLE day_close; PRAGMA user_version = 3");
     db.exec("INSERT INTO inventory(product_id, product_name, product_stock) VALUES (7, 'BlueShirt', 0)");
     check_schema(db);
     EXPECT_EQ(user_version(db), schema_version);
