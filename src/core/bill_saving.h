@@ -8,16 +8,8 @@
 
 #include <QDateTime>
 #include <QString>
-#include <memory>
 
 namespace tovel {
-
-class Database;
-
-// A connection of its own to the store file at `store_path` for one saving transaction: it
-// waits for other tills rather than fail, and a commit is on disk when it returns. Throws
-// DbError for a missing file (opening it would make an empty store).
-std::unique_ptr<Database> open_for_saving(const QString& store_path);
 
 // Saves `bill` into the store file at `store_path` and returns the number it is stored under.
 // A bill this till has not stored yet (empty stored_no) takes the next free number, whatever
@@ -26,6 +18,12 @@ std::unique_ptr<Database> open_for_saving(const QString& store_path);
 // and the stock of its stored items is given back first, so that stock ends reduced once by
 // the bill as last saved; no other stored bill is ever overwritten. A busy store is waited
 // for. Throws (DbError, BillDetailsError, GstError, MoneyError) after rolling everything back.
-QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now);
+//
+// An exchange (bill.exchange) stores its credit note in the same transaction, set against the
+// bill as far as the bill's net total takes it and refunded beyond that; the stored payment
+// then begins with the note (see payment_method_text), and `credit_note`, when given, receives
+// the note as stored. Throws RefundError as save_credit_note.
+QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now,
+                  CreditNote* credit_note = nullptr);
 
 } // namespace tovel

@@ -1,7 +1,7 @@
 #include "core/day_close.h"
 
-#include "core/bill_saving.h"
 #include "core/database.h"
+#include "core/store_writing.h"
 
 #include <nlohmann/json.hpp>
 
@@ -122,7 +122,7 @@ DayReport x_report(Database& db, const DayCount& count)
 ZReport close_day(const QString& store_path, Paise opening_float, Paise counted_cash, const QString& e_id,
                   const QDateTime& now)
 {
-    const std::unique_ptr<Database> connection = open_for_saving(store_path);
+    const std::unique_ptr<Database> connection = open_store_to_write(store_path);
     Database& db = *connection;
     Transaction transaction(db, Transaction::Mode::Immediate);
     ZReport z;

@@ -78,6 +78,29 @@ std::vector<RateTotals> read_sales_tax(Database& db, std::int64_t after)
     return read_rates(std::move(st));
 }
 
+// The day's credit notes: their numbers, what they paid out by refund mode and set against
+// bills, and the tax they gave back per rate.
+void read_credit_notes(Database& db, std::int64_t after, DayReport& report)
+{
+    Statement st = db.prepare("SELECT cn_no, refund_mode, refund, set_off, CAST(substr(cn_no, 3) AS INTEGER) AS serial"
+                              " FROM credit_note WHERE serial > ?1 ORDER BY serial");
+    st.bind(1, after);
+    while (st.step()) {
+        if (report.credit_notes.first.isEmpty())
+            report.credit_notes.first = st.text(0);
+        report.credit_notes.last = st.text(0);
+        ++report.credit_notes.count;
+        mode_total(report.refunds, st.text(1)) += st.integer(2);
+        report.refunds.set_off += st.integer(3);
+    }
+    Statement tax = db.prepare("SELECT l.gst_rate, SUM(l.taxable), SUM(l.cgst), SUM(l.sgst) FROM credit_note_line l"
+                               " WHERE CAST(substr(l.cn_no, 3) AS INTEGER) > ?1 GROUP BY l.gst_rate ORDER BY l.gst_rate");
+    tax.bind(1, after);
+    report.refund_tax = read_rates(std::move(tax));
+    report.end.last_credit_note_serial = std::max(
+        after, single_integer(db.prepare("SELECT MAX(CAST(substr(cn_no, 3) AS INTEGER)) FROM credit_note")));
+}
+
 void read_no_sales(Database& db, std::int64_t after, DayReport& report)
 {
     Statement st = db.prepare("SELECT COUNT(*), MAX(rowid) FROM no_sale WHERE rowid > ?1");
@@ -134,9 +157,9 @@ DayReport day_report(Database& db, const DayStart& start, const DayCount& count)
     read_bill_numbers(db, start.last_bill_serial, report);
     read_sales(db, start.last_bill_serial, report.sales);
     report.sales_tax = read_sales_tax(db, start.last_bill_serial);
+    read_credit_notes(db, start.last_credit_note_serial, report);
     read_no_sales(db, start.last_no_sale, report);
     report.end.last_bill_serial = std::max(start.last_bill_serial, last_bill_serial(db));
-    report.end.last_credit_note_serial = start.last_credit_note_serial;
     return report;
 }
 

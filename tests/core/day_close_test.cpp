@@ -2,6 +2,7 @@
 
 #include "core/bill_saving.h"
 #include "core/bill_store.h"
+#include "core/credit_note_saving.h"
 #include "core/database.h"
 #include "core/no_sale_log.h"
 #include "core/schema.h"
@@ -191,6 +192,51 @@ TEST_F(DayClose, AZReportIsStoredNumberedAndTheNextDayStartsAfterIt)
     Database db(path_);
     EXPECT_EQ(read_z_report(db, 1), first) << "a later day leaves an earlier close as it was";
     EXPECT_EQ(last_z_report(db), second);
+}
+
+// Goods back the same day: part of the discounted cash bill refunded in cash, the card bill's
+// shirt exchanged for a dearer one (set off against the new bill, the rest paid in cash), and
+// the UPI bill's second line refunded by UPI. Then the next day's note only in the next Z.
+TEST_F(DayClose, CreditNotesByRefundModeAndTheirTaxFromTheirLines)
+{
+    ring_up_the_day();
+    const QDateTime later = at.addSecs(60);
+    const CreditNote cash = save_credit_note(path_, {"GQP0000002", "3", "Cash", {{1, 1}}}, later);
+    const CreditNote upi = save_credit_note(path_, {"GQP0000004", "3", "UPI/Wallet", {{2, 1}}}, later);
+    OpenBill exchange = till_bill({{13, 1500.0, 1, 5.0}});
+    exchange.exchange = ReturnRequest{"GQP0000003", "3", "Cash", {{1, 1}}};
+    save_bill(path_, exchange, later);
+
+    Database db(path_);
+    const DayReport x = x_report(db, {.opening_float = 200000});
+    EXPECT_EQ(x.credit_notes, (NumberRange{"CN0000001", "CN0000003", 3}));
+    EXPECT_EQ(x.refunds, (ModeTotals{.cash = cash.refund, .upi = upi.refund, .set_off = 99900}));
+    EXPECT_EQ(upi.refund, 250000);
+    EXPECT_EQ(x.sales.set_off, 99900) << "what the notes set off is what the bills took as set-off";
+    EXPECT_EQ(x.sales.cash, 242748 + 50000 + 150000 - 99900);
+    expect_the_ledgers_sums(db, x);
+    EXPECT_EQ(x.expected_cash(), 200000 + x.sales.cash - cash.refund);
+
+    Paise refunded = 0;
+    for (const RateTotals& r : x.refund_tax) {
+        SCOPED_TRACE(r.rate);
+        Statement st = db.prepare("SELECT SUM(taxable), SUM(cgst), SUM(sgst) FROM credit_note_line WHERE gst_rate = ?");
+        st.bind(1, r.rate);
+        ASSERT_TRUE(st.step());
+        EXPECT_EQ(r, (RateTotals{r.rate, st.integer(0), st.integer(1), st.integer(2)}));
+        refunded += r.total();
+    }
+    EXPECT_EQ(refunded, x.refunds.total()) << "the notes' tax adds up to what they paid out and set off";
+    EXPECT_EQ(x.end.last_credit_note_serial, 3);
+
+    close_day(path_, 200000, x.expected_cash(), QStringLiteral("3"), later);
+    save_credit_note(path_, {"GQP0000002", "3", "Card", {{2, 1}}}, later.addDays(1));
+    const DayReport next = x_report(db, {.opening_float = 200000});
+    EXPECT_EQ(next.credit_notes, (NumberRange{"CN0000004", "CN0000004", 1}));
+    EXPECT_EQ(next.refunds.card, next.refunds.total());
+    EXPECT_EQ(next.expected_cash(), 200000) << "a card refund leaves the drawer alone";
+    ASSERT_EQ(next.refund_tax.size(), 1u);
+    EXPECT_EQ(next.refund_tax[0].rate, 500);
 }
 
 TEST_F(DayClose, AClosedDayCannotBeChangedOrDeleted)
