@@ -1,5 +1,7 @@
 #include "custom_generators/day_report_generator.h"
 
+#include "custom_generators/generator_error.h"
+#include "custom_generators/receipt_pieces.h"
 #include "generator_settings_fixture.h"
 
 #include <gtest/gtest.h>
@@ -113,23 +115,27 @@ TEST(DayReportText, RatesAsPrinted)
         EXPECT_EQ(rate_text(rate).toStdString(), text) << rate;
 }
 
-// The print job: the store's name and GSTIN, the title in double size, the lines as shown,
-// then the feed and the cut.
-TEST(DayReportText, TheJobFramesTheLines)
+// The print job: the receipt's store header over the title, the lines as shown under its
+// rules, then a feed and the cut; a store detail missing stops it as it stops a receipt.
+TEST(DayReportText, TheJobIsTheReceiptsHeaderOverTheLines)
 {
-    const std::vector<QByteArray> job = day_report_commands(z3, closed_day(), testing::default_generator_settings());
-    QByteArray bytes;
-    for (const QByteArray& piece : job)
-        bytes += piece;
-    EXPECT_TRUE(bytes.startsWith("\x1b\x40\x1b\x61\x01\x1b\x45\x01Your Store Name\n"));
-    EXPECT_TRUE(bytes.contains("GSTIN: GSTIN123456789\n"));
-    EXPECT_TRUE(bytes.contains("\x1b\x21\x30Z REPORT 3\n"));
+    const GeneratorSettings settings = testing::default_generator_settings();
+    const std::vector<QByteArray> job = day_report_commands(z3, closed_day(), settings);
+    receipt::Receipt header;
+    receipt::add_header(header, receipt::store_details(settings.data["store"]), "Z REPORT 3");
+    ASSERT_GT(job.size(), header.size());
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), job.begin()));
+
     QByteArray body;
     const QStringList lines = day_report_lines(z3, closed_day());
-    for (qsizetype i = 1; i < lines.size(); ++i)
+    for (qsizetype i = 2; i < lines.size(); ++i)
         body += (lines[i] + u'\n').toUtf8();
-    EXPECT_TRUE(bytes.contains(body));
-    EXPECT_TRUE(bytes.endsWith(body + "\n\n\n\x1d\x56\x41\x10"));
+    const std::vector<QByteArray> rest(job.begin() + static_cast<std::ptrdiff_t>(header.size()), job.end());
+    EXPECT_EQ(rest, (std::vector<QByteArray>{body + "\n\n", "\x1d\x56\x41\x10"}));
+
+    GeneratorSettings nameless = settings;
+    nameless.data["store"].erase("store_name");
+    EXPECT_THROW(day_report_commands(z3, closed_day(), nameless), GeneratorError);
 }
 
 } // namespace
