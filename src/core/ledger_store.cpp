@@ -9,7 +9,7 @@ void write_ledger_lines(Database& db, const QString& bill_no, const std::vector<
     db.prepare("DELETE FROM bill_line WHERE bill_no = ?").bind(1, bill_no).run();
     Statement st = db.prepare(
         "INSERT INTO bill_line(bill_no, position, product_id, description, hsn, quantity, unit_price, gst_rate, "
-        "amount, discount, taxable, cgst, sgst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "amount, discount, taxable, cgst, sgst, igst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const LedgerLine& line : lines) {
         st.bind(1, bill_no)
             .bind(2, line.position)
@@ -23,7 +23,8 @@ void write_ledger_lines(Database& db, const QString& bill_no, const std::vector<
             .bind(10, line.tax.discount)
             .bind(11, line.tax.taxable)
             .bind(12, line.tax.cgst)
-            .bind(13, line.tax.sgst);
+            .bind(13, line.tax.sgst)
+            .bind(14, line.tax.igst);
         st.run();
         st.reset();
     }
@@ -32,7 +33,7 @@ void write_ledger_lines(Database& db, const QString& bill_no, const std::vector<
 std::vector<LedgerLine> read_ledger_lines(Database& db, const QString& bill_no)
 {
     Statement st = db.prepare("SELECT position, product_id, description, hsn, quantity, unit_price, gst_rate, amount, "
-                              "discount, taxable, cgst, sgst FROM bill_line WHERE bill_no = ? ORDER BY position");
+                              "discount, taxable, cgst, sgst, igst FROM bill_line WHERE bill_no = ? ORDER BY position");
     st.bind(1, bill_no);
     std::vector<LedgerLine> lines;
     while (st.step()) {
@@ -45,7 +46,7 @@ std::vector<LedgerLine> read_ledger_lines(Database& db, const QString& bill_no)
         line.quantity = st.integer(4);
         line.unit_price = st.integer(5);
         line.gst_rate = st.integer(6);
-        line.tax = {st.integer(7), st.integer(8), st.integer(9), st.integer(10), st.integer(11)};
+        line.tax = {st.integer(7), st.integer(8), st.integer(9), st.integer(10), st.integer(11), st.integer(12)};
     }
     return lines;
 }

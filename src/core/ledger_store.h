@@ -6,9 +6,11 @@
 //
 // bill_line: bill_no, position (1 for a bill's first row), product_id, description (as
 // printed), hsn (empty when none), quantity, unit_price, gst_rate (hundredths of a per cent),
-// amount, discount (the line's share of the bill discount), taxable, cgst, sgst: money in
-// paise. A bill keeps its lines when it is cancelled (table cancelled_bill). Bills stored
-// before the ledger existed have no lines and are listed in bill_before_ledger.
+// amount, discount (the line's share of the bill discount), taxable, cgst, sgst, igst: money
+// in paise. gst_rate is the rate the line was taxed at, its price slab's where it had one.
+// A line has either cgst and sgst or igst (a sale to another state, see place_of_supply.h).
+// A bill keeps its lines when it is cancelled (table cancelled_bill). Bills stored before the
+// ledger existed have no lines and are listed in bill_before_ledger.
 
 #include "core/gst.h"
 
@@ -28,7 +30,7 @@ struct LedgerLine {
     std::int64_t quantity = 0;
     Paise unit_price = 0;
     GstRate gst_rate = 0;
-    LineTax tax;  // amount, discount share, taxable, cgst, sgst
+    LineTax tax;  // amount, discount share, taxable, cgst, sgst, igst
 
     bool operator==(const LedgerLine&) const = default;
 };
