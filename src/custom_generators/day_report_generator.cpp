@@ -52,27 +52,28 @@ public:
     void rates(const std::vector<RateTotals>& rates)
     {
         row(QStringLiteral("Rate"), QStringLiteral("Taxable"), QStringLiteral("CGST"), QStringLiteral("SGST"),
-            QStringLiteral("Total"));
+            QStringLiteral("IGST"));
         RateTotals sum;
         for (const RateTotals& r : rates) {
             row(rate_text(r.rate), rupees(r.taxable, false), rupees(r.cgst, false), rupees(r.sgst, false),
-                rupees(r.total(), false));
+                rupees(r.igst, false));
             sum.taxable += r.taxable;
             sum.cgst += r.cgst;
             sum.sgst += r.sgst;
+            sum.igst += r.igst;
         }
         row(QStringLiteral("All"), rupees(sum.taxable, false), rupees(sum.cgst, false), rupees(sum.sgst, false),
-            rupees(sum.total(), false));
+            rupees(sum.igst, false));
     }
     QStringList take() { return std::move(lines_); }
 
 private:
-    // 6 + 11 + 10 + 10 + 11 = 48
+    // 6 + 12 + 10 + 10 + 10 = 48
     void row(const QString& rate, const QString& taxable, const QString& cgst, const QString& sgst,
-             const QString& total)
+             const QString& igst)
     {
-        lines_ << padded(rate, 6, false) + padded(taxable, 11, true) + padded(cgst, 10, true)
-                      + padded(sgst, 10, true) + padded(total, 11, true);
+        lines_ << padded(rate, 6, false) + padded(taxable, 12, true) + padded(cgst, 10, true)
+                      + padded(sgst, 10, true) + padded(igst, 10, true);
     }
     QStringList lines_;
 };
