@@ -36,14 +36,16 @@ struct ModeTotals {
     bool operator==(const ModeTotals&) const = default;
 };
 
-// The ledger's figures of one GST rate.
+// The ledger's figures of one GST rate; the taxable value of sales to other states is in
+// `taxable` with the rest, their tax in `igst`.
 struct RateTotals {
     GstRate rate = 0;
     Paise taxable = 0;
     Paise cgst = 0;
     Paise sgst = 0;
+    Paise igst = 0;
 
-    Paise total() const { return taxable + cgst + sgst; }
+    Paise total() const { return taxable + cgst + sgst + igst; }
     bool operator==(const RateTotals&) const = default;
 };
 

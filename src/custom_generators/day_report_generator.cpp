@@ -68,9 +68,18 @@ public:
             sum.taxable += r.taxable;
             sum.cgst += r.cgst;
             sum.sgst += r.sgst;
+            sum.igst += r.igst;
         }
         row(QStringLiteral("All"), rupees(sum.taxable, false), rupees(sum.cgst, false), rupees(sum.sgst, false),
             rupees(sum.total(), false));
+        // Sales to other states: their taxable value is in the table, their tax below it, so
+        // that the table keeps its width and a day without any reads as before.
+        if (sum.igst == 0)
+            return;
+        for (const RateTotals& r : rates)
+            if (r.igst != 0)
+                amount(QStringLiteral("IGST at ") + rate_text(r.rate), r.igst);
+        amount(QStringLiteral("IGST in all"), sum.igst);
     }
     QStringList take() { return std::move(lines_); }
 

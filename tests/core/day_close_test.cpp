@@ -120,6 +120,7 @@ protected:
             EXPECT_EQ(r.taxable, ledger_sum(db, "taxable", rate.c_str()));
             EXPECT_EQ(r.cgst, ledger_sum(db, "cgst", rate.c_str()));
             EXPECT_EQ(r.sgst, ledger_sum(db, "sgst", rate.c_str()));
+            EXPECT_EQ(r.igst, ledger_sum(db, "igst", rate.c_str()));
             by_rates += r.total();
         }
         EXPECT_EQ(by_rates, day.sales.total());
@@ -129,6 +130,30 @@ protected:
     QString path_ = dir_.path(QStringLiteral("store.db"));
     QString cancelled_;
 };
+
+// A bill to a buyer in another state: its tax is IGST in the day's figures, at its rate, and
+// a closed day keeps it.
+TEST_F(DayClose, SalesToAnotherStateAddTheirIgst)
+{
+    ring_up_the_day();
+    OpenBill bill = till_bill({{5, 599.1, 2, 12.0}, {13, 1050.0, 1, 5.0}});
+    bill.payment = single("Card");
+    bill.gst_rules.store_state = QStringLiteral("27");
+    bill.buyer = {QStringLiteral("29AAGCB7383J1Z4"), QStringLiteral("B Ltd"), QStringLiteral("Bengaluru"),
+                  QStringLiteral("29")};
+    save_bill(path_, bill, at);
+    Database db(path_);
+    const DayReport x = x_report(db, {.opening_float = 200000});
+    expect_the_ledgers_sums(db, x);
+    Paise igst = 0;
+    for (const RateTotals& r : x.sales_tax)
+        igst += r.igst;
+    // 1,198.20 at 12 % and 1,050.00 at 5 %.
+    EXPECT_EQ(igst, 12838 + 5000);
+    const ZReport closed = close_day(path_, 200000, 0, QStringLiteral("1"), at);
+    EXPECT_EQ(closed.day.sales_tax, x.sales_tax);
+    EXPECT_EQ(read_z_report(db, closed.z_no)->day.sales_tax, x.sales_tax);
+}
 
 TEST_F(DayClose, TheXReportIsTheLedgersDayToThePaisa)
 {

@@ -105,6 +105,29 @@ TEST(DayReportText, AnXReportOfAnOpenDay)
     EXPECT_TRUE(day_report_lines(x, d).contains(QStringLiteral("Other modes                               100.00")));
 }
 
+// Sales to other states: their taxable value in the table with the rest, their IGST by rate
+// under it, and the total column holding both.
+TEST(DayReportText, IgstShowsUnderTheTaxTable)
+{
+    DayReport d = closed_day();
+    d.sales_tax = {{500, 258095 + 100000, 6452, 6453, 5000}, {1200, 688811, 41328, 41329}};
+    const QStringList lines = day_report_lines(z3, d);
+    const qsizetype table = lines.indexOf(QStringLiteral("TAX ON SALES"));
+    ASSERT_GE(table, 0);
+    EXPECT_EQ(lines.mid(table, 7).join(u'\n').toStdString(), R"(TAX ON SALES
+Rate      Taxable      CGST      SGST      Total
+5%        3580.95     64.52     64.53    3760.00
+12%       6888.11    413.28    413.29    7714.68
+All      10469.06    477.80    477.82   11474.68
+IGST at 5%                                 50.00
+IGST in all                                50.00)");
+    for (const QString& line : lines)
+        EXPECT_LE(line.size(), 48) << line.toStdString();
+    // The credit notes gave none back: their table ends at its totals.
+    const qsizetype notes = lines.indexOf(QStringLiteral("TAX ON CREDIT NOTES"));
+    EXPECT_EQ(lines.at(notes + 4), QString(48, u'-'));
+}
+
 TEST(DayReportText, RatesAsPrinted)
 {
     const std::pair<GstRate, const char*> cases[] = {
