@@ -36,14 +36,13 @@ struct ModeTotals {
     bool operator==(const ModeTotals&) const = default;
 };
 
-// The ledger's figures of one GST rate; the taxable value of sales to other states is in
-// `taxable` with the rest, their tax in `igst`.
+// The ledger's figures of one GST rate.
 struct RateTotals {
     GstRate rate = 0;
     Paise taxable = 0;
     Paise cgst = 0;
     Paise sgst = 0;
-    Paise igst = 0;
+    Paise igst = 0;  // sales to another state
 
     Paise total() const { return taxable + cgst + sgst + igst; }
     bool operator==(const RateTotals&) const = default;
