@@ -19,19 +19,12 @@ namespace {
 // Other tills and the shared connection hold the store only for one short transaction each:
 // a save waits for them rather than fail.
 constexpr int busy_wait_ms = 60'000;
+// A server that ends the save to keep another writer's change (a product edited meanwhile)
+// leaves nothing of it behind; the save then runs again from the start.
+constexpr int conflict_tries = 20;
 
-} // namespace
-
-QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now)
+QString save_once(Database& db, const OpenBill& bill, std::vector<LedgerLine> lines, const QDateTime& now)
 {
-    // Opening a missing file would make an empty store beside the program.
-    if (!QFileInfo::exists(store_path))
-        throw DbError("The store " + store_path.toStdString() + " does not exist.");
-    // The figures first: a rate that is not a number stops the save before it writes anything.
-    std::vector<LedgerLine> lines = ledger_lines(bill, QString());
-    Database db(store_path);
-    sqlite3_busy_timeout(db.handle(), busy_wait_ms);
-    db.exec("PRAGMA synchronous = FULL");
     Transaction transaction(db, Transaction::Mode::Immediate);
 
     const std::optional<QString> stored =
@@ -69,6 +62,45 @@ QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTi
     write_buyer(db, bill_no, bill.buyer);
     transaction.commit();
     return bill_no;
+}
+
+} // namespace
+
+QString save_bill(Database& db, const OpenBill& bill, const QDateTime& now)
+{
+    // The figures first: a rate that is not a number stops the save before it writes anything.
+    const std::vector<LedgerLine> lines = ledger_lines(bill, QString());
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return save_once(db, bill, lines, now);
+        } catch (const DbConflict&) {
+            if (attempt == conflict_tries)
+                throw;
+        }
+    }
+}
+
+QString save_bill(const StoreAddress& store, const OpenBill& bill, const QDateTime& now)
+{
+    // Opening a missing file would make an empty store beside the program.
+    if (!store.on_server() && !QFileInfo::exists(store.path))
+        throw DbError("The store " + store.path.toStdString() + " does not exist.");
+    Database db(store);
+    if (sqlite3* file = db.handle())
+        sqlite3_busy_timeout(file, busy_wait_ms);
+    return save_bill(db, bill, now);
+}
+
+QString save_till_bill(Database& shared, const OpenBill& bill, const QDateTime& now)
+{
+    if (shared.address().on_server())
+        return save_bill(shared, bill, now);
+    return save_bill(shared.address(), bill, now);
+}
+
+QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now)
+{
+    return save_bill(StoreAddress{store_path, {}}, bill, now);
 }
 
 } // namespace tovel
