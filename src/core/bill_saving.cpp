@@ -2,28 +2,49 @@
 
 #include "core/bill_store.h"
 #include "core/buyer.h"
+#include "core/credit_note_saving.h"
+#include "core/credit_note_store.h"
 #include "core/customer_store.h"
 #include "core/database.h"
 #include "core/inventory_store.h"
 #include "core/ledger_store.h"
 #include "core/numbers.h"
 #include "core/store_ids.h"
-
-#include <QFileInfo>
-#include <sqlite3.h>
+#include "core/store_writing.h"
 
 namespace tovel {
 
 namespace {
 
-// Other tills and the shared connection hold the store only for one short transaction each:
-// a save waits for them rather than fail.
-constexpr int busy_wait_ms = 60'000;
 // A server that ends the save to keep another writer's change (a product edited meanwhile)
 // leaves nothing of it behind; the save then runs again from the start.
 constexpr int conflict_tries = 20;
 
-QString save_once(Database& db, const OpenBill& bill, std::vector<LedgerLine> lines, const QDateTime& now)
+// The credit note of an exchange set against the bill: made with the bill's first save; a
+// bill saved again keeps its note and sets against it what its new net total takes.
+SetOff set_exchange_against(Database& db, const OpenBill& bill, const QString& bill_no, bool stored,
+                            const QDateTime& now, CreditNote* credit_note)
+{
+    std::optional<CreditNote> note;
+    if (stored) {
+        if (const auto cn_no = credit_note_against(db, bill_no))
+            note = read_credit_note(db, *cn_no);
+    }
+    const bool fresh = !note;
+    if (fresh)
+        note = prepare_credit_note(db, *bill.exchange, now);
+    set_against(*note, bill_no, net_total_paise(bill));
+    if (fresh)
+        store_credit_note(db, *note);
+    else
+        rewrite_set_off(db, *note);
+    if (credit_note)
+        *credit_note = *note;
+    return {note->cn_no, note->set_off};
+}
+
+QString save_once(Database& db, const OpenBill& bill, std::vector<LedgerLine> lines, const QDateTime& now,
+                  CreditNote* credit_note)
 {
     Transaction transaction(db, Transaction::Mode::Immediate);
 
@@ -38,6 +59,10 @@ QString save_once(Database& db, const OpenBill& bill, std::vector<LedgerLine> li
     for (const BillItem& item : items)
         reduce_stock(db, item.product_id, item.quantity);
 
+    OpenBill paid = bill;
+    if (bill.exchange)
+        paid.set_off = set_exchange_against(db, bill, bill_no, stored.has_value(), now, credit_note);
+
     const QString phone = bill.c_num.trimmed();
     save_customer(db, phone, bill.c_name.trimmed(), bill.c_mail.trimmed());
 
@@ -50,7 +75,7 @@ QString save_once(Database& db, const OpenBill& bill, std::vector<LedgerLine> li
                   write_bill_details(items),
                   round_trip_text(bill.table.total()),
                   round_trip_text(round2(bill.net_total)),
-                  payment_method_text(bill),
+                  payment_method_text(paid),
                   QStringLiteral("Success")};
     if (stored)
         rewrite_bill(db, row);
@@ -66,13 +91,13 @@ QString save_once(Database& db, const OpenBill& bill, std::vector<LedgerLine> li
 
 } // namespace
 
-QString save_bill(Database& db, const OpenBill& bill, const QDateTime& now)
+QString save_bill(Database& db, const OpenBill& bill, const QDateTime& now, CreditNote* credit_note)
 {
     // The figures first: a rate that is not a number stops the save before it writes anything.
     const std::vector<LedgerLine> lines = ledger_lines(bill, QString());
     for (int attempt = 1;; ++attempt) {
         try {
-            return save_once(db, bill, lines, now);
+            return save_once(db, bill, lines, now, credit_note);
         } catch (const DbConflict&) {
             if (attempt == conflict_tries)
                 throw;
@@ -80,27 +105,21 @@ QString save_bill(Database& db, const OpenBill& bill, const QDateTime& now)
     }
 }
 
-QString save_bill(const StoreAddress& store, const OpenBill& bill, const QDateTime& now)
+QString save_bill(const StoreAddress& store, const OpenBill& bill, const QDateTime& now, CreditNote* credit_note)
 {
-    // Opening a missing file would make an empty store beside the program.
-    if (!store.on_server() && !QFileInfo::exists(store.path))
-        throw DbError("The store " + store.path.toStdString() + " does not exist.");
-    Database db(store);
-    if (sqlite3* file = db.handle())
-        sqlite3_busy_timeout(file, busy_wait_ms);
-    return save_bill(db, bill, now);
+    return save_bill(*open_store_to_write(store), bill, now, credit_note);
 }
 
-QString save_till_bill(Database& shared, const OpenBill& bill, const QDateTime& now)
+QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now, CreditNote* credit_note)
+{
+    return save_bill(StoreAddress{store_path, {}}, bill, now, credit_note);
+}
+
+QString save_till_bill(Database& shared, const OpenBill& bill, const QDateTime& now, CreditNote* credit_note)
 {
     if (shared.address().on_server())
-        return save_bill(shared, bill, now);
-    return save_bill(shared.address(), bill, now);
-}
-
-QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now)
-{
-    return save_bill(StoreAddress{store_path, {}}, bill, now);
+        return save_bill(shared, bill, now, credit_note);
+    return save_bill(shared.address(), bill, now, credit_note);
 }
 
 } // namespace tovel

@@ -19,15 +19,23 @@ namespace tovel {
 // and the stock of its stored items is given back first, so that stock ends reduced once by
 // the bill as last saved; no other stored bill is ever overwritten. A busy store is waited
 // for. Throws (DbError, BillDetailsError, GstError, MoneyError) after rolling everything back.
+//
+// An exchange (bill.exchange) stores its credit note in the same transaction, set against the
+// bill as far as the bill's net total takes it and refunded beyond that; the stored payment
+// then begins with the note (see payment_method_text), and `credit_note`, when given, receives
+// the note as stored. Throws RefundError as save_credit_note.
+//
 // On a server the save is one transaction that runs after every other till's save has
 // committed (see Transaction::Mode::Immediate), so a number is never taken twice.
-QString save_bill(const StoreAddress& store, const OpenBill& bill, const QDateTime& now);
+QString save_bill(const StoreAddress& store, const OpenBill& bill, const QDateTime& now,
+                  CreditNote* credit_note = nullptr);
+QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now,
+                  CreditNote* credit_note = nullptr);
 // The same save on the connection `db` (which must not be in a transaction).
-QString save_bill(Database& db, const OpenBill& bill, const QDateTime& now);
+QString save_bill(Database& db, const OpenBill& bill, const QDateTime& now, CreditNote* credit_note = nullptr);
 // The till's save, given the screens' shared connection: a SQLite store is saved on a
 // connection of its own (which waits for the write lock), a store on a server through the
 // shared one (a new connection to a server costs more than the save itself).
-QString save_till_bill(Database& shared, const OpenBill& bill, const QDateTime& now);
-QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now);
+QString save_till_bill(Database& shared, const OpenBill& bill, const QDateTime& now, CreditNote* credit_note = nullptr);
 
 } // namespace tovel
