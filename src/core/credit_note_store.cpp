@@ -2,6 +2,7 @@
 
 #include "core/bill_codecs.h"
 #include "core/database.h"
+#include "core/document_numbers.h"
 #include "core/inventory_store.h"
 #include "core/numbers.h"
 
@@ -106,7 +107,7 @@ std::optional<ReturnableBill> returnable_bill(Database& db, const QString& bill_
 QString next_credit_note_number(Database& db)
 {
     Statement st = db.prepare("SELECT MAX(CAST(substr(cn_no, 3) AS INTEGER)) FROM credit_note");
-    return credit_note_number((st.step() && !st.is_null(0) ? st.integer(0) : 0) + 1);
+    return document_number(DocumentSeries::CreditNote, (st.step() && !st.is_null(0) ? st.integer(0) : 0) + 1);
 }
 
 void write_credit_note(Database& db, const CreditNote& note)

@@ -3,6 +3,7 @@
 #include "core/credit_note_saving.h"
 #include "core/credit_note_store.h"
 #include "core/database.h"
+#include "core/document_numbers.h"
 #include "core/numbers.h"
 #include "core/schema.h"
 #include "open_bill_fixture.h"
@@ -108,7 +109,7 @@ TEST_F(CreditNotes, VisitsGiveBackTheWholeBillToThePaisa)
         std::map<int, LineTax> refunded;
         for (std::size_t visit = 0; visit < plans[plan].size(); ++visit) {
             const CreditNote note = save_credit_note(path_, request(plans[plan][visit]), at_);
-            EXPECT_EQ(note.cn_no, credit_note_number(static_cast<std::int64_t>(visit) + 1));
+            EXPECT_EQ(note.cn_no, document_number(DocumentSeries::CreditNote, static_cast<std::int64_t>(visit) + 1));
             EXPECT_EQ(note.made_at, QStringLiteral("05-01-2025 14:30:05"));
             EXPECT_EQ(note.bill_date, QStringLiteral("05-01-2025 14:30:05"));
             EXPECT_EQ(note.refund, note.total());
