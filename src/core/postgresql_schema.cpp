@@ -71,6 +71,7 @@ CREATE TABLE bill_line(
     taxable bigint NOT NULL,
     cgst bigint NOT NULL,
     sgst bigint NOT NULL,
+    igst bigint NOT NULL DEFAULT 0,
     PRIMARY KEY (bill_no, position));
 CREATE TABLE cancelled_bill(
     bill_no text PRIMARY KEY,
@@ -119,6 +120,10 @@ CREATE TABLE held_bill_line(
 CREATE TABLE no_sale(
     opened_at text NOT NULL,
     e_id bigint);
+CREATE TABLE bill_supply(
+    bill_no text PRIMARY KEY,
+    store_state text NOT NULL,
+    place_of_supply text NOT NULL);
 CREATE TABLE bill_buyer(
     bill_no text PRIMARY KEY,
     gstin text NOT NULL,

@@ -7,9 +7,10 @@ namespace tovel {
 
 class Database;
 
-// The schema version the server's tables match; tables added to the SQLite store after it
-// are not on the server yet.
-inline constexpr int postgresql_schema_version = 5;
+// The server's tables have versions of their own: version 1 holds the tables of the SQLite
+// store's version 4, the bills' buyers, the ledger's IGST and the bills' place of supply (not
+// yet the credit notes and the closed days).
+inline constexpr int postgresql_schema_version = 1;
 
 // Creates the tables in an empty database; throws SchemaError when the database already holds
 // tables of its own (another program's, or a store already made).
