@@ -1,6 +1,7 @@
 #include "core/schema.h"
 
 #include "core/database.h"
+#include "core/postgresql_schema.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -388,6 +389,8 @@ void check_table(Database& db, const TableColumns& expected)
 
 void create_schema(Database& db)
 {
+    if (db.dialect() == Dialect::PostgreSQL)
+        return create_postgresql_schema(db);
     // WAL lets the bill saving's own connection write while the shared one stays readable;
     // the mode is stored in the file, so it is set once here.
     db.exec("PRAGMA journal_mode = WAL");
@@ -411,6 +414,8 @@ void load_in_bulk(Database& db, const std::function<void()>& load)
 
 void check_schema(Database& db)
 {
+    if (db.dialect() == Dialect::PostgreSQL)
+        return check_postgresql_schema(db);
     const int version = user_version(db);
     if (version > schema_version)
         fail(db, "was written by a newer version of this program (schema version " + QString::number(version)
