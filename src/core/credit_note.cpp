@@ -85,9 +85,4 @@ void set_against(CreditNote& note, const QString& bill_no, Paise net_total)
     note.refund = note.total() - note.set_off;
 }
 
-QString credit_note_number(std::int64_t serial)
-{
-    return QStringLiteral("CN") + QString::number(serial).rightJustified(7, QLatin1Char('0'));
-}
-
 } // namespace tovel

@@ -90,7 +90,4 @@ struct SetOff {
     bool operator==(const SetOff&) const = default;
 };
 
-// "CN" and the serial zero-padded to seven digits.
-QString credit_note_number(std::int64_t serial);
-
 } // namespace tovel

@@ -3,6 +3,7 @@
 #include "core/credit_note_store.h"
 #include "core/database.h"
 #include "core/inventory_store.h"
+#include "core/store_ids.h"
 #include "core/store_writing.h"
 
 namespace tovel {
@@ -13,7 +14,7 @@ CreditNote prepare_credit_note(Database& db, const ReturnRequest& request, const
     if (!bill)
         throw RefundError("No bill " + request.bill_no.toStdString() + " is stored.");
     CreditNote note = credit_note_of(*bill, request);
-    note.cn_no = next_credit_note_number(db);
+    note.cn_no = get_credit_note_number(db);
     note.made_at = now.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
     return note;
 }

@@ -103,12 +103,6 @@ std::optional<ReturnableBill> returnable_bill(Database& db, const QString& bill_
     return bill;
 }
 
-QString next_credit_note_number(Database& db)
-{
-    Statement st = db.prepare("SELECT MAX(CAST(substr(cn_no, 3) AS INTEGER)) FROM credit_note");
-    return credit_note_number((st.step() && !st.is_null(0) ? st.integer(0) : 0) + 1);
-}
-
 void write_credit_note(Database& db, const CreditNote& note)
 {
     Statement row = db.prepare("INSERT INTO credit_note(cn_no, made_at, e_id, bill_no, bill_date, refund_mode, refund, "
@@ -182,6 +176,17 @@ std::optional<CreditNote> read_credit_note(Database& db, const QString& cn_no)
         read_line_figures(st, 2, line);
     }
     return note;
+}
+
+std::vector<QString> credit_notes_of_bill(Database& db, const QString& bill_no)
+{
+    Statement st = db.prepare("SELECT cn_no FROM credit_note WHERE bill_no = ?1 OR against_bill = ?1 "
+                              "ORDER BY CAST(substr(cn_no, 3) AS INTEGER)");
+    st.bind(1, bill_no);
+    std::vector<QString> numbers;
+    while (st.step())
+        numbers.push_back(st.text(0));
+    return numbers;
 }
 
 std::optional<QString> credit_note_against(Database& db, const QString& bill_no)

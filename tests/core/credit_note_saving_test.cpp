@@ -3,8 +3,10 @@
 #include "core/credit_note_saving.h"
 #include "core/credit_note_store.h"
 #include "core/database.h"
+#include "core/document_numbers.h"
 #include "core/numbers.h"
 #include "core/schema.h"
+#include "core/store_ids.h"
 #include "open_bill_fixture.h"
 #include "support/temp_dir.h"
 
@@ -108,7 +110,7 @@ TEST_F(CreditNotes, VisitsGiveBackTheWholeBillToThePaisa)
         std::map<int, LineTax> refunded;
         for (std::size_t visit = 0; visit < plans[plan].size(); ++visit) {
             const CreditNote note = save_credit_note(path_, request(plans[plan][visit]), at_);
-            EXPECT_EQ(note.cn_no, credit_note_number(static_cast<std::int64_t>(visit) + 1));
+            EXPECT_EQ(note.cn_no, document_number(DocumentSeries::CreditNote, static_cast<std::int64_t>(visit) + 1));
             EXPECT_EQ(note.made_at, QStringLiteral("05-01-2025 14:30:05"));
             EXPECT_EQ(note.bill_date, QStringLiteral("05-01-2025 14:30:05"));
             EXPECT_EQ(note.refund, note.total());
@@ -194,9 +196,9 @@ TEST_F(CreditNotes, NumbersFollowTheHighestSerial)
 {
     {
         Database db(path_);
-        EXPECT_EQ(next_credit_note_number(db), QStringLiteral("CN0000001"));
+        EXPECT_EQ(get_credit_note_number(db), QStringLiteral("CN0000001"));
         db.exec("INSERT INTO credit_note VALUES ('CN9999999', '', 3, 'GQP0000001', '', 'Cash', 0, 0, NULL, 0)");
-        EXPECT_EQ(next_credit_note_number(db), QStringLiteral("CN10000000"));
+        EXPECT_EQ(get_credit_note_number(db), QStringLiteral("CN10000000"));
         db.exec("INSERT INTO credit_note VALUES ('CN10000000', '', 3, 'GQP0000001', '', 'Cash', 0, 0, NULL, 0)");
     }
     EXPECT_EQ(save_credit_note(path_, request({{2, 1}}), at_).cn_no, QStringLiteral("CN10000001"));
