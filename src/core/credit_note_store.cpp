@@ -4,6 +4,7 @@
 #include "core/database.h"
 #include "core/inventory_store.h"
 #include "core/numbers.h"
+#include "core/open_bill.h"
 
 #include <map>
 
@@ -52,18 +53,26 @@ std::vector<ReturnableLine> products_as_today(Database& db, const QString& bill_
         bool is_number = false;
         const std::int64_t id = item.product_id.toLongLong(&is_number);
         const std::optional<ProductRow> product = is_number ? find_product_by_id(db, id) : std::nullopt;
-        const std::optional<double> price = product ? variant_real((*product)[8]) : std::nullopt;
-        const std::optional<double> rate = product ? variant_real((*product)[9]) : std::nullopt;
-        if (!price || !rate)
+        if (!product)
+            continue;
+        // As the till would ring it up today: its selling price, rate, description and HSN.
+        BillLine today;
+        try {
+            today = product_details(*product);
+        } catch (const PriceError&) {
+            continue;
+        }
+        const std::optional<double> rate = variant_real(today.gst);
+        if (!rate)
             continue;
         at.emplace(item.product_id, lines.size());
         LedgerLine& sold = lines.emplace_back().sold;
         sold.position = static_cast<int>(lines.size());
         sold.product_id = item.product_id;
-        sold.description = value_text((*product)[1]);
-        sold.hsn = value_text((*product)[2]);
+        sold.description = printed_description(today.description);
+        sold.hsn = value_text(today.hsn);
         sold.quantity = item.quantity;
-        sold.unit_price = to_paise(*price);
+        sold.unit_price = to_paise(today.price);
         sold.gst_rate = gst_rate(*rate);
     }
     for (ReturnableLine& line : lines)

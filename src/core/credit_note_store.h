@@ -13,8 +13,8 @@ namespace tovel {
 class Database;
 
 // The live bill of that number with every line and what is back of it already: the ledger's
-// lines, or for a bill stored before the ledger its products priced as today (a product no
-// longer in the inventory has no price and is left out). Nothing for an unknown number.
+// lines, or for a bill stored before the ledger its products as the till would ring them up
+// today (a product no longer in the inventory, or without a price or rate, is left out). Nothing for an unknown number.
 // Throws RefundError for a cancelled bill, BillDetailsError or GstError for an item list or a
 // rate the bill cannot be read by.
 std::optional<ReturnableBill> returnable_bill(Database& db, const QString& bill_no);

@@ -7,20 +7,12 @@
 #include "app/kit/kit.h"
 #include "app/returns/credit_note_printing.h"
 #include "app/returns/return_form.h"
-#include "core/error_log.h"
 #include "core/numbers.h"
 
 #include <QApplication>
 #include <QLabel>
 
 namespace tovel {
-
-namespace {
-
-const QString note_not_printed = QStringLiteral(
-    "The credit note %1 is stored but could not be printed: reprint it from the invoice browser.");
-
-} // namespace
 
 void BillWindow::open_return_form()
 {
@@ -39,14 +31,7 @@ void BillWindow::open_return_form()
         show_hint();
     }
     ReturnForm::Handlers handlers;
-    handlers.refunded = [this](const CreditNote& note) {
-        try {
-            print_credit_note(ctx_, note);
-        } catch (const std::exception& e) {
-            ctx_.log.error(e);
-            ctx_.prompter.info(&window_, QStringLiteral("Info"), note_not_printed.arg(note.cn_no));
-        }
-    };
+    handlers.refunded = [this](const CreditNote& note) { print_stored_credit_note(ctx_, &window_, note); };
     // A bill already stored has its payment written: it takes no credit note any more.
     if (bill_.stored_no.isEmpty()) {
         handlers.exchanged = [this](const ReturnRequest& request, Paise total) {
@@ -77,14 +62,8 @@ QString BillWindow::exchange_hint() const
 
 void BillWindow::print_exchange_note()
 {
-    if (!exchange_note_)
-        return;
-    try {
-        print_credit_note(ctx_, *exchange_note_);
-    } catch (const std::exception& e) {
-        ctx_.log.error(e);
-        ctx_.prompter.info(&window_, QStringLiteral("Info"), note_not_printed.arg(exchange_note_->cn_no));
-    }
+    if (exchange_note_)
+        print_stored_credit_note(ctx_, &window_, *exchange_note_);
 }
 
 } // namespace tovel

@@ -231,15 +231,7 @@ void Invoice::return_goods()
     if (bills.isEmpty() || return_form)
         return;
     ReturnForm::Handlers handlers;
-    handlers.refunded = [this](const CreditNote& note) {
-        try {
-            print_credit_note(ctx_, note);
-        } catch (const std::exception& e) {
-            ctx_.log.error(e);
-            ctx_.prompter.error(&window_, "Error!!",
-                                QString("Something went wrong while printing credit note %1.").arg(note.cn_no));
-        }
-    };
+    handlers.refunded = [this](const CreditNote& note) { print_stored_credit_note(ctx_, &window_, note); };
     return_form = new ReturnForm(&window_, ctx_, nav_.admin_id, bills.front(), std::move(handlers));
     return_form->open();
 }
@@ -274,10 +266,10 @@ void Invoice::show_context_menu(const QModelIndex& row, QPoint global_pos)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setTearOffEnabled(false);
     menu->addAction("Re-Print", this, [this] { reprint_bill(); });
-    menu->addAction("Return / exchange", this, [this] { return_goods(); });
-    menu->addAction("Re-Print Credit Note", this, [this] { reprint_credit_notes(); });
     menu->addAction("Save as PDF", this, [this] { save_as_pdf(); });
     menu->addAction("Delete", this, [this] { delete_bill(); });
+    menu->addAction("Return / exchange", this, [this] { return_goods(); });
+    menu->addAction("Re-Print Credit Note", this, [this] { reprint_credit_notes(); });
     context_menu = menu;
     menu->popup(global_pos);
 }
