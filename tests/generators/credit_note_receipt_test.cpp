@@ -47,6 +47,13 @@ TEST(CreditNoteReceipt, TitleNumbersLinesTaxAndTheCut)
         EXPECT_TRUE(r.contains(part)) << part.toStdString();
     }
     EXPECT_TRUE(r.endsWith("\x1d\x56\x41\x10"));
+
+    // A line sold to another state refunds IGST.
+    CreditNote inter_state = two_lines();
+    inter_state.lines[1].tax = line_tax(149900, 11243, 1200, Supply::InterState);
+    const QByteArray igst = joined(credit_note_receipt(inter_state, testing::default_generator_settings()));
+    EXPECT_TRUE(igst.contains(" IGST@12.0%\n"));
+    EXPECT_TRUE(igst.contains("  CGST@2.5% SGST@2.5%\n"));
     EXPECT_FALSE(r.contains("Exchange"));
     EXPECT_FALSE(r.contains("before the ledger"));
 }
