@@ -28,7 +28,12 @@ void store_credit_note(Database& db, const CreditNote& note)
 
 CreditNote save_credit_note(const QString& store_path, const ReturnRequest& request, const QDateTime& now)
 {
-    const std::unique_ptr<Database> db = open_store_to_write(store_path);
+    return save_credit_note(StoreAddress{store_path, {}}, request, now);
+}
+
+CreditNote save_credit_note(const StoreAddress& store, const ReturnRequest& request, const QDateTime& now)
+{
+    const std::unique_ptr<Database> db = open_store_to_write(store);
     Transaction transaction(*db, Transaction::Mode::Immediate);
     const CreditNote note = prepare_credit_note(*db, request, now);
     store_credit_note(*db, note);

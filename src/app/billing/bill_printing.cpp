@@ -52,8 +52,7 @@ bool BillWindow::update_database()
 {
     return run_blocking(bill_messages::database_failed, [this] {
         CreditNote note;
-        const QString stored =
-            save_bill(ctx_.path(QStringLiteral("Database/store.db")), open_bill(), ctx_.clock.now(), &note);
+        const QString stored = save_till_bill(ctx_.db, open_bill(), ctx_.clock.now(), &note);
         if (bill_.exchange) {
             bill_.set_off = SetOff{note.cn_no, note.set_off};
             exchange_note_ = note;

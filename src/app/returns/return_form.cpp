@@ -201,7 +201,7 @@ void ReturnForm::refund()
                                .arg(rupees(chosen->total()), chosen->refund_mode, chosen->bill_no)))
         return;
     try {
-        const CreditNote note = save_credit_note(ctx_.path(QStringLiteral("Database/store.db")), request(), ctx_.clock.now());
+        const CreditNote note = save_credit_note(ctx_.db.address(), request(), ctx_.clock.now());
         accept();
         handlers_.refunded(note);
     } catch (const RefundError& e) {
