@@ -60,6 +60,8 @@ public:
         std::string table;
         std::string columns;   // the select list of the cells
         std::string condition; // SQL without parameters; empty for every row
+        // The store keeps the table's row id gaps (row_gaps.h); read with no condition only.
+        bool gaps_kept = false;
     };
     // The cells of the current row: the statement's columns from 1 on (column 0 is the key).
     using CellReader = std::function<QStringList(const Statement&)>;
@@ -70,8 +72,14 @@ public:
     void removed(std::span<const int> positions) override;
     std::optional<std::int64_t> position_of(std::int64_t key) override;
 
+    // How a position is found: the first ids take one range read, the gap list one seek,
+    // stepping costs the rows since the nearest known one.
+    enum class Paging { by_range, by_gap_list, by_stepping };
+    Paging paging() const { return dense_ ? Paging::by_range : gaps_ ? Paging::by_gap_list : Paging::by_stepping; }
+
 private:
     void measure();
+    bool read_gaps(std::int64_t last_key);
     std::string where(const char* term) const;
 
     Database& db_;
@@ -82,8 +90,17 @@ private:
     // No key missing between the first and the last: a position is then a key's distance from
     // the first, and any page is one range read.
     bool dense_ = false;
-    // Positions whose keys are known from pages read, so that a page is found by stepping on
-    // from the nearest one instead of from the top.
+    // Else, from the store's gap list when it is short and agrees with the count: for each
+    // gap, how many rows lie below it and how many ids are missing up to its end. A position
+    // is then one search away from its key.
+    struct GapMark {
+        std::int64_t lo = 0;
+        std::int64_t rows_below = 0;
+        std::int64_t missing_through = 0;
+    };
+    std::optional<std::vector<GapMark>> gaps_;
+    // Without either: positions whose keys are known from pages read, so that a page is found
+    // by stepping on from the nearest one instead of from the top.
     std::map<std::int64_t, std::int64_t> anchors_;
 };
 
