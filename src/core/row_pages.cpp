@@ -12,6 +12,25 @@ KeyListSource::KeyListSource(std::vector<std::int64_t> keys, Reader reader)
 {
 }
 
+KeyListSource::KeyListSource(Finder finder, std::int64_t first, Reader reader)
+    : reader_(std::move(reader)), finder_(std::move(finder))
+{
+    grow(first);
+}
+
+std::int64_t KeyListSource::grow(std::int64_t limit)
+{
+    if (!finder_ || limit <= 0)
+        return 0;
+    const std::vector<std::int64_t> more = finder_(last_found_, limit);
+    if (static_cast<std::int64_t>(more.size()) < limit)
+        finder_ = nullptr;
+    if (!more.empty())
+        last_found_ = more.back();
+    keys_.insert(keys_.end(), more.begin(), more.end());
+    return static_cast<std::int64_t>(more.size());
+}
+
 std::vector<KeyedRow> KeyListSource::rows(std::int64_t first, std::int64_t n)
 {
     const auto size = static_cast<std::int64_t>(keys_.size());

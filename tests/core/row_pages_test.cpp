@@ -151,5 +151,41 @@ TEST(KeyListPages, KeysInTheirOwnOrder)
     EXPECT_EQ(pages.position_of(20), std::nullopt);
 }
 
+// A list found a part at a time grows at its end until a part comes back short; a key removed
+// meanwhile is not found again.
+TEST(KeyListPages, FoundAPartAtATime)
+{
+    const Keys all{2, 3, 5, 7, 11, 13, 17, 19, 23};
+    std::vector<std::optional<std::int64_t>> asked_after;
+    KeyListSource pages(
+        [&](std::optional<std::int64_t> after, std::int64_t limit) {
+            asked_after.push_back(after);
+            Keys part;
+            for (std::int64_t k : all)
+                if ((!after || k > *after) && static_cast<std::int64_t>(part.size()) < limit)
+                    part.push_back(k);
+            return part;
+        },
+        4, [](std::span<const std::int64_t> keys) {
+            std::vector<KeyedRow> rows;
+            for (std::int64_t k : keys)
+                rows.push_back({k, {QString::number(k)}});
+            return rows;
+        });
+    EXPECT_EQ(pages.count(), 4);
+    EXPECT_FALSE(pages.complete());
+    const int last[] = {3};
+    pages.removed(last);
+    EXPECT_EQ(pages.grow(3), 3);
+    EXPECT_EQ(pages.rows(0, 10).back().key, 17);
+    EXPECT_EQ(pages.position_of(11), 3);
+    EXPECT_FALSE(pages.complete());
+    EXPECT_EQ(pages.grow(3), 2);
+    EXPECT_TRUE(pages.complete());
+    EXPECT_EQ(pages.grow(3), 0);
+    EXPECT_EQ(pages.count(), 8);
+    EXPECT_EQ(asked_after, (std::vector<std::optional<std::int64_t>>{std::nullopt, 7, 17}));
+}
+
 } // namespace
 } // namespace tovel
