@@ -12,7 +12,6 @@ namespace tovel {
 PagedRowsModel::PagedRowsModel(QStringList headings, Qt::Alignment alignment, QObject* parent)
     : QAbstractTableModel(parent), headings_(std::move(headings)), alignment_(alignment)
 {
-    grower_.setInterval(0);
     connect(&grower_, &QTimer::timeout, this, &PagedRowsModel::grow);
 }
 
@@ -30,14 +29,16 @@ void PagedRowsModel::show(std::unique_ptr<RowSource> source)
     count_ = count;
     pages_ = std::move(first);
     endResetModel();
+    // The view lays out and paints the first rows before the list grows.
     if (complete())
         grower_.stop();
     else
-        grower_.start();
+        grower_.start(first_growth_ms);
 }
 
 void PagedRowsModel::grow()
 {
+    grower_.setInterval(0);
     std::int64_t added = 0;
     try {
         added = std::min<std::int64_t>(source_->grow(grow_rows), INT_MAX - count_);

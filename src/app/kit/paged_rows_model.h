@@ -55,6 +55,7 @@ private:
     static constexpr std::size_t max_pages = 64;
     // Rows found per turn of the event loop while the source grows: about 10 ms of a search.
     static constexpr int grow_rows = 16384;
+    static constexpr int first_growth_ms = 30;
 
     void grow();
     const KeyedRow& row_at(int row) const;
