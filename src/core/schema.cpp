@@ -197,6 +197,44 @@ CREATE TABLE bill_buyer(
     state TEXT NOT NULL) WITHOUT ROWID;
 )sql";
 
+// Goods taken back: one credit note per return, numbered in its own series, with the original
+// bill's number and date, and its lines as the ledger sold them (bill_position is the ledger
+// line; NULL for a bill stored before the ledger, returned by product at today's price). The
+// note's total is refund (paid out in refund_mode) plus set_off (set against against_bill, the
+// bill of an exchange). Money in paise.
+constexpr const char* credit_note_sql = R"sql(
+CREATE TABLE credit_note(
+    cn_no TEXT PRIMARY KEY,
+    made_at TEXT NOT NULL,
+    e_id INTEGER,
+    bill_no TEXT NOT NULL,
+    bill_date TEXT NOT NULL,
+    refund_mode TEXT NOT NULL,
+    refund INTEGER NOT NULL,
+    set_off INTEGER NOT NULL,
+    against_bill TEXT,
+    before_ledger INTEGER NOT NULL) WITHOUT ROWID;
+CREATE INDEX credit_note_bill ON credit_note(bill_no);
+CREATE INDEX credit_note_against_bill ON credit_note(against_bill) WHERE against_bill IS NOT NULL;
+CREATE INDEX credit_note_serial_number ON credit_note(CAST(substr(cn_no, 3) AS INTEGER));
+CREATE TABLE credit_note_line(
+    cn_no TEXT NOT NULL,
+    position INTEGER NOT NULL,
+    bill_position INTEGER,
+    product_id TEXT NOT NULL,
+    description TEXT NOT NULL,
+    hsn TEXT NOT NULL,
+    quantity INTEGER NOT NULL,
+    unit_price INTEGER NOT NULL,
+    gst_rate INTEGER NOT NULL,
+    amount INTEGER NOT NULL,
+    discount INTEGER NOT NULL,
+    taxable INTEGER NOT NULL,
+    cgst INTEGER NOT NULL,
+    sgst INTEGER NOT NULL,
+    PRIMARY KEY (cn_no, position)) WITHOUT ROWID;
+)sql";
+
 // The missing row ids of the two big browsers' tables, so that they page by seeking: bills
 // leave when they are cancelled, products when they are deleted or get another id.
 const std::string row_gaps_step = row_gaps_sql("bill") + row_gaps_sql("inventory");
@@ -204,9 +242,10 @@ const std::string row_gaps_step = row_gaps_sql("bill") + row_gaps_sql("inventory
 // What takes a store of version N to N + 1, each step in one transaction: version 0 (a store
 // made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
 // counter's held bills and drawer log, version 3 the inventory search index and the
-// out-of-stock index, version 4 the bills' buyers, version 5 the row id gaps.
-const std::array<const char*, schema_version> migrations{indexes_sql,      ledger_sql, counter_sql,
-                                                         search_index_sql, buyer_sql,  row_gaps_step.c_str()};
+// out-of-stock index, version 4 the bills' buyers, version 5 the credit notes, version 6 the
+// row id gaps.
+const std::array<const char*, schema_version> migrations{indexes_sql,      ledger_sql, counter_sql,     search_index_sql,
+                                                         buyer_sql,        credit_note_sql, row_gaps_step.c_str()};
 
 // Everything the migrations build over the tables, for a bulk load to build once at the end.
 constexpr const char* derived_sql = R"sql(

@@ -144,7 +144,8 @@ std::int64_t count(Database& db, const char* sql)
 }
 
 // Every older store is brought to the current version step by step; its bills stay as they
-// were, listed as stored before the ledger, without lines, and it gains the held bills.
+// were, listed as stored before the ledger, without lines, and it gains the held bills and
+// the credit notes.
 TEST(Schema, OlderStoresMigrateStepByStep)
 {
     for (int version : {0, 1}) {
@@ -164,6 +165,9 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
                             " AND name IN ('held_bill', 'held_bill_line', 'no_sale')"),
                   3);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                            " AND name IN ('credit_note', 'credit_note_line')"),
+                  2);
         // Checking again changes nothing.
         check_schema(db);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger"), 2);
@@ -188,7 +192,8 @@ TEST(Schema, StoreBeforeTheSearchIndexGetsIt)
     create_schema(db);
     db.exec("DROP TRIGGER inventory_search_insert; DROP TRIGGER inventory_search_delete;"
             " DROP TRIGGER inventory_search_update; DROP TABLE inventory_search;"
-            " DROP INDEX inventory_out_of_stock; DROP TABLE bill_buyer; PRAGMA user_version = 3");
+            " DROP INDEX inventory_out_of_stock; DROP TABLE bill_buyer; DROP TABLE credit_note;"
+            " DROP TABLE credit_note_line; PRAGMA user_version = 3");
     db.exec("INSERT INTO inventory(product_id, product_name, product_stock) VALUES (7, 'BlueShirt', 0)");
     check_schema(db);
     EXPECT_EQ(user_version(db), schema_version);
@@ -211,7 +216,7 @@ TEST(Schema, StoreBeforeTheGapListsGetsThem)
 {
     Database db(":memory:");
     create_schema(db);
-    db.exec(drop_row_gaps_sql("bill") + drop_row_gaps_sql("inventory") + "PRAGMA user_version = 5;");
+    db.exec(drop_row_gaps_sql("bill") + drop_row_gaps_sql("inventory") + "PRAGMA user_version = 6;");
     db.exec("INSERT INTO bill(bill_no) SELECT printf('GQP%07d', value) FROM json_each('[1,2,3,4,5,6]');"
             "DELETE FROM bill WHERE bill_no IN ('GQP0000002', 'GQP0000003');"
             "INSERT INTO inventory(product_id, product_name) SELECT value, 'p' FROM json_each('[4,5,9,10,30]')");
