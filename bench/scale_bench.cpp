@@ -255,6 +255,16 @@ void bench_inventory(const QString& folder, const ImageSet& images)
 
     Inventory* b = open_and_paint<Inventory>(s);
     std::printf("%-58s %9.2f ms\n", "  jump to the middle and paint", jump_ms(b->tree, rows / 2));
+    {
+        // Products deleted here and there: positions are then found through the gap list.
+        Transaction undo(s.db);
+        s.db.exec("DELETE FROM inventory WHERE rowid % 1000 = 7");
+        b->DisplayData();
+        std::printf("%-58s %9.2f ms\n", "  with every thousandth deleted: jump to the middle, paint",
+                    jump_ms(b->tree, b->model->rowCount() / 2));
+        undo.rollback();
+        b->DisplayData();
+    }
     for (const char* key : {"shirt", "qqzzx"}) {
         b->product_key_entry->setText(key);
         const std::string lower = key;

@@ -18,19 +18,22 @@ std::string expanded(std::string sql, const std::string& table, const std::strin
     return sql;
 }
 
+// Every neighbour is found with ORDER BY ... LIMIT 1: max() or min() under a WHERE reads
+// every row on its side.
+
 // A row id joins the table: beyond either end it opens a gap to its neighbour, replacing any
 // gap left there by the same row's old id; inside a gap it splits it.
 constexpr const char* joins = R"sql(
-    DELETE FROM $G WHERE lo > (SELECT max(rowid) FROM $T WHERE rowid < $R)
+    DELETE FROM $G WHERE lo > (SELECT rowid FROM $T WHERE rowid < $R ORDER BY rowid DESC LIMIT 1)
         AND NOT EXISTS (SELECT 1 FROM $T WHERE rowid > $R);
-    INSERT INTO $G(lo, hi) SELECT p + 1, $R - 1 FROM (SELECT max(rowid) AS p FROM $T WHERE rowid < $R)
+    INSERT INTO $G(lo, hi) SELECT p + 1, $R - 1 FROM (SELECT rowid AS p FROM $T WHERE rowid < $R ORDER BY rowid DESC LIMIT 1)
         WHERE p < $R - 1 AND NOT EXISTS (SELECT 1 FROM $T WHERE rowid > $R);
-    DELETE FROM $G WHERE hi < (SELECT min(rowid) FROM $T WHERE rowid > $R)
+    DELETE FROM $G WHERE lo > $R AND lo < (SELECT rowid FROM $T WHERE rowid > $R ORDER BY rowid LIMIT 1)
         AND NOT EXISTS (SELECT 1 FROM $T WHERE rowid < $R);
-    INSERT INTO $G(lo, hi) SELECT $R + 1, n - 1 FROM (SELECT min(rowid) AS n FROM $T WHERE rowid > $R)
+    INSERT INTO $G(lo, hi) SELECT $R + 1, n - 1 FROM (SELECT rowid AS n FROM $T WHERE rowid > $R ORDER BY rowid LIMIT 1)
         WHERE n > $R + 1 AND NOT EXISTS (SELECT 1 FROM $T WHERE rowid < $R);
-    INSERT INTO $G(lo, hi) SELECT $R + 1, hi FROM $G WHERE lo = (SELECT max(lo) FROM $G WHERE lo <= $R) AND hi > $R;
-    UPDATE $G SET hi = $R - 1 WHERE lo = (SELECT max(lo) FROM $G WHERE lo < $R) AND hi >= $R;
+    INSERT INTO $G(lo, hi) SELECT $R + 1, hi FROM $G WHERE lo = (SELECT lo FROM $G WHERE lo <= $R ORDER BY lo DESC LIMIT 1) AND hi > $R;
+    UPDATE $G SET hi = $R - 1 WHERE lo = (SELECT lo FROM $G WHERE lo < $R ORDER BY lo DESC LIMIT 1) AND hi >= $R;
     DELETE FROM $G WHERE lo = $R;
 )sql";
 
@@ -41,13 +44,13 @@ constexpr const char* joins = R"sql(
 // IGNORE, say) overrides it.
 constexpr const char* leaves = R"sql(
     UPDATE $G SET hi = coalesce((SELECT hi FROM $G WHERE lo = $R + 1), $R)
-        WHERE lo = (SELECT max(lo) FROM $G WHERE lo < $R) AND hi = $R - 1
+        WHERE lo = (SELECT lo FROM $G WHERE lo < $R ORDER BY lo DESC LIMIT 1) AND hi = $R - 1
         AND EXISTS (SELECT 1 FROM $T WHERE rowid > $R);
     INSERT INTO $G(lo, hi) SELECT $R, coalesce((SELECT hi FROM $G WHERE lo = $R + 1), $R)
         WHERE EXISTS (SELECT 1 FROM $T WHERE rowid < $R) AND EXISTS (SELECT 1 FROM $T WHERE rowid > $R)
-        AND NOT EXISTS (SELECT 1 FROM $G WHERE lo = (SELECT max(lo) FROM $G WHERE lo < $R) AND hi >= $R);
+        AND NOT EXISTS (SELECT 1 FROM $G WHERE lo = (SELECT lo FROM $G WHERE lo < $R ORDER BY lo DESC LIMIT 1) AND hi >= $R);
     DELETE FROM $G WHERE lo = $R + 1;
-    DELETE FROM $G WHERE lo = (SELECT max(lo) FROM $G WHERE lo < $R) AND hi = $R - 1
+    DELETE FROM $G WHERE lo = (SELECT lo FROM $G WHERE lo < $R ORDER BY lo DESC LIMIT 1) AND hi = $R - 1
         AND NOT EXISTS (SELECT 1 FROM $T WHERE rowid > $R);
 )sql";
 
