@@ -37,6 +37,11 @@ Paise CreditNote::sgst() const
     return sum_of(lines, [](const LineTax& t) { return t.sgst; });
 }
 
+Paise CreditNote::igst() const
+{
+    return sum_of(lines, [](const LineTax& t) { return t.igst; });
+}
+
 CreditNote credit_note_of(const ReturnableBill& bill, const ReturnRequest& request)
 {
     std::map<int, std::int64_t> units;
@@ -83,11 +88,6 @@ void set_against(CreditNote& note, const QString& bill_no, Paise net_total)
     note.against_bill = bill_no;
     note.set_off = std::clamp(net_total, Paise(0), note.total());
     note.refund = note.total() - note.set_off;
-}
-
-QString credit_note_number(std::int64_t serial)
-{
-    return QStringLiteral("CN") + QString::number(serial).rightJustified(7, QLatin1Char('0'));
 }
 
 } // namespace tovel

@@ -70,6 +70,7 @@ struct CreditNote {
     Paise taxable() const;
     Paise cgst() const;
     Paise sgst() const;
+    Paise igst() const;
     bool operator==(const CreditNote&) const = default;
 };
 
@@ -89,8 +90,5 @@ struct SetOff {
     Paise amount = 0;
     bool operator==(const SetOff&) const = default;
 };
-
-// "CN" and the serial zero-padded to seven digits.
-QString credit_note_number(std::int64_t serial);
 
 } // namespace tovel

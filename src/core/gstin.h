@@ -27,6 +27,10 @@ QChar gstin_check_character(QStringView first14);
 // outside 01-38.
 QString gst_state_name(QStringView code);
 
+// The state code a GSTIN starts with ("29" for 29AAGCB7383J1Z4); empty when its first two
+// characters are not a code 01-38. The rest of the GSTIN is not checked.
+QString gstin_state(QStringView gstin);
+
 // Every state code 01-38 in order, each as "29".
 const QStringList& gst_state_codes();
 

@@ -235,6 +235,43 @@ CREATE TABLE credit_note_line(
     PRIMARY KEY (cn_no, position)) WITHOUT ROWID;
 )sql";
 
+// The closed days (Z reports): where each day ended in every series, the float and the cash
+// counted, and the figures as printed. A closed day is part of the books: the store itself
+// refuses to change or delete one.
+constexpr const char* day_close_sql = R"sql(
+CREATE TABLE day_close(
+    z_no INTEGER PRIMARY KEY,
+    closed_at TEXT NOT NULL,
+    e_id INTEGER,
+    last_bill_serial INTEGER NOT NULL,
+    last_credit_note_serial INTEGER NOT NULL,
+    last_no_sale INTEGER NOT NULL,
+    opening_float INTEGER NOT NULL,
+    counted_cash INTEGER NOT NULL,
+    figures TEXT NOT NULL);
+CREATE TRIGGER day_close_numbered_once BEFORE INSERT ON day_close
+WHEN EXISTS (SELECT 1 FROM day_close WHERE z_no = new.z_no) BEGIN
+    SELECT RAISE(ABORT, 'a closed day is never replaced');
+END;
+CREATE TRIGGER day_close_kept BEFORE UPDATE ON day_close BEGIN
+    SELECT RAISE(ABORT, 'a closed day is never changed');
+END;
+CREATE TRIGGER day_close_not_deleted BEFORE DELETE ON day_close BEGIN
+    SELECT RAISE(ABORT, 'a closed day is never deleted');
+END;
+)sql";
+
+// Inter-state sales: the IGST of every ledger line and credit note line (none before) and where
+// each bill's goods went (see place_of_supply.h).
+constexpr const char* supply_sql = R"sql(
+ALTER TABLE bill_line ADD COLUMN igst INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE credit_note_line ADD COLUMN igst INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE bill_supply(
+    bill_no TEXT PRIMARY KEY,
+    store_state TEXT NOT NULL,
+    place_of_supply TEXT NOT NULL) WITHOUT ROWID;
+)sql";
+
 // The missing row ids of the two big browsers' tables, so that they page by seeking: bills
 // leave when they are cancelled, products when they are deleted or get another id.
 const std::string row_gaps_step = row_gaps_sql("bill") + row_gaps_sql("inventory");
@@ -243,9 +280,10 @@ const std::string row_gaps_step = row_gaps_sql("bill") + row_gaps_sql("inventory
 // made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
 // counter's held bills and drawer log, version 3 the inventory search index and the
 // out-of-stock index, version 4 the bills' buyers, version 5 the credit notes, version 6 the
-// row id gaps.
-const std::array<const char*, schema_version> migrations{indexes_sql,      ledger_sql, counter_sql,     search_index_sql,
-                                                         buyer_sql,        credit_note_sql, row_gaps_step.c_str()};
+// closed days, version 7 the IGST and place of supply, version 8 the row id gaps.
+const std::array<const char*, schema_version> migrations{indexes_sql,      ledger_sql, counter_sql,   search_index_sql,
+                                                         buyer_sql,        credit_note_sql, day_close_sql, supply_sql,
+                                                         row_gaps_step.c_str()};
 
 // Everything the migrations build over the tables, for a bulk load to build once at the end.
 constexpr const char* derived_sql = R"sql(

@@ -1,6 +1,8 @@
 #include "core/bill_store.h"
 #include "core/database.h"
 #include "core/inventory_store.h"
+#include "core/ledger_store.h"
+#include "core/place_of_supply.h"
 #include "core/row_gaps.h"
 #include "core/row_pages.h"
 #include "core/schema.h"
@@ -161,6 +163,7 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_line"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM cancelled_bill"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_buyer"), 0);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM bill_supply"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger WHERE bill_no IN ('GQP0000001', 'GQP0000002')"), 2);
         EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
                             " AND name IN ('held_bill', 'held_bill_line', 'no_sale')"),
@@ -168,6 +171,7 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
                             " AND name IN ('credit_note', 'credit_note_line')"),
                   2);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'day_close'"), 3);
         // Checking again changes nothing.
         check_schema(db);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger"), 2);
@@ -193,7 +197,8 @@ TEST(Schema, StoreBeforeTheSearchIndexGetsIt)
     db.exec("DROP TRIGGER inventory_search_insert; DROP TRIGGER inventory_search_delete;"
             " DROP TRIGGER inventory_search_update; DROP TABLE inventory_search;"
             " DROP INDEX inventory_out_of_stock; DROP TABLE bill_buyer; DROP TABLE credit_note;"
-            " DROP TABLE credit_note_line; PRAGMA user_version = 3");
+            " DROP TABLE credit_note_line; DROP TABLE day_close; DROP TABLE bill_supply;"
+            " ALTER TABLE bill_line DROP COLUMN igst; PRAGMA user_version = 3");
     db.exec("INSERT INTO inventory(product_id, product_name, product_stock) VALUES (7, 'BlueShirt', 0)");
     check_schema(db);
     EXPECT_EQ(user_version(db), schema_version);
@@ -216,7 +221,7 @@ TEST(Schema, StoreBeforeTheGapListsGetsThem)
 {
     Database db(":memory:");
     create_schema(db);
-    db.exec(drop_row_gaps_sql("bill") + drop_row_gaps_sql("inventory") + "PRAGMA user_version = 6;");
+    db.exec(drop_row_gaps_sql("bill") + drop_row_gaps_sql("inventory") + "PRAGMA user_version = 8;");
     db.exec("INSERT INTO bill(bill_no) SELECT printf('GQP%07d', value) FROM json_each('[1,2,3,4,5,6]');"
             "DELETE FROM bill WHERE bill_no IN ('GQP0000002', 'GQP0000003');"
             "INSERT INTO inventory(product_id, product_name) SELECT value, 'p' FROM json_each('[4,5,9,10,30]')");
@@ -236,6 +241,24 @@ TEST(Schema, StoreBeforeTheGapListsGetsThem)
         EXPECT_EQ(table->paging(), TableSource::Paging::by_gap_list);
     }
     EXPECT_EQ(product_list(db)->rows(3, 1).at(0).key, 30);
+}
+
+// A store of the version before IGST: its ledger lines were all sold within the state, so
+// they read back with no IGST, and its bills have no place of supply.
+TEST(Schema, LedgerBeforeIgstGetsNoneOnEveryLine)
+{
+    Database db(":memory:");
+    create_schema(db);
+    db.exec("DROP TABLE bill_supply; ALTER TABLE bill_line DROP COLUMN igst;"
+            " ALTER TABLE credit_note_line DROP COLUMN igst; PRAGMA user_version = 7;"
+            "INSERT INTO bill_line VALUES ('GQP0000001', 1, '7', 'Shirt', '6205', 1, 105000, 500, 105000, 0,"
+            " 100000, 2500, 2500)");
+    check_schema(db);
+    EXPECT_EQ(user_version(db), schema_version);
+    const std::vector<LedgerLine> lines = read_ledger_lines(db, QStringLiteral("GQP0000001"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].tax, (LineTax{105000, 0, 100000, 2500, 2500, 0}));
+    EXPECT_EQ(read_supply(db, QStringLiteral("GQP0000001")), std::nullopt);
 }
 
 TEST(Database, MissingFolderIsNamed)
