@@ -6,8 +6,8 @@
 #include "core/database.h"
 
 #include <QAbstractItemModelTester>
-#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tovel {
@@ -63,9 +63,7 @@ protected:
 
     void grow_to_the_end()
     {
-        for (int turn = 0; turn < 100 && !model.complete(); ++turn)
-            QCoreApplication::processEvents();
-        ASSERT_TRUE(model.complete());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return model.complete(); }, 10000));
     }
 
     void delete_from_store(const std::vector<int>& rows)
