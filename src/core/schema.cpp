@@ -1,8 +1,8 @@
 #include "core/schema.h"
 
 #include "core/database.h"
-#include "core/row_gaps.h"
 #include "core/postgresql_schema.h"
+#include "core/row_gaps.h"
 
 #include <QFileInfo>
 #include <QStringList>
