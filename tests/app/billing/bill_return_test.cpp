@@ -170,6 +170,7 @@ TEST_F(TillReturns, ExchangeWithADifferenceToPayOrToRefund)
         EXPECT_FALSE(bill->return_form);
         EXPECT_EQ(paise("SELECT COUNT(*) FROM credit_note WHERE bill_no = '" + sold + "'"), 0) << "stored with the bill";
         EXPECT_TRUE(bill->hint_line->text().startsWith(QStringLiteral("Exchange ") + sold)) << bill->hint_line->text().toStdString();
+        EXPECT_TRUE(bill->hint_line->text().endsWith(QStringLiteral("F6 drop the exchange  \u00B7  F12 print")));
 
         const QString swapped = bill->bill_no->text();
         type(bill->c_num, QStringLiteral("9123456789"));
