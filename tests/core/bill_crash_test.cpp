@@ -87,6 +87,10 @@ TEST(BillCrash, KilledSaverLeavesEveryBillWholeOrAbsent)
                 _exit(3);
             }
         }
+        // The delay runs from the child's first save, so that a slow start on a busy machine
+        // does not take up the time meant for saving.
+        for (int waited_ms = 0; !*inside_save && waited_ms < 5000; ++waited_ms)
+            usleep(1000);
         usleep(static_cast<useconds_t>(delay_us(random)));
         kill(child, SIGKILL);
         int status = 0;
