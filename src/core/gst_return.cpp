@@ -1,0 +1,255 @@
+#include "core/gst_return.h"
+
+#include "core/csv_file.h"
+#include "core/database.h"
+#include "core/gstin.h"
+#include "core/numbers.h"
+
+#include <QDir>
+#include <array>
+#include <vector>
+
+namespace tovel {
+
+namespace {
+
+// Bill dates are stored "dd-MM-yyyy" with or without the time; the bound parameters ?1 and ?2
+// are the first and last month as "yyyyMM".
+#define IN_PERIOD(date) "(substr(" date ", 7, 4) || substr(" date ", 4, 2)) BETWEEN ?1 AND ?2"
+#define SERIAL(bill_no) "CAST(substr(" bill_no ", 4) AS INTEGER)"
+
+constexpr const char* b2cs_sql =
+    "SELECT l.gst_rate, sum(l.taxable) FROM bill b JOIN bill_line l ON l.bill_no = b.bill_no"
+    " WHERE " IN_PERIOD("b.date") " AND NOT EXISTS (SELECT 1 FROM bill_buyer bb WHERE bb.bill_no = b.bill_no)"
+    " GROUP BY l.gst_rate ORDER BY l.gst_rate";
+
+// Lines without an HSN are summed by their description, which the offline tool then needs.
+constexpr const char* hsn_sql =
+    "SELECT l.hsn, CASE WHEN l.hsn = '' THEN l.description ELSE '' END AS what, l.gst_rate, sum(l.quantity),"
+    " sum(l.amount - l.discount), sum(l.taxable), 0, sum(l.cgst), sum(l.sgst)"
+    " FROM bill b JOIN bill_line l ON l.bill_no = b.bill_no"
+    " WHERE " IN_PERIOD("b.date") " AND %1 EXISTS (SELECT 1 FROM bill_buyer bb WHERE bb.bill_no = b.bill_no)"
+    " GROUP BY l.hsn, what, l.gst_rate ORDER BY l.hsn, what, l.gst_rate";
+
+constexpr const char* b2b_sql =
+    "SELECT bb.gstin, bb.legal_name, b.bill_no, b.date, bb.state, l.gst_rate, sum(l.taxable),"
+    " (SELECT sum(x.amount - x.discount) FROM bill_line x WHERE x.bill_no = b.bill_no)"
+    " FROM bill b JOIN bill_buyer bb ON bb.bill_no = b.bill_no JOIN bill_line l ON l.bill_no = b.bill_no"
+    " WHERE " IN_PERIOD("b.date") " GROUP BY b.bill_no, l.gst_rate ORDER BY " SERIAL("b.bill_no") ", l.gst_rate";
+
+constexpr const char* docs_sql =
+    "WITH docs(bill_no, cancelled) AS MATERIALIZED ("
+    " SELECT bill_no, 0 FROM bill WHERE " IN_PERIOD("date") " UNION ALL"
+    " SELECT bill_no, 1 FROM cancelled_bill WHERE " IN_PERIOD("date") ")"
+    " SELECT (SELECT bill_no FROM docs ORDER BY " SERIAL("bill_no") " LIMIT 1),"
+    " (SELECT bill_no FROM docs ORDER BY " SERIAL("bill_no") " DESC LIMIT 1),"
+    " (SELECT count(*) FROM docs), (SELECT count(*) FROM docs WHERE cancelled)";
+
+constexpr const char* itemised_sql =
+    "SELECT count(*) FROM bill b WHERE " IN_PERIOD("b.date")
+    " AND EXISTS (SELECT 1 FROM bill_line l WHERE l.bill_no = b.bill_no)";
+
+constexpr const char* before_ledger_sql =
+    "SELECT b.bill_no, b.date, b.net_total FROM bill b JOIN bill_before_ledger o ON o.bill_no = b.bill_no"
+    " WHERE " IN_PERIOD("b.date") " ORDER BY " SERIAL("b.bill_no");
+
+#undef IN_PERIOD
+#undef SERIAL
+
+const QString cess = QStringLiteral("0.00");
+
+QString month_key(int year, int month)
+{
+    return QStringLiteral("%1%2").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
+}
+
+Statement period_query(Database& db, std::string_view sql, const ReturnPeriod& period)
+{
+    Statement st = db.prepare(sql);
+    st.bind(1, month_key(period.first_year, period.first_month));
+    st.bind(2, month_key(period.last_year, period.last_month));
+    return st;
+}
+
+// 12 % is "12", 2.5 % is "2.5".
+QString rate_text(std::int64_t rate)
+{
+    return compact_text(static_cast<double>(rate) / 100.0);
+}
+
+// "05-12-2026 10:15:00" as the offline tool writes dates: "05-Dec-2026".
+QString invoice_date(const QString& stored)
+{
+    static const std::array<const char*, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int month = stored.mid(3, 2).toInt();
+    if (month < 1 || month > 12)
+        return stored;
+    return stored.left(3) + QString::fromLatin1(months[static_cast<std::size_t>(month - 1)]) + stored.mid(5, 5);
+}
+
+class ReturnWriter {
+public:
+    ReturnWriter(Database& db, const ReturnPeriod& period, const QString& store_state, GstReturnSummary& summary)
+        : db_(db), period_(period), store_pos_(place_of_supply_text(store_state)), summary_(summary)
+    {
+    }
+
+    void b2cs()
+    {
+        CsvFile file = open(QStringLiteral("b2cs.csv"));
+        row(file, {"Type", "Place Of Supply", "Applicable % of Tax Rate", "Rate", "Taxable Value", "Cess Amount",
+                   "E-Commerce GSTIN"});
+        Statement st = period_query(db_, b2cs_sql, period_);
+        while (st.step())
+            row(file, {QStringLiteral("OE"), store_pos_, QString(), rate_text(st.integer(0)),
+                       paise_text(st.integer(1)), cess, QString()});
+        file.commit();
+    }
+
+    void b2b()
+    {
+        CsvFile file = open(QStringLiteral("b2b.csv"));
+        row(file, {"GSTIN/UIN of Recipient", "Receiver Name", "Invoice Number", "Invoice date", "Invoice Value",
+                   "Place Of Supply", "Reverse Charge", "Applicable % of Tax Rate", "Invoice Type",
+                   "E-Commerce GSTIN", "Rate", "Taxable Value", "Cess Amount"});
+        Statement st = period_query(db_, b2b_sql, period_);
+        while (st.step())
+            row(file, {st.text(0), st.text(1), st.text(2), invoice_date(st.text(3)), paise_text(st.integer(7)),
+                       place_of_supply_text(st.text(4)), QStringLiteral("N"), QString(),
+                       QStringLiteral("Regular B2B"), QString(), rate_text(st.integer(5)), paise_text(st.integer(6)),
+                       cess});
+        file.commit();
+    }
+
+    void hsn(const QString& name, bool to_buyers)
+    {
+        CsvFile file = open(name);
+        row(file, {"HSN", "Description", "UQC", "Total Quantity", "Total Value", "Rate", "Taxable Value",
+                   "Integrated Tax Amount", "Central Tax Amount", "State/UT Tax Amount", "Cess Amount"});
+        const QString sql = QString::fromLatin1(hsn_sql).arg(to_buyers ? QString() : QStringLiteral("NOT"));
+        Statement st = period_query(db_, sql.toStdString(), period_);
+        while (st.step())
+            row(file, {st.text(0), st.text(1), QStringLiteral("PCS-PIECES"), int_text(st.integer(3)),
+                       paise_text(st.integer(4)), rate_text(st.integer(2)), paise_text(st.integer(5)),
+                       paise_text(st.integer(6)), paise_text(st.integer(7)), paise_text(st.integer(8)), cess});
+        file.commit();
+    }
+
+    void docs()
+    {
+        CsvFile file = open(QStringLiteral("docs.csv"));
+        row(file, {"Nature of Document", "Sr. No. From", "Sr. No. To", "Total Number", "Cancelled"});
+        Statement st = period_query(db_, docs_sql, period_);
+        st.step();
+        summary_.cancelled = static_cast<int>(st.integer(3));
+        if (st.integer(2) > 0)
+            row(file, {QStringLiteral("Invoices for outward supply"), st.text(0), st.text(1), int_text(st.integer(2)),
+                       int_text(st.integer(3))});
+        file.commit();
+    }
+
+    void before_ledger()
+    {
+        Statement st = period_query(db_, before_ledger_sql, period_);
+        std::vector<std::array<QString, 3>> rows;
+        while (st.step())
+            rows.push_back({st.text(0), st.text(1), value_text(st.value(2))});
+        summary_.before_ledger = static_cast<int>(rows.size());
+        if (rows.empty())
+            return;
+        CsvFile file = open(QStringLiteral("bills_before_ledger.csv"));
+        row(file, {"Bill No.", "Date", "Net Total"});
+        for (const auto& r : rows)
+            file.row(r);
+        file.commit();
+    }
+
+    void count_itemised()
+    {
+        Statement st = period_query(db_, itemised_sql, period_);
+        st.step();
+        summary_.bills = static_cast<int>(st.integer(0));
+    }
+
+private:
+    CsvFile open(const QString& name)
+    {
+        summary_.files << name;
+        return CsvFile(QDir(summary_.folder).filePath(name));
+    }
+
+    static void row(CsvFile& file, std::initializer_list<QString> fields)
+    {
+        file.row(std::span<const QString>(fields.begin(), fields.size()));
+    }
+
+    static void row(CsvFile& file, std::initializer_list<const char*> headings)
+    {
+        QStringList texts;
+        for (const char* h : headings)
+            texts << QString::fromLatin1(h);
+        file.row(std::span<const QString>(texts.cbegin(), texts.cend()));
+    }
+
+    Database& db_;
+    const ReturnPeriod& period_;
+    QString store_pos_;
+    GstReturnSummary& summary_;
+};
+
+} // namespace
+
+std::optional<ReturnPeriod> parse_return_month(QStringView typed)
+{
+    const QStringView text = typed.trimmed();
+    const auto number = [](QStringView digits) -> std::optional<int> {
+        if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c < u'\x80'; }))
+            return std::nullopt;
+        return digits.toInt();
+    };
+    std::optional<int> year, month;
+    if (text.size() == 7 && (text[2] == u'-' || text[2] == u'/')) {
+        month = number(text.first(2));
+        year = number(text.sliced(3));
+    } else if (text.size() == 7 && text[4] == u'-') {
+        year = number(text.first(4));
+        month = number(text.sliced(5));
+    }
+    if (!year || !month || *month < 1 || *month > 12 || *year < 2017)
+        return std::nullopt;
+    return ReturnPeriod::month(*year, *month);
+}
+
+QString place_of_supply_text(const QString& state_code)
+{
+    const QString name = gst_state_name(state_code);
+    return name.isEmpty() ? state_code : state_code + u'-' + name;
+}
+
+GstReturnSummary write_gst_return(Database& db, const ReturnPeriod& period, const QString& store_state,
+                                  const QString& parent)
+{
+    if (gst_state_name(store_state).isEmpty())
+        throw GstReturnError("The store's GSTIN does not begin with a state code, so the place of supply of its "
+                             "sales is not known.");
+    GstReturnSummary summary;
+    summary.folder = QDir(parent).filePath(QStringLiteral("GSTR1_%1%2")
+                                               .arg(period.last_month, 2, 10, QChar(u'0'))
+                                               .arg(period.last_year, 4, 10, QChar(u'0')));
+    if (!QDir().mkpath(summary.folder))
+        throw GstReturnError("Cannot make the folder " + summary.folder.toStdString() + ".");
+    // One read transaction: every file sees the same bills even while the tills keep selling.
+    Transaction tx(db);
+    ReturnWriter writer(db, period, store_state, summary);
+    writer.count_itemised();
+    writer.b2cs();
+    writer.b2b();
+    writer.hsn(QStringLiteral("hsn(b2b).csv"), true);
+    writer.hsn(QStringLiteral("hsn(b2c).csv"), false);
+    writer.docs();
+    writer.before_ledger();
+    return summary;
+}
+
+} // namespace tovel
