@@ -1,0 +1,305 @@
+#include "core/gst_return.h"
+
+#include "core/bill_store.h"
+#include "core/buyer.h"
+#include "core/csv_file.h"
+#include "core/gst.h"
+#include "core/ledger_store.h"
+#include "core/schema.h"
+
+#include "bill_fixture.h"
+#include "support/python_csv.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <map>
+#include <random>
+#include <ranges>
+
+namespace tovel {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+struct Sold {
+    Paise amount;
+    GstRate rate;
+    QString hsn = QStringLiteral("6205");
+    std::int64_t quantity = 1;
+    QString description = QStringLiteral("Shirt");
+};
+
+// A store with bills sold through the ledger, as a till would have saved them.
+class GstReturnTest : public ::testing::Test {
+protected:
+    void sell(const QString& bill_no, const QString& date, const std::vector<Sold>& lines, Paise discount = 0,
+              const Buyer& buyer = {})
+    {
+        std::vector<TaxableLine> taxable;
+        Paise total = 0;
+        for (const Sold& s : lines) {
+            taxable.push_back({s.amount, s.rate});
+            total += s.amount;
+        }
+        const BillTax tax = bill_tax(taxable, total - discount);
+        testing::StoredBill row;
+        row.bill_no = bill_no;
+        row.date = date;
+        row.total = to_rupees(total);
+        row.net_total = to_rupees(total - discount);
+        store.add_bill(row);
+        std::vector<LedgerLine> ledger;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            ledger.push_back({bill_no, static_cast<int>(i + 1), QStringLiteral("1"), lines[i].description, lines[i].hsn,
+                              lines[i].quantity, lines[i].amount / lines[i].quantity, lines[i].rate, tax.lines[i]});
+        write_ledger_lines(db, bill_no, ledger);
+        if (!buyer.empty())
+            write_buyer(db, bill_no, buyer);
+    }
+
+    void sell_before_ledger(const QString& bill_no, const QString& date, double net_total)
+    {
+        testing::StoredBill row;
+        row.bill_no = bill_no;
+        row.date = date;
+        row.net_total = net_total;
+        store.add_bill(row);
+        db.prepare("INSERT INTO bill_before_ledger VALUES (?)").bind(1, bill_no).run();
+    }
+
+    void cancel(const QString& bill_no)
+    {
+        cancel_bills(db, {bill_no}, QDateTime(QDate(2026, 12, 31), QTime(9, 0)), QStringLiteral("1"));
+    }
+
+    GstReturnSummary write(const ReturnPeriod& period = ReturnPeriod::month(2026, 11))
+    {
+        return write_gst_return(db, period, QStringLiteral("29"), dir.path());
+    }
+
+    Rows read(const GstReturnSummary& summary, const QString& name)
+    {
+        return testing::python_csv_rows(summary.folder + u'/' + name);
+    }
+
+    testing::TempDir dir;
+    testing::BillStore store;
+    Database& db = store.db;
+};
+
+const Buyer acme{QStringLiteral("27AAPFU0939F1ZV"), QStringLiteral("Acme Traders, Pune"), QStringLiteral("Pune"),
+                 QStringLiteral("27")};
+const Buyer kiran{QStringLiteral("33GSPTN0741G1ZF"), QStringLiteral("Kiran Stores"), QStringLiteral("Chennai"),
+                  QStringLiteral("33")};
+
+// One month with every kind of bill: each file holds exactly its own bills, in the offline
+// tool's columns, with the amounts to the paisa.
+TEST_F(GstReturnTest, EachFileHoldsItsOwnBills)
+{
+    sell("GQP0000010", "30-10-2026 18:00:00", {{100000, 500}});                         // the month before
+    sell("GQP0000011", "01-11-2026 10:00:00", {{105000, 500}, {56000, 1200, "6109", 2}});  // consumer
+    sell("GQP0000012", "15-11-2026", {{210000, 500}}, 10000);                          // consumer, discount
+    sell("GQP0000013", "20-11-2026 12:30:00", {{112000, 1200}, {52500, 500}}, 0, acme);  // registered buyer
+    sell("GQP0000014", "21-11-2026 12:30:00", {{33600, 1200, "", 1, "Gift wrap"}}, 0, kiran);
+    sell("GQP0000015", "25-11-2026 09:00:00", {{99999, 500}});
+    cancel("GQP0000015");
+    sell_before_ledger("GQP0000009", "02-11-2026 11:00:00", 1797.3000000000002);
+    sell("GQP0000016", "01-12-2026 09:00:00", {{100000, 500}});                        // the month after
+
+    const GstReturnSummary summary = write();
+    EXPECT_TRUE(summary.folder.endsWith("/GSTR1_112026"));
+    EXPECT_EQ(summary.bills, 4);
+    EXPECT_EQ(summary.cancelled, 1);
+    EXPECT_EQ(summary.before_ledger, 1);
+    EXPECT_EQ(summary.files, QStringList({"b2cs.csv", "b2b.csv", "hsn(b2b).csv", "hsn(b2c).csv", "docs.csv",
+                                          "bills_before_ledger.csv"}));
+
+    // 1050 + 2100 - 100 at 5 %: 3050 holds 145.24 of tax; 560 at 12 % holds 60.00.
+    EXPECT_EQ(read(summary, "b2cs.csv"),
+              (Rows{{"Type", "Place Of Supply", "Applicable % of Tax Rate", "Rate", "Taxable Value", "Cess Amount",
+                     "E-Commerce GSTIN"},
+                    {"OE", "29-Karnataka", "", "5", "2904.76", "0.00", ""},
+                    {"OE", "29-Karnataka", "", "12", "500.00", "0.00", ""}}));
+    EXPECT_EQ(read(summary, "b2b.csv"),
+              (Rows{{"GSTIN/UIN of Recipient", "Receiver Name", "Invoice Number", "Invoice date", "Invoice Value",
+                     "Place Of Supply", "Reverse Charge", "Applicable % of Tax Rate", "Invoice Type",
+                     "E-Commerce GSTIN", "Rate", "Taxable Value", "Cess Amount"},
+                    {"27AAPFU0939F1ZV", "Acme Traders, Pune", "GQP0000013", "20-Nov-2026", "1645.00", "27-Maharashtra",
+                     "N", "", "Regular B2B", "", "5", "500.00", "0.00"},
+                    {"27AAPFU0939F1ZV", "Acme Traders, Pune", "GQP0000013", "20-Nov-2026", "1645.00", "27-Maharashtra",
+                     "N", "", "Regular B2B", "", "12", "1000.00", "0.00"},
+                    {"33GSPTN0741G1ZF", "Kiran Stores", "GQP0000014", "21-Nov-2026", "336.00", "33-Tamil Nadu", "N",
+                     "", "Regular B2B", "", "12", "300.00", "0.00"}}));
+    const std::vector<std::string> hsn_headings{"HSN", "Description", "UQC", "Total Quantity", "Total Value", "Rate",
+                                                "Taxable Value", "Integrated Tax Amount", "Central Tax Amount",
+                                                "State/UT Tax Amount", "Cess Amount"};
+    EXPECT_EQ(read(summary, "hsn(b2b).csv"),
+              (Rows{hsn_headings,
+                    {"", "Gift wrap", "PCS-PIECES", "1", "336.00", "12", "300.00", "0.00", "18.00", "18.00", "0.00"},
+                    {"6205", "", "PCS-PIECES", "1", "525.00", "5", "500.00", "0.00", "12.50", "12.50", "0.00"},
+                    {"6205", "", "PCS-PIECES", "1", "1120.00", "12", "1000.00", "0.00", "60.00", "60.00", "0.00"}}));
+    EXPECT_EQ(read(summary, "hsn(b2c).csv"),
+              (Rows{hsn_headings,
+                    {"6109", "", "PCS-PIECES", "2", "560.00", "12", "500.00", "0.00", "30.00", "30.00", "0.00"},
+                    {"6205", "", "PCS-PIECES", "2", "3050.00", "5", "2904.76", "0.00", "72.62", "72.62", "0.00"}}));
+    // The cancelled bill and the one before the ledger were issued too.
+    EXPECT_EQ(read(summary, "docs.csv"),
+              (Rows{{"Nature of Document", "Sr. No. From", "Sr. No. To", "Total Number", "Cancelled"},
+                    {"Invoices for outward supply", "GQP0000009", "GQP0000015", "6", "1"}}));
+    EXPECT_EQ(read(summary, "bills_before_ledger.csv"),
+              (Rows{{"Bill No.", "Date", "Net Total"}, {"GQP0000009", "02-11-2026 11:00:00", "1797.3000000000002"}}));
+}
+
+TEST_F(GstReturnTest, AMonthWithoutBillsGivesHeadingsOnly)
+{
+    sell("GQP0000001", "30-10-2026 18:00:00", {{100000, 500}});
+    const GstReturnSummary summary = write();
+    EXPECT_EQ(summary.bills, 0);
+    for (const QString& name : summary.files)
+        EXPECT_EQ(read(summary, name).size(), 1u) << name.toStdString();
+    EXPECT_FALSE(summary.files.contains("bills_before_ledger.csv"));
+}
+
+// A bill numbered past seven digits is still the last of the series, not the first.
+TEST_F(GstReturnTest, SeriesRunsByTheNumberNotTheText)
+{
+    sell("GQP9999999", "03-11-2026 10:00:00", {{100000, 500}});
+    sell("GQP10000000", "04-11-2026 10:00:00", {{100000, 500}});
+    EXPECT_EQ(read(write(), "docs.csv")[1], (std::vector<std::string>{"Invoices for outward supply", "GQP9999999",
+                                                                      "GQP10000000", "2", "0"}));
+}
+
+TEST_F(GstReturnTest, RefusesAStoreWithoutAStateAndAFolderItCannotMake)
+{
+    EXPECT_THROW(write_gst_return(db, ReturnPeriod::month(2026, 11), QStringLiteral("99"), dir.path()), GstReturnError);
+    dir.write("taken", "a file where the folder should go");
+    EXPECT_THROW(write_gst_return(db, ReturnPeriod::month(2026, 11), QStringLiteral("29"), dir.path("taken")),
+                 GstReturnError);
+}
+
+Paise paise_of(const std::string& text)
+{
+    const auto p = parse_paise(QString::fromStdString(text));
+    EXPECT_TRUE(p) << text;
+    return p.value_or(0);
+}
+
+// Random months of random bills: every table adds up to the ledger, and the tables agree with
+// each other, to the paisa.
+TEST_F(GstReturnTest, TablesAgreeWithTheLedgerOverRandomMonths)
+{
+    std::mt19937 random(20261221);
+    const GstRate rates[] = {0, 250, 500, 1200, 1800, 2800};
+    const Buyer buyers[] = {acme, kiran};
+    int serial = 1;
+    for (int month = 1; month <= 12; ++month) {
+        const int bills = std::uniform_int_distribution(0, 25)(random);
+        for (int b = 0; b < bills; ++b) {
+            std::vector<Sold> lines;
+            Paise total = 0;
+            for (int l = std::uniform_int_distribution(1, 4)(random); l > 0; --l) {
+                const std::int64_t qty = std::uniform_int_distribution(1, 3)(random);
+                const Paise unit = std::uniform_int_distribution<Paise>(1, 500000)(random);
+                lines.push_back({unit * qty, rates[std::uniform_int_distribution(0, 5)(random)],
+                                 QString::number(6100 + std::uniform_int_distribution(0, 3)(random)), qty});
+                total += unit * qty;
+            }
+            const Paise discount = std::uniform_int_distribution(0, 3)(random) == 0
+                                       ? std::uniform_int_distribution<Paise>(0, total)(random)
+                                       : 0;
+            const int kind = std::uniform_int_distribution(0, 9)(random);
+            const QString no = QStringLiteral("GQP%1").arg(serial++, 7, 10, QChar(u'0'));
+            const QString date = QStringLiteral("%1-%2-2026 12:00:00")
+                                     .arg(std::uniform_int_distribution(1, 28)(random), 2, 10, QChar(u'0'))
+                                     .arg(month, 2, 10, QChar(u'0'));
+            sell(no, date, lines, discount, kind < 3 ? buyers[kind % 2] : Buyer{});
+            if (kind == 9)
+                cancel(no);
+        }
+    }
+
+    for (int round = 0; round < 4; ++round) {
+        const int month = std::uniform_int_distribution(1, 12)(random);
+        SCOPED_TRACE(month);
+        const GstReturnSummary summary = write(ReturnPeriod::month(2026, month));
+
+        // The ledger's own sums of the live bills of the month, with and without a buyer.
+        std::map<bool, std::array<Paise, 4>> ledger;  // net, taxable, cgst, sgst
+        Statement st = db.prepare(
+            "SELECT EXISTS (SELECT 1 FROM bill_buyer bb WHERE bb.bill_no = b.bill_no), sum(l.amount - l.discount),"
+            " sum(l.taxable), sum(l.cgst), sum(l.sgst) FROM bill b JOIN bill_line l ON l.bill_no = b.bill_no"
+            " WHERE substr(b.date, 4, 7) = ? GROUP BY 1");
+        st.bind(1, QStringLiteral("%1-2026").arg(month, 2, 10, QChar(u'0')));
+        while (st.step())
+            ledger[st.integer(0) != 0] = {st.integer(1), st.integer(2), st.integer(3), st.integer(4)};
+
+        for (const bool to_buyers : {false, true}) {
+            std::array<Paise, 4> hsn{};
+            const Rows rows = read(summary, to_buyers ? "hsn(b2b).csv" : "hsn(b2c).csv");
+            for (std::size_t i = 1; i < rows.size(); ++i) {
+                const Paise value = paise_of(rows[i][4]), taxable = paise_of(rows[i][6]);
+                const Paise cgst = paise_of(rows[i][8]), sgst = paise_of(rows[i][9]);
+                EXPECT_EQ(value, taxable + paise_of(rows[i][7]) + cgst + sgst);
+                hsn[0] += value;
+                hsn[1] += taxable;
+                hsn[2] += cgst;
+                hsn[3] += sgst;
+            }
+            EXPECT_EQ(hsn, ledger[to_buyers]) << to_buyers;
+        }
+
+        Paise b2cs_taxable = 0;
+        for (const auto& row : read(summary, "b2cs.csv") | std::views::drop(1))
+            b2cs_taxable += paise_of(row[4]);
+        EXPECT_EQ(b2cs_taxable, ledger[false][1]);
+
+        Paise b2b_taxable = 0, b2b_value = 0;
+        std::string last_invoice;
+        for (const auto& row : read(summary, "b2b.csv") | std::views::drop(1)) {
+            b2b_taxable += paise_of(row[11]);
+            if (row[2] != last_invoice)
+                b2b_value += paise_of(row[4]);
+            last_invoice = row[2];
+        }
+        EXPECT_EQ(b2b_taxable, ledger[true][1]);
+        EXPECT_EQ(b2b_value, ledger[true][0]);
+
+        const Rows docs = read(summary, "docs.csv");
+        if (summary.bills + summary.cancelled == 0) {
+            EXPECT_EQ(docs.size(), 1u);
+        } else {
+            ASSERT_EQ(docs.size(), 2u);
+            EXPECT_EQ(docs[1][3], std::to_string(summary.bills + summary.cancelled));
+            EXPECT_EQ(docs[1][4], std::to_string(summary.cancelled));
+        }
+    }
+}
+
+TEST(ReturnMonth, TypedForms)
+{
+    struct Case {
+        const char* typed;
+        std::optional<ReturnPeriod> period;
+    } cases[] = {
+        {"11-2026", ReturnPeriod::month(2026, 11)},
+        {" 11/2026 ", ReturnPeriod::month(2026, 11)},
+        {"2026-04", ReturnPeriod::month(2026, 4)},
+        {"01-2017", ReturnPeriod::month(2017, 1)},
+        {"13-2026", std::nullopt},
+        {"00-2026", std::nullopt},
+        {"1-2026", std::nullopt},
+        {"11-26", std::nullopt},
+        {"12-2016", std::nullopt},   // before GST
+        {"ab-2026", std::nullopt},
+        {"+1-2026", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parse_return_month(QString::fromLatin1(c.typed)), c.period) << c.typed;
+}
+
+} // namespace
+} // namespace tovel
