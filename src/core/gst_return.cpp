@@ -221,12 +221,6 @@ std::optional<ReturnPeriod> parse_return_month(QStringView typed)
     return ReturnPeriod::month(*year, *month);
 }
 
-QString place_of_supply_text(const QString& state_code)
-{
-    const QString name = gst_state_name(state_code);
-    return name.isEmpty() ? state_code : state_code + u'-' + name;
-}
-
 GstReturnSummary write_gst_return(Database& db, const ReturnPeriod& period, const QString& store_state,
                                   const QString& parent)
 {

@@ -56,7 +56,4 @@ struct GstReturnSummary {
 GstReturnSummary write_gst_return(Database& db, const ReturnPeriod& period, const QString& store_state,
                                   const QString& parent);
 
-// "29-Karnataka": the place of supply as the offline tool writes it.
-QString place_of_supply_text(const QString& state_code);
-
 } // namespace tovel

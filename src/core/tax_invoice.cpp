@@ -1,0 +1,64 @@
+#include "core/tax_invoice.h"
+
+#include "core/amount_words.h"
+#include "core/database.h"
+#include "core/gstin.h"
+
+namespace tovel {
+
+namespace {
+
+bool rounds_off(const Json& config)
+{
+    const auto invoice = config.find("invoice");
+    if (invoice == config.end() || !invoice->is_object())
+        return false;
+    const auto round_off = invoice->find("round_off");
+    return round_off != invoice->end() && round_off->is_boolean() && round_off->get<bool>();
+}
+
+} // namespace
+
+Paise rounded_to_rupee(Paise paise)
+{
+    return divide_half_up(paise, 100) * 100;
+}
+
+TaxInvoice gather_tax_invoice(Database& db, const Json& config, const QString& bill_no, InvoiceCopy copy)
+{
+    TaxInvoice invoice;
+    invoice.copy_mark = copy == InvoiceCopy::Original ? QStringLiteral("ORIGINAL FOR RECIPIENT") : QStringLiteral("DUPLICATE");
+    invoice.supplier = store_details(config);
+    invoice.supplier_state = place_of_supply_text(invoice.supplier.store_gstin.trimmed().left(2));
+    invoice.bill_no = bill_no;
+
+    Statement st = db.prepare("SELECT date, c_name, c_num FROM bill WHERE bill_no = ?");
+    st.bind(1, bill_no);
+    if (!st.step())
+        throw TaxInvoiceError("No bill " + bill_no.toStdString() + " is stored.");
+    invoice.date = st.text(0);
+    invoice.customer_name = st.text(1);
+    invoice.customer_phone = st.text(2);
+
+    invoice.lines = read_ledger_lines(db, bill_no);
+    if (invoice.lines.empty())
+        throw TaxInvoiceError("The bill " + bill_no.toStdString()
+                              + " was stored before the ledger existed: its tax cannot be read back.");
+    invoice.buyer = read_buyer(db, bill_no);
+    invoice.place_of_supply = invoice.buyer ? place_of_supply_text(invoice.buyer->state) : invoice.supplier_state;
+
+    for (const LedgerLine& line : invoice.lines) {
+        invoice.amount += line.tax.amount;
+        invoice.discount += line.tax.discount;
+        invoice.taxable += line.tax.taxable;
+        invoice.cgst += line.tax.cgst;
+        invoice.sgst += line.tax.sgst;
+    }
+    invoice.total = invoice.amount - invoice.discount;
+    invoice.payable = rounds_off(config) ? rounded_to_rupee(invoice.total) : invoice.total;
+    invoice.round_off = invoice.payable - invoice.total;
+    invoice.amount_in_words = amount_in_words(invoice.payable);
+    return invoice;
+}
+
+} // namespace tovel
