@@ -42,7 +42,8 @@ TEST_F(TaxInvoiceTest, TotalsFromTheLedgerAndTheRoundOff)
         {R"({})", 160000, 0, 160000},
         {R"({"round_off": false})", 160000, 0, 160000},
         {R"({"round_off": true})", 160000, 0, 160000},
-        {R"({"round_off": true})", 159949, 51, 160000},   // 1,599.49 up to 1,600
+        {R"({"round_off": true})", 159949, -49, 159900},  // 1,599.49 down to 1,599
+        {R"({"round_off": true})", 159951, 49, 160000},   // 1,599.51 up to 1,600
         {R"({"round_off": true})", 159950, 50, 160000},   // half a rupee rounds up
         {R"({"round_off": true})", 160049, -49, 160000},
         {R"({"round_off": "yes"})", 160049, 0, 160049},    // only true turns it on
