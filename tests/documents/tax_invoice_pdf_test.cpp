@@ -1,28 +1,14 @@
 #include "documents/tax_invoice_pdf.h"
 
 #include "core/amount_words.h"
-#include "support/temp_dir.h"
+#include "support/pdf_text.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace tovel {
 namespace {
-
-// The text a reader's tool finds in the PDF, line by line as laid out on the page, every run of
-// blanks and line breaks made one blank.
-QString pdf_text(const QByteArray& pdf)
-{
-    const testing::TempDir dir;
-    const QString path = dir.write("invoice.pdf", pdf);
-    QProcess tool;
-    tool.start("pdftotext", {"-layout", path, "-"});
-    EXPECT_TRUE(tool.waitForFinished(30000));
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    return QString::fromUtf8(tool.readAllStandardOutput()).simplified();
-}
 
 int page_count(const QString& text)
 {
@@ -62,7 +48,7 @@ TEST(TaxInvoicePdf, AReaderFindsEveryField)
     const TaxInvoice invoice = invoice_to_business(2);
     const QByteArray pdf = tax_invoice_pdf(invoice);
     ASSERT_TRUE(pdf.startsWith("%PDF-"));
-    const QString text = pdf_text(pdf);
+    const QString text = testing::pdf_text(pdf);
     for (const char* field : {
              "TAX INVOICE", "ORIGINAL FOR RECIPIENT", "Tovel Fashions", "12 MG Road", "Bengaluru 560001",
              "GSTIN: 29ABCDE1234F1Z5", "State: 29-Karnataka", "Phone: 9876543210", "Email: shop@tovel.example",
@@ -85,7 +71,7 @@ TEST(TaxInvoicePdf, AConsumerAndADuplicate)
     invoice.copy_mark = "DUPLICATE";
     invoice.round_off = 0;
     invoice.payable = invoice.total;
-    const QString text = pdf_text(tax_invoice_pdf(invoice));
+    const QString text = testing::pdf_text(tax_invoice_pdf(invoice));
     for (const char* field : {"DUPLICATE", "Asha", "Phone: 9123456789", "Unregistered"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(field))) << field;
     EXPECT_FALSE(text.contains("ORIGINAL"));
@@ -96,7 +82,7 @@ TEST(TaxInvoicePdf, AConsumerAndADuplicate)
 TEST(TaxInvoicePdf, ALongBillRunsOverPages)
 {
     const TaxInvoice invoice = invoice_to_business(60);
-    const QString text = pdf_text(tax_invoice_pdf(invoice));
+    const QString text = testing::pdf_text(tax_invoice_pdf(invoice));
     const int pages = page_count(text);
     EXPECT_GE(pages, 2);
     EXPECT_TRUE(text.contains(QString("Page %1 of %1").arg(pages)));

@@ -9,7 +9,9 @@
 #include "core/cash_drawer.h"
 #include "core/error_log.h"
 #include "core/store_ids.h"
+#include "core/tax_invoice.h"
 #include "custom_generators/esc_pos_cmd_generator.h"
+#include "documents/tax_invoice_pdf.h"
 #include "core/raw_printer.h"
 
 #include <QCheckBox>
@@ -20,6 +22,7 @@ namespace tovel {
 
 namespace {
 
+// The receipt's command stream or the invoice's PDF, under docs/.
 void write_archive(const QString& path, const std::vector<QByteArray>& commands)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -28,7 +31,7 @@ void write_archive(const QString& path, const std::vector<QByteArray>& commands)
         bytes += command;
     QString error;
     if (!write_file_atomically(path, bytes, &error))
-        throw std::runtime_error("Cannot write the receipt archive " + path.toStdString() + ": " + error.toStdString());
+        throw std::runtime_error("Cannot write " + path.toStdString() + ": " + error.toStdString());
 }
 
 } // namespace
@@ -51,7 +54,7 @@ bool BillWindow::print_bill()
     if (thermal_printer_check->isChecked()) {
         printed = generate_thermal_bill();
     } else if (a5_printer_check->isChecked()) {
-        generate_pdf_a5();
+        printed = generate_pdf_a5();
     } else {
         ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::select_printer);
         return false;
@@ -130,7 +133,16 @@ bool BillWindow::run_blocking(const QString& failure_message, const std::functio
     return done;
 }
 
-void BillWindow::generate_pdf_a5() {}
+bool BillWindow::generate_pdf_a5()
+{
+    return run_blocking(bill_messages::bill_failed, [this] {
+        const QString& no = bill_.stored_no;
+        const QByteArray pdf = tax_invoice_pdf(gather_tax_invoice(ctx_.db, ctx_.config_data, no, InvoiceCopy::Original));
+        write_archive(ctx_.path(QStringLiteral("docs/") + no + QStringLiteral(".pdf")), {pdf});
+        if (ctx_.a5_printer)
+            ctx_.a5_printer->print(QStringLiteral("Tax invoice ") + no, {pdf});
+    });
+}
 
 void BillWindow::set_thermal_printer()
 {
