@@ -217,11 +217,6 @@ void Invoice::reprint_bill()
     }
 }
 
-void Invoice::save_as_pdf()
-{
-    ctx_.prompter.info(&window_, "Success!!", "Feature coming soon.");
-}
-
 void Invoice::show_context_menu(const QModelIndex& row, QPoint global_pos)
 {
     if (!row.isValid())
@@ -230,7 +225,9 @@ void Invoice::show_context_menu(const QModelIndex& row, QPoint global_pos)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setTearOffEnabled(false);
     menu->addAction("Re-Print", this, [this] { reprint_bill(); });
+    menu->addAction("Re-Print A5", this, [this] { reprint_a5(); });
     menu->addAction("Save as PDF", this, [this] { save_as_pdf(); });
+    menu->addAction("GST return", this, [this] { gst_return(); });
     menu->addAction("Delete", this, [this] { delete_bill(); });
     context_menu = menu;
     menu->popup(global_pos);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The invoice browser: every saved bill in a table, the prefix search on bill number, customer
-// number and name, delete, the CSV export of the bill and sales reports, and the reprint of
-// archived receipts.
+// number and name, delete, the CSV export of the bill and sales reports, the reprint of
+// archived receipts and of A5 tax invoices, and the monthly GST return.
 
 #include "app/kit/browser_frame.h"
 #include "core/bill_store.h"
@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class QMenu;
@@ -45,8 +46,14 @@ public:
     void delete_bill();
     // After the question, the archived receipt of each selected bill printed again.
     void reprint_bill();
-    // Only a notice.
+    // After the question, the A5 tax invoice of each selected bill, marked "DUPLICATE", sent to
+    // the A5 queue.
+    void reprint_a5();
+    // The A5 tax invoice of each selected bill, marked "DUPLICATE", into a folder the user
+    // chooses as <bill number>.pdf.
     void save_as_pdf();
+    // The GSTR-1 files of a month the user types, from the ledger, into a folder the user chooses.
+    void gst_return();
     // The pop-up menu at `global_pos` when `row` is a row of the table; the selection stays.
     void show_context_menu(const QModelIndex& row, QPoint global_pos);
     void Exit();
@@ -65,6 +72,9 @@ public:
 
 private:
     QStringList selected_bill_numbers() const;
+    // The duplicate tax invoice of each bill handed to `use` as PDF bytes; a bill that cannot
+    // be drawn is reported and logged, and the rest go on. Returns how many were handed over.
+    int each_duplicate(const QStringList& bills, const std::function<void(const QString&, const QByteArray&)>& use);
     void end_export();
 
     Window& window_;

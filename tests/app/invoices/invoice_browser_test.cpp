@@ -164,15 +164,13 @@ TEST_F(InvoiceBrowser, RightClickOpensTheMenuOverRowsOnly)
     QStringList entries;
     for (QAction* a : browser->context_menu->actions())
         entries << a->text();
-    EXPECT_EQ(entries, (QStringList{"Re-Print", "Save as PDF", "Delete"}));
+    EXPECT_EQ(entries, (QStringList{"Re-Print", "Re-Print A5", "Save as PDF", "GST return", "Delete"}));
     EXPECT_FALSE(browser->context_menu->isTearOffEnabled());
     EXPECT_TRUE(selected_rows(t).empty());
-    browser->context_menu->actions()[0]->trigger();
-    browser->context_menu->actions()[2]->trigger();
+    for (const int entry : {0, 1, 2, 4})
+        browser->context_menu->actions()[entry]->trigger();
     EXPECT_TRUE(app.prompter.shown().empty());
     EXPECT_TRUE(printer.jobs.empty());
-    browser->context_menu->actions()[1]->trigger();
-    EXPECT_EQ(messages(), (std::vector<Message>{{"Success!!", "Feature coming soon."}}));
     browser->context_menu->close();
     testing::settle();
 
@@ -183,7 +181,7 @@ TEST_F(InvoiceBrowser, RightClickOpensTheMenuOverRowsOnly)
     ASSERT_TRUE(browser->context_menu);
     EXPECT_EQ(selected_rows(t), (std::vector<int>{0}));
     app.prompter.answer(true);
-    browser->context_menu->actions()[2]->trigger();
+    browser->context_menu->actions()[4]->trigger();
     EXPECT_EQ(stored().front(), "GQP0000002");
     browser->context_menu->close();
     testing::settle();
