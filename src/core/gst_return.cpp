@@ -2,11 +2,14 @@
 
 #include "core/csv_file.h"
 #include "core/database.h"
+#include "core/gst.h"
 #include "core/gstin.h"
 #include "core/numbers.h"
 
 #include <QDir>
 #include <array>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace tovel {
@@ -18,39 +21,30 @@ namespace {
 #define IN_PERIOD(date) "(substr(" date ", 7, 4) || substr(" date ", 4, 2)) BETWEEN ?1 AND ?2"
 #define SERIAL(bill_no) "CAST(substr(" bill_no ", 4) AS INTEGER)"
 
-constexpr const char* b2cs_sql =
-    "SELECT l.gst_rate, sum(l.taxable) FROM bill b JOIN bill_line l ON l.bill_no = b.bill_no"
-    " WHERE " IN_PERIOD("b.date") " AND NOT EXISTS (SELECT 1 FROM bill_buyer bb WHERE bb.bill_no = b.bill_no)"
-    " GROUP BY l.gst_rate ORDER BY l.gst_rate";
+// One pass over the period's lines, for the HSN summaries of consumers and of registered buyers
+// and, for consumers, b2cs. They are summed as they stream by: a GROUP BY would sort a year's
+// million lines first.
+constexpr const char* lines_sql =
+    "SELECT bb.bill_no IS NOT NULL, l.hsn, l.description, l.gst_rate, l.quantity, l.amount - l.discount, l.taxable,"
+    " 0, l.cgst, l.sgst"
+    " FROM bill b JOIN bill_line l ON l.bill_no = b.bill_no LEFT JOIN bill_buyer bb ON bb.bill_no = b.bill_no"
+    " WHERE " IN_PERIOD("b.date");
 
-// Lines without an HSN are summed by their description, which the offline tool then needs.
-constexpr const char* hsn_sql =
-    "SELECT l.hsn, CASE WHEN l.hsn = '' THEN l.description ELSE '' END AS what, l.gst_rate, sum(l.quantity),"
-    " sum(l.amount - l.discount), sum(l.taxable), 0, sum(l.cgst), sum(l.sgst)"
-    " FROM bill b JOIN bill_line l ON l.bill_no = b.bill_no"
-    " WHERE " IN_PERIOD("b.date") " AND %1 EXISTS (SELECT 1 FROM bill_buyer bb WHERE bb.bill_no = b.bill_no)"
-    " GROUP BY l.hsn, what, l.gst_rate ORDER BY l.hsn, what, l.gst_rate";
-
+// Driven by the buyers (CROSS JOIN keeps that order): a bill in ten or fewer has one.
 constexpr const char* b2b_sql =
     "SELECT bb.gstin, bb.legal_name, b.bill_no, b.date, bb.state, l.gst_rate, sum(l.taxable),"
     " (SELECT sum(x.amount - x.discount) FROM bill_line x WHERE x.bill_no = b.bill_no)"
-    " FROM bill b JOIN bill_buyer bb ON bb.bill_no = b.bill_no JOIN bill_line l ON l.bill_no = b.bill_no"
+    " FROM bill_buyer bb CROSS JOIN bill b ON b.bill_no = bb.bill_no CROSS JOIN bill_line l ON l.bill_no = b.bill_no"
     " WHERE " IN_PERIOD("b.date") " GROUP BY b.bill_no, l.gst_rate ORDER BY " SERIAL("b.bill_no") ", l.gst_rate";
 
+// The numbers issued in the period, live and cancelled, with their serials; the first and last
+// are picked as they stream by, without a sort.
 constexpr const char* docs_sql =
-    "WITH docs(bill_no, cancelled) AS MATERIALIZED ("
-    " SELECT bill_no, 0 FROM bill WHERE " IN_PERIOD("date") " UNION ALL"
-    " SELECT bill_no, 1 FROM cancelled_bill WHERE " IN_PERIOD("date") ")"
-    " SELECT (SELECT bill_no FROM docs ORDER BY " SERIAL("bill_no") " LIMIT 1),"
-    " (SELECT bill_no FROM docs ORDER BY " SERIAL("bill_no") " DESC LIMIT 1),"
-    " (SELECT count(*) FROM docs), (SELECT count(*) FROM docs WHERE cancelled)";
-
-constexpr const char* itemised_sql =
-    "SELECT count(*) FROM bill b WHERE " IN_PERIOD("b.date")
-    " AND EXISTS (SELECT 1 FROM bill_line l WHERE l.bill_no = b.bill_no)";
+    "SELECT bill_no, " SERIAL("bill_no") ", 0 FROM bill WHERE " IN_PERIOD("date") " UNION ALL"
+    " SELECT bill_no, " SERIAL("bill_no") ", 1 FROM cancelled_bill WHERE " IN_PERIOD("date");
 
 constexpr const char* before_ledger_sql =
-    "SELECT b.bill_no, b.date, b.net_total FROM bill b JOIN bill_before_ledger o ON o.bill_no = b.bill_no"
+    "SELECT b.bill_no, b.date, b.net_total FROM bill_before_ledger o JOIN bill b ON b.bill_no = o.bill_no"
     " WHERE " IN_PERIOD("b.date") " ORDER BY " SERIAL("b.bill_no");
 
 #undef IN_PERIOD
@@ -90,21 +84,80 @@ QString invoice_date(const QString& stored)
 
 class ReturnWriter {
 public:
+    // The lines summed by HSN, description (where no HSN) and rate.
+    struct Summed {
+        QString hsn, what;
+        GstRate rate = 0;
+        std::int64_t quantity = 0;
+        Paise value = 0, taxable = 0, igst = 0, cgst = 0, sgst = 0;
+    };
+
     ReturnWriter(Database& db, const ReturnPeriod& period, const QString& store_state, GstReturnSummary& summary)
         : db_(db), period_(period), store_pos_(place_of_supply_text(store_state)), summary_(summary)
     {
     }
 
+    // The lines of the period in one pass, for b2cs and the two HSN summaries.
+    void collect_lines()
+    {
+        // Lines without an HSN are summed by their description, which the offline tool then needs.
+        struct Key {
+            std::string hsn, what;
+            GstRate rate;
+            auto operator<=>(const Key&) const = default;
+        };
+        std::map<Key, Summed> sums[2];  // consumers, buyers
+        const auto bytes = [](const std::optional<QByteArrayView>& text) {
+            return text ? std::string(text->data(), static_cast<std::size_t>(text->size())) : std::string();
+        };
+        Statement st = period_query(db_, lines_sql, period_);
+        while (st.step()) {
+            Key key{bytes(st.text_view(1)), std::string(), st.integer(3)};
+            if (key.hsn.empty())
+                key.what = bytes(st.text_view(2));
+            Summed& s = sums[st.integer(0) != 0 ? 1 : 0][key];
+            s.quantity += st.integer(4);
+            s.value += st.integer(5);
+            s.taxable += st.integer(6);
+            s.igst += st.integer(7);
+            s.cgst += st.integer(8);
+            s.sgst += st.integer(9);
+        }
+        for (const auto& [side, rows] : {std::pair{0, &to_consumers_}, std::pair{1, &to_buyers_}})
+            for (auto& [key, s] : sums[side]) {
+                s.hsn = QString::fromStdString(key.hsn);
+                s.what = QString::fromStdString(key.what);
+                s.rate = key.rate;
+                rows->push_back(std::move(s));
+            }
+    }
+
     void b2cs()
     {
+        std::map<GstRate, Paise> taxable_by_rate;
+        for (const Summed& r : to_consumers_)
+            taxable_by_rate[r.rate] += r.taxable;
         CsvFile file = open(QStringLiteral("b2cs.csv"));
         row(file, {"Type", "Place Of Supply", "Applicable % of Tax Rate", "Rate", "Taxable Value", "Cess Amount",
                    "E-Commerce GSTIN"});
-        Statement st = period_query(db_, b2cs_sql, period_);
-        while (st.step())
-            row(file, {QStringLiteral("OE"), store_pos_, QString(), rate_text(st.integer(0)),
-                       paise_text(st.integer(1)), cess, QString()});
+        for (const auto& [rate, taxable] : taxable_by_rate)
+            row(file, {QStringLiteral("OE"), store_pos_, QString(), rate_text(rate), paise_text(taxable), cess, QString()});
         file.commit();
+    }
+
+    void hsn()
+    {
+        for (const auto& [name, rows] : {std::pair{QStringLiteral("hsn(b2b).csv"), &to_buyers_},
+                                         std::pair{QStringLiteral("hsn(b2c).csv"), &to_consumers_}}) {
+            CsvFile file = open(name);
+            row(file, {"HSN", "Description", "UQC", "Total Quantity", "Total Value", "Rate", "Taxable Value",
+                       "Integrated Tax Amount", "Central Tax Amount", "State/UT Tax Amount", "Cess Amount"});
+            for (const Summed& r : *rows)
+                row(file, {r.hsn, r.what, QStringLiteral("PCS-PIECES"), int_text(r.quantity), paise_text(r.value),
+                           rate_text(r.rate), paise_text(r.taxable), paise_text(r.igst), paise_text(r.cgst),
+                           paise_text(r.sgst), cess});
+            file.commit();
+        }
     }
 
     void b2b()
@@ -122,30 +175,31 @@ public:
         file.commit();
     }
 
-    void hsn(const QString& name, bool to_buyers)
-    {
-        CsvFile file = open(name);
-        row(file, {"HSN", "Description", "UQC", "Total Quantity", "Total Value", "Rate", "Taxable Value",
-                   "Integrated Tax Amount", "Central Tax Amount", "State/UT Tax Amount", "Cess Amount"});
-        const QString sql = QString::fromLatin1(hsn_sql).arg(to_buyers ? QString() : QStringLiteral("NOT"));
-        Statement st = period_query(db_, sql.toStdString(), period_);
-        while (st.step())
-            row(file, {st.text(0), st.text(1), QStringLiteral("PCS-PIECES"), int_text(st.integer(3)),
-                       paise_text(st.integer(4)), rate_text(st.integer(2)), paise_text(st.integer(5)),
-                       paise_text(st.integer(6)), paise_text(st.integer(7)), paise_text(st.integer(8)), cess});
-        file.commit();
-    }
-
     void docs()
     {
         CsvFile file = open(QStringLiteral("docs.csv"));
         row(file, {"Nature of Document", "Sr. No. From", "Sr. No. To", "Total Number", "Cancelled"});
         Statement st = period_query(db_, docs_sql, period_);
-        st.step();
-        summary_.cancelled = static_cast<int>(st.integer(3));
-        if (st.integer(2) > 0)
-            row(file, {QStringLiteral("Invoices for outward supply"), st.text(0), st.text(1), int_text(st.integer(2)),
-                       int_text(st.integer(3))});
+        QString first, last;
+        std::int64_t first_serial = 0, last_serial = 0;
+        int total = 0;
+        while (st.step()) {
+            const std::int64_t serial = st.integer(1);
+            if (total == 0 || serial < first_serial) {
+                first_serial = serial;
+                first = st.text(0);
+            }
+            if (total == 0 || serial > last_serial) {
+                last_serial = serial;
+                last = st.text(0);
+            }
+            ++total;
+            summary_.cancelled += st.integer(2) != 0 ? 1 : 0;
+        }
+        live_ = total - summary_.cancelled;
+        if (total > 0)
+            row(file, {QStringLiteral("Invoices for outward supply"), first, last, int_text(total),
+                       int_text(summary_.cancelled)});
         file.commit();
     }
 
@@ -165,12 +219,8 @@ public:
         file.commit();
     }
 
-    void count_itemised()
-    {
-        Statement st = period_query(db_, itemised_sql, period_);
-        st.step();
-        summary_.bills = static_cast<int>(st.integer(0));
-    }
+    // Every live bill has ledger lines but those stored before the ledger.
+    void count_itemised() { summary_.bills = live_ - summary_.before_ledger; }
 
 private:
     CsvFile open(const QString& name)
@@ -196,6 +246,8 @@ private:
     const ReturnPeriod& period_;
     QString store_pos_;
     GstReturnSummary& summary_;
+    int live_ = 0;
+    std::vector<Summed> to_consumers_, to_buyers_;
 };
 
 } // namespace
@@ -236,13 +288,13 @@ GstReturnSummary write_gst_return(Database& db, const ReturnPeriod& period, cons
     // One read transaction: every file sees the same bills even while the tills keep selling.
     Transaction tx(db);
     ReturnWriter writer(db, period, store_state, summary);
-    writer.count_itemised();
+    writer.collect_lines();
     writer.b2cs();
     writer.b2b();
-    writer.hsn(QStringLiteral("hsn(b2b).csv"), true);
-    writer.hsn(QStringLiteral("hsn(b2c).csv"), false);
+    writer.hsn();
     writer.docs();
     writer.before_ledger();
+    writer.count_itemised();
     return summary;
 }
 

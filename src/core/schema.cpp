@@ -196,12 +196,19 @@ CREATE TABLE bill_buyer(
     state TEXT NOT NULL) WITHOUT ROWID;
 )sql";
 
+// The bills of a month found through its "yyyyMM" (dates are stored "dd-MM-yyyy ..."), for the
+// monthly tax returns: a month's bills are read without a pass over every bill.
+constexpr const char* month_index_sql = R"sql(
+CREATE INDEX IF NOT EXISTS bill_month ON bill((substr(date, 7, 4) || substr(date, 4, 2)));
+CREATE INDEX IF NOT EXISTS cancelled_bill_month ON cancelled_bill((substr(date, 7, 4) || substr(date, 4, 2)));
+)sql";
+
 // What takes a store of version N to N + 1, each step in one transaction: version 0 (a store
 // made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
 // counter's held bills and drawer log, version 3 the inventory search index and the
-// out-of-stock index, version 4 the bills' buyers.
+// out-of-stock index, version 4 the bills' buyers, version 5 the month indexes.
 constexpr std::array<const char*, schema_version> migrations{indexes_sql, ledger_sql, counter_sql,
-                                                             search_index_sql, buyer_sql};
+                                                             search_index_sql, buyer_sql, month_index_sql};
 
 // Everything the migrations build over the tables, for a bulk load to build once at the end.
 constexpr const char* derived_sql = R"sql(
@@ -215,6 +222,8 @@ DROP INDEX IF EXISTS bill_c_num_nocase;
 DROP INDEX IF EXISTS bill_c_name_nocase;
 DROP INDEX IF EXISTS bill_serial_number;
 DROP INDEX IF EXISTS inventory_out_of_stock;
+DROP INDEX IF EXISTS bill_month;
+DROP INDEX IF EXISTS cancelled_bill_month;
 DROP TRIGGER IF EXISTS inventory_search_insert;
 DROP TRIGGER IF EXISTS inventory_search_delete;
 DROP TRIGGER IF EXISTS inventory_search_update;
@@ -319,6 +328,7 @@ void load_in_bulk(Database& db, const std::function<void()>& load)
     load();
     db.exec(indexes_sql);
     db.exec(search_index_sql);
+    db.exec(month_index_sql);
     tx.commit();
 }
 

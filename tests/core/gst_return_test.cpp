@@ -172,6 +172,21 @@ TEST_F(GstReturnTest, SeriesRunsByTheNumberNotTheText)
                                                                       "GQP10000000", "2", "0"}));
 }
 
+// A month's return reads that month's bills through the month index, not every bill.
+TEST_F(GstReturnTest, AMonthIsFoundThroughItsIndex)
+{
+    for (const char* table : {"bill", "cancelled_bill"}) {
+        Statement plan = db.prepare(QString("EXPLAIN QUERY PLAN SELECT bill_no FROM %1 WHERE"
+                                            " (substr(date, 7, 4) || substr(date, 4, 2)) BETWEEN ?1 AND ?2")
+                                        .arg(table)
+                                        .toStdString());
+        QString text;
+        while (plan.step())
+            text += plan.text(3) + u'\n';
+        EXPECT_TRUE(text.contains(QString("USING INDEX %1_month").arg(table))) << text.toStdString();
+    }
+}
+
 TEST_F(GstReturnTest, RefusesAStoreWithoutAStateAndAFolderItCannotMake)
 {
     EXPECT_THROW(write_gst_return(db, ReturnPeriod::month(2026, 11), QStringLiteral("99"), dir.path()), GstReturnError);

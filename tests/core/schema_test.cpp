@@ -161,6 +161,9 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
                             " AND name IN ('held_bill', 'held_bill_line', 'no_sale')"),
                   3);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+                            " AND name IN ('bill_month', 'cancelled_bill_month')"),
+                  2);
         // Checking again changes nothing.
         check_schema(db);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger"), 2);
