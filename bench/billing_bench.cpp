@@ -11,6 +11,7 @@
 // The fixture is made once under $TOVEL_BENCH_DIR (default /tmp/tovel-billing-bench) and
 // reused; the saves add bills to it.
 
+#include "bench_bill.h"
 #include "support/fixture.h"
 
 #include "app/billing/bill_window.h"
@@ -257,23 +258,7 @@ int main(int argc, char** argv)
         sqlite3_close(c);
     };
     for (int i = 0; i < samples / 2; ++i) {
-        OpenBill b;
-        b.bill_no = get_bill_number(db);
-        b.e_id = "2";
-        b.c_num = QString::number(7000000000LL + i);
-        b.c_name = "Bench Customer";
-        for (int k = 0; k < 3; ++k) {
-            BillLine line;
-            line.product_id = qint64(any_id(rng));
-            line.description = "Brand Item\nBlue/M";
-            line.price = 999.0;
-            line.amount = 999.0;
-            line.gst = 12.0;
-            line.hsn = qint64(6205);
-            const BillTable::Added added = b.table.add(line);
-            b.table.set_quantity(added.row, 1 + k);
-        }
-        b.net_total = b.table.total() * 0.9;
+        const OpenBill b = bench_bill(db, i, [&](int) { return qint64(any_id(rng)); });
         const auto ours = [&] { save_ms.push_back(time_ms([&] { save_bill(save_path, b, QDateTime::currentDateTime()); })); };
         const auto theirs = [&] { raw_save_ms.push_back(time_ms([&] { raw_save(i); })); };
         if (i % 2) {

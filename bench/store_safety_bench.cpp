@@ -8,6 +8,7 @@
 //     build/bench/store_safety_bench
 // The fixtures are made once under $TOVEL_BENCH_DIR (default /tmp/tovel-safety-bench) and reused.
 
+#include "bench_bill.h"
 #include "support/fixture.h"
 
 #include "core/bill_saving.h"
@@ -96,23 +97,7 @@ std::vector<double> save_bills(const QString& store, const std::atomic<bool>& st
     std::vector<double> ms;
     Database db(store);
     for (int i = 0; !stop || static_cast<int>(ms.size()) < at_least; ++i) {
-        OpenBill b;
-        b.bill_no = get_bill_number(db);
-        b.e_id = "2";
-        b.c_num = QString::number(7000000000LL + i);
-        b.c_name = "Bench Customer";
-        for (int k = 0; k < 3; ++k) {
-            BillLine line;
-            line.product_id = qint64(1 + (i * 7919 + k * 104729) % 1000000);
-            line.description = "Brand Item\nBlue/M";
-            line.price = 999.0;
-            line.amount = 999.0;
-            line.gst = 12.0;
-            line.hsn = qint64(6205);
-            const BillTable::Added added = b.table.add(line);
-            b.table.set_quantity(added.row, 1 + k);
-        }
-        b.net_total = b.table.total() * 0.9;
+        const OpenBill b = bench_bill(db, i, [i](int k) { return qint64(1 + (i * 7919 + k * 104729) % 1000000); });
         ms.push_back(1000 * seconds([&] { save_bill(store, b, QDateTime::currentDateTime()); }));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

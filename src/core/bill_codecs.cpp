@@ -83,4 +83,17 @@ QString payment_modes(const QString& payment_method)
     return modes;
 }
 
+std::vector<PaymentPart> read_payment_parts(const QString& payment_method)
+{
+    std::vector<PaymentPart> parts;
+    for (QStringView line : QStringTokenizer(payment_method, u'\n')) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon < 0)
+            parts.push_back({line.trimmed().toString(), QString()});
+        else
+            parts.push_back({line.left(colon).trimmed().toString(), line.mid(colon + 1).trimmed().toString()});
+    }
+    return parts;
+}
+
 } // namespace tovel

@@ -47,4 +47,13 @@ QString write_split_payment(const QString& mode1, const QString& amount1, const 
 // The payment modes joined by "-": "Cash", "Cash-UPI/wallet".
 QString payment_modes(const QString& payment_method);
 
+// One line of a stored payment: the mode before its first colon, the amount after it without
+// surrounding blanks, as written ("Cash: 500" gives "Cash" and "500").
+struct PaymentPart {
+    QString mode;
+    QString amount;
+    bool operator==(const PaymentPart&) const = default;
+};
+std::vector<PaymentPart> read_payment_parts(const QString& payment_method);
+
 } // namespace tovel

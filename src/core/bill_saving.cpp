@@ -2,36 +2,51 @@
 
 #include "core/bill_store.h"
 #include "core/buyer.h"
+#include "core/credit_note_saving.h"
+#include "core/credit_note_store.h"
 #include "core/customer_store.h"
 #include "core/database.h"
 #include "core/inventory_store.h"
 #include "core/ledger_store.h"
 #include "core/numbers.h"
 #include "core/store_ids.h"
-
-#include <QFileInfo>
-#include <sqlite3.h>
+#include "core/store_writing.h"
 
 namespace tovel {
 
 namespace {
 
-// Other tills and the shared connection hold the store only for one short transaction each:
-// a save waits for them rather than fail.
-constexpr int busy_wait_ms = 60'000;
+// The credit note of an exchange set against the bill: made with the bill's first save; a
+// bill saved again keeps its note and sets against it what its new net total takes.
+SetOff set_exchange_against(Database& db, const OpenBill& bill, const QString& bill_no, bool stored,
+                            const QDateTime& now, CreditNote* credit_note)
+{
+    std::optional<CreditNote> note;
+    if (stored) {
+        if (const auto cn_no = credit_note_against(db, bill_no))
+            note = read_credit_note(db, *cn_no);
+    }
+    const bool fresh = !note;
+    if (fresh)
+        note = prepare_credit_note(db, *bill.exchange, now);
+    set_against(*note, bill_no, net_total_paise(bill));
+    if (fresh)
+        store_credit_note(db, *note);
+    else
+        rewrite_set_off(db, *note);
+    if (credit_note)
+        *credit_note = *note;
+    return {note->cn_no, note->set_off};
+}
 
 } // namespace
 
-QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now)
+QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now, CreditNote* credit_note)
 {
-    // Opening a missing file would make an empty store beside the program.
-    if (!QFileInfo::exists(store_path))
-        throw DbError("The store " + store_path.toStdString() + " does not exist.");
     // The figures first: a rate that is not a number stops the save before it writes anything.
     std::vector<LedgerLine> lines = ledger_lines(bill, QString());
-    Database db(store_path);
-    sqlite3_busy_timeout(db.handle(), busy_wait_ms);
-    db.exec("PRAGMA synchronous = FULL");
+    const std::unique_ptr<Database> store = open_store_to_write(store_path);
+    Database& db = *store;
     Transaction transaction(db, Transaction::Mode::Immediate);
 
     const std::optional<QString> stored =
@@ -45,6 +60,10 @@ QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTi
     for (const BillItem& item : items)
         reduce_stock(db, item.product_id, item.quantity);
 
+    OpenBill paid = bill;
+    if (bill.exchange)
+        paid.set_off = set_exchange_against(db, bill, bill_no, stored.has_value(), now, credit_note);
+
     const QString phone = bill.c_num.trimmed();
     save_customer(db, phone, bill.c_name.trimmed(), bill.c_mail.trimmed());
 
@@ -57,7 +76,7 @@ QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTi
                   write_bill_details(items),
                   round_trip_text(bill.table.total()),
                   round_trip_text(round2(bill.net_total)),
-                  payment_method_text(bill),
+                  payment_method_text(paid),
                   QStringLiteral("Success")};
     if (stored)
         rewrite_bill(db, row);

@@ -18,6 +18,12 @@ namespace tovel {
 // and the stock of its stored items is given back first, so that stock ends reduced once by
 // the bill as last saved; no other stored bill is ever overwritten. A busy store is waited
 // for. Throws (DbError, BillDetailsError, GstError, MoneyError) after rolling everything back.
-QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now);
+//
+// An exchange (bill.exchange) stores its credit note in the same transaction, set against the
+// bill as far as the bill's net total takes it and refunded beyond that; the stored payment
+// then begins with the note (see payment_method_text), and `credit_note`, when given, receives
+// the note as stored. Throws RefundError as save_credit_note.
+QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now,
+                  CreditNote* credit_note = nullptr);
 
 } // namespace tovel

@@ -24,4 +24,9 @@ bool takes_cash(const Payment& payment)
     return cash(payment.mode1, payment.amount1) || cash(payment.mode2, payment.amount2);
 }
 
+bool refunds_cash(const CreditNote& note)
+{
+    return note.refund > 0 && is_cash_mode(note.refund_mode);
+}
+
 } // namespace tovel

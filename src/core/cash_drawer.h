@@ -6,6 +6,7 @@
 // Without that key (or with any other value) no job carries the pulse.
 
 #include "core/bill_payment.h"
+#include "core/credit_note.h"
 #include "core/settings.h"
 
 #include <QByteArray>
@@ -23,5 +24,8 @@ inline const QString drawer_not_opened = QStringLiteral("The cash drawer could n
 // Whether a bill's payment takes cash into the drawer: the single mode Cash, or a split with
 // a cash entry of more than nothing.
 bool takes_cash(const Payment& payment);
+
+// Whether a credit note pays money out of the drawer: a refund of more than nothing in cash.
+bool refunds_cash(const CreditNote& note);
 
 } // namespace tovel

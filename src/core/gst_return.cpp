@@ -22,13 +22,29 @@ namespace {
 #define SERIAL(bill_no) "CAST(substr(" bill_no ", 4) AS INTEGER)"
 
 // One pass over the period's lines, for the HSN summaries of consumers and of registered buyers
-// and, for consumers, b2cs. They are summed as they stream by: a GROUP BY would sort a year's
+// and, for consumers, b2cs; all three are net of the credit notes made in the period, whose
+// lines come negative. They are summed as they stream by: a GROUP BY would sort a year's
 // million lines first.
 constexpr const char* lines_sql =
     "SELECT bb.bill_no IS NOT NULL, l.hsn, l.description, l.gst_rate, l.quantity, l.amount - l.discount, l.taxable,"
     " 0, l.cgst, l.sgst"
     " FROM bill b JOIN bill_line l ON l.bill_no = b.bill_no LEFT JOIN bill_buyer bb ON bb.bill_no = b.bill_no"
-    " WHERE " IN_PERIOD("b.date");
+    " WHERE " IN_PERIOD("b.date") " UNION ALL"
+    " SELECT bb.bill_no IS NOT NULL, l.hsn, l.description, l.gst_rate, -l.quantity, l.discount - l.amount, -l.taxable,"
+    " 0, -l.cgst, -l.sgst"
+    " FROM credit_note c JOIN credit_note_line l ON l.cn_no = c.cn_no LEFT JOIN bill_buyer bb ON bb.bill_no = c.bill_no"
+    " WHERE " IN_PERIOD("c.made_at");
+
+// The credit notes to registered buyers, per note and rate; the note's value is its lines' nets.
+constexpr const char* cdnr_sql =
+    "SELECT bb.gstin, bb.legal_name, c.cn_no, c.made_at, bb.state, l.gst_rate, sum(l.taxable),"
+    " (SELECT sum(x.amount - x.discount) FROM credit_note_line x WHERE x.cn_no = c.cn_no)"
+    " FROM credit_note c JOIN bill_buyer bb ON bb.bill_no = c.bill_no JOIN credit_note_line l ON l.cn_no = c.cn_no"
+    " WHERE " IN_PERIOD("c.made_at") " GROUP BY c.cn_no, l.gst_rate"
+    " ORDER BY CAST(substr(c.cn_no, 3) AS INTEGER), l.gst_rate";
+
+constexpr const char* credit_note_docs_sql =
+    "SELECT cn_no, CAST(substr(cn_no, 3) AS INTEGER), 0 FROM credit_note WHERE " IN_PERIOD("made_at");
 
 // Driven by the buyers (CROSS JOIN keeps that order): a bill in ten or fewer has one.
 constexpr const char* b2b_sql =
@@ -175,31 +191,40 @@ public:
         file.commit();
     }
 
+    // Credit notes as the tool takes them: to registered buyers in cdnr, per note and rate;
+    // cdnur is for notes on large inter-state sales to consumers and on exports, which this
+    // shop does not make, so it has its headings only. Notes to consumers are netted in b2cs.
+    void credit_notes()
+    {
+        CsvFile cdnr = open(QStringLiteral("cdnr.csv"));
+        row(cdnr, {"GSTIN/UIN of Recipient", "Receiver Name", "Note Number", "Note Date", "Note Type",
+                   "Place Of Supply", "Reverse Charge", "Note Supply Type", "Note Value", "Applicable % of Tax Rate",
+                   "Rate", "Taxable Value", "Cess Amount"});
+        Statement st = period_query(db_, cdnr_sql, period_);
+        while (st.step())
+            row(cdnr, {st.text(0), st.text(1), st.text(2), invoice_date(st.text(3)), QStringLiteral("C"),
+                       place_of_supply_text(st.text(4)), QStringLiteral("N"), QStringLiteral("Regular B2B"),
+                       paise_text(st.integer(7)), QString(), rate_text(st.integer(5)), paise_text(st.integer(6)), cess});
+        cdnr.commit();
+        CsvFile cdnur = open(QStringLiteral("cdnur.csv"));
+        row(cdnur, {"UR Type", "Note Number", "Note Date", "Note Type", "Place Of Supply", "Note Value",
+                    "Applicable % of Tax Rate", "Rate", "Taxable Value", "Cess Amount"});
+        cdnur.commit();
+    }
+
     void docs()
     {
         CsvFile file = open(QStringLiteral("docs.csv"));
         row(file, {"Nature of Document", "Sr. No. From", "Sr. No. To", "Total Number", "Cancelled"});
-        Statement st = period_query(db_, docs_sql, period_);
-        QString first, last;
-        std::int64_t first_serial = 0, last_serial = 0;
-        int total = 0;
-        while (st.step()) {
-            const std::int64_t serial = st.integer(1);
-            if (total == 0 || serial < first_serial) {
-                first_serial = serial;
-                first = st.text(0);
-            }
-            if (total == 0 || serial > last_serial) {
-                last_serial = serial;
-                last = st.text(0);
-            }
-            ++total;
-            summary_.cancelled += st.integer(2) != 0 ? 1 : 0;
-        }
-        live_ = total - summary_.cancelled;
-        if (total > 0)
-            row(file, {QStringLiteral("Invoices for outward supply"), first, last, int_text(total),
-                       int_text(summary_.cancelled)});
+        const Series bills = series(docs_sql);
+        summary_.cancelled = bills.cancelled;
+        live_ = bills.total - bills.cancelled;
+        const Series notes = series(credit_note_docs_sql);
+        summary_.credit_notes = notes.total;
+        for (const auto& [nature, s] : {std::pair{QStringLiteral("Invoices for outward supply"), bills},
+                                        std::pair{QStringLiteral("Credit Note"), notes}})
+            if (s.total > 0)
+                row(file, {nature, s.first, s.last, int_text(s.total), int_text(s.cancelled)});
         file.commit();
     }
 
@@ -223,6 +248,34 @@ public:
     void count_itemised() { summary_.bills = live_ - summary_.before_ledger; }
 
 private:
+    struct Series {
+        QString first, last;
+        int total = 0, cancelled = 0;
+    };
+
+    // The first and last number of a series (by their serials, not their texts) as the rows
+    // (number, serial, cancelled) stream by, without a sort, and how many there are.
+    Series series(const char* sql)
+    {
+        Series s;
+        std::int64_t first_serial = 0, last_serial = 0;
+        Statement st = period_query(db_, sql, period_);
+        while (st.step()) {
+            const std::int64_t serial = st.integer(1);
+            if (s.total == 0 || serial < first_serial) {
+                first_serial = serial;
+                s.first = st.text(0);
+            }
+            if (s.total == 0 || serial > last_serial) {
+                last_serial = serial;
+                s.last = st.text(0);
+            }
+            ++s.total;
+            s.cancelled += st.integer(2) != 0 ? 1 : 0;
+        }
+        return s;
+    }
+
     CsvFile open(const QString& name)
     {
         summary_.files << name;
@@ -291,6 +344,7 @@ GstReturnSummary write_gst_return(Database& db, const ReturnPeriod& period, cons
     writer.collect_lines();
     writer.b2cs();
     writer.b2b();
+    writer.credit_notes();
     writer.hsn();
     writer.docs();
     writer.before_ledger();

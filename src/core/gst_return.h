@@ -3,16 +3,19 @@
 // The monthly GSTR-1 statement of outward supplies as CSV files in the layouts of the GST
 // portal's offline tool, each file one of its sections, made from the sale-time ledger only:
 //
-//   b2cs.csv        sales to consumers by place of supply and rate
+//   b2cs.csv        sales to consumers by place of supply and rate, net of their credit notes
 //   b2b.csv         sales to registered buyers, per invoice and rate
-//   hsn(b2b).csv,   the HSN summary of each, by HSN and rate
+//   cdnr.csv        credit notes to registered buyers, per note and rate
+//   cdnur.csv       credit notes to unregistered buyers that b2cs cannot take (none here)
+//   hsn(b2b).csv,   the HSN summary of each, by HSN and rate, net of the credit notes
 //   hsn(b2c).csv
-//   docs.csv        the bill numbers issued, the cancelled ones counted
+//   docs.csv        the bill and credit-note numbers issued, the cancelled bills counted
 //   bills_before_ledger.csv   bills of the period that have no ledger lines, only when some
 //                             exist: they cannot be itemised and are listed, not guessed
 //
 // Amounts are written with two decimals from whole paise, so every table adds up to the
-// ledger to the paisa. Cancelled bills count in docs only.
+// ledger to the paisa. Cancelled bills count in docs only. A credit note counts in the period
+// it was made, whatever the month of its bill.
 
 #include <QString>
 #include <QStringList>
@@ -45,6 +48,7 @@ struct GstReturnSummary {
     QStringList files;          // their names, in the order written
     int bills = 0;              // live bills of the period, itemised from the ledger
     int cancelled = 0;
+    int credit_notes = 0;       // made in the period
     int before_ledger = 0;      // listed apart
 };
 

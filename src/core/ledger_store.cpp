@@ -11,19 +11,8 @@ void write_ledger_lines(Database& db, const QString& bill_no, const std::vector<
         "INSERT INTO bill_line(bill_no, position, product_id, description, hsn, quantity, unit_price, gst_rate, "
         "amount, discount, taxable, cgst, sgst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const LedgerLine& line : lines) {
-        st.bind(1, bill_no)
-            .bind(2, line.position)
-            .bind(3, line.product_id)
-            .bind(4, line.description)
-            .bind(5, line.hsn)
-            .bind(6, line.quantity)
-            .bind(7, line.unit_price)
-            .bind(8, line.gst_rate)
-            .bind(9, line.tax.amount)
-            .bind(10, line.tax.discount)
-            .bind(11, line.tax.taxable)
-            .bind(12, line.tax.cgst)
-            .bind(13, line.tax.sgst);
+        st.bind(1, bill_no).bind(2, line.position);
+        bind_line_figures(st, 3, line);
         st.run();
         st.reset();
     }
@@ -39,13 +28,7 @@ std::vector<LedgerLine> read_ledger_lines(Database& db, const QString& bill_no)
         LedgerLine& line = lines.emplace_back();
         line.bill_no = bill_no;
         line.position = static_cast<int>(st.integer(0));
-        line.product_id = st.text(1);
-        line.description = st.text(2);
-        line.hsn = st.text(3);
-        line.quantity = st.integer(4);
-        line.unit_price = st.integer(5);
-        line.gst_rate = st.integer(6);
-        line.tax = {st.integer(7), st.integer(8), st.integer(9), st.integer(10), st.integer(11)};
+        read_line_figures(st, 1, line);
     }
     return lines;
 }

@@ -10,6 +10,7 @@
 // paise. A bill keeps its lines when it is cancelled (table cancelled_bill). Bills stored
 // before the ledger existed have no lines and are listed in bill_before_ledger.
 
+#include "core/database.h"
 #include "core/gst.h"
 
 #include <QString>
@@ -32,6 +33,38 @@ struct LedgerLine {
 
     bool operator==(const LedgerLine&) const = default;
 };
+
+// The eleven columns a sold line and a returned line share (product_id, description, hsn,
+// quantity, unit_price, gst_rate, amount, discount, taxable, cgst, sgst), bound to the
+// parameters or read from the columns from `first` on.
+template <typename Line>
+void bind_line_figures(Statement& st, int first, const Line& line)
+{
+    st.bind(first, line.product_id)
+        .bind(first + 1, line.description)
+        .bind(first + 2, line.hsn)
+        .bind(first + 3, line.quantity)
+        .bind(first + 4, line.unit_price)
+        .bind(first + 5, line.gst_rate)
+        .bind(first + 6, line.tax.amount)
+        .bind(first + 7, line.tax.discount)
+        .bind(first + 8, line.tax.taxable)
+        .bind(first + 9, line.tax.cgst)
+        .bind(first + 10, line.tax.sgst);
+}
+
+template <typename Line>
+void read_line_figures(const Statement& st, int first, Line& line)
+{
+    line.product_id = st.text(first);
+    line.description = st.text(first + 1);
+    line.hsn = st.text(first + 2);
+    line.quantity = st.integer(first + 3);
+    line.unit_price = st.integer(first + 4);
+    line.gst_rate = st.integer(first + 5);
+    line.tax = {st.integer(first + 6), st.integer(first + 7), st.integer(first + 8), st.integer(first + 9),
+                st.integer(first + 10)};
+}
 
 // The lines of `bill_no` replaced by `lines` (a bill saved again keeps only its last lines).
 void write_ledger_lines(Database& db, const QString& bill_no, const std::vector<LedgerLine>& lines);

@@ -1,5 +1,6 @@
 #include "core/open_bill.h"
 
+#include "core/bill_codecs.h"
 #include "core/numbers.h"
 #include "core/text_rules.h"
 
@@ -53,14 +54,41 @@ QString printed_description(const QString& description)
     return drop_control_chars(line.replace(u'\n', u'-'));
 }
 
+namespace {
+
+QString set_off_mode(const SetOff& set_off)
+{
+    return QStringLiteral("Credit note ") + set_off.cn_no;
+}
+
+// What the bill's own mode pays after the set-off.
+Paise left_to_pay(const OpenBill& bill)
+{
+    return net_total_paise(bill) - bill.set_off->amount;
+}
+
+} // namespace
+
 QString payment_method_text(const OpenBill& bill)
 {
-    return payment_method_text(bill.payment, bill.net_total);
+    if (!bill.set_off)
+        return payment_method_text(bill.payment, bill.net_total);
+    QString text = write_single_payment(set_off_mode(*bill.set_off), to_rupees(bill.set_off->amount));
+    const Paise left = left_to_pay(bill);
+    if (left > 0)
+        text += u'\n' + payment_method_text(bill.payment, to_rupees(left));
+    return text;
 }
 
 QStringList receipt_payment_details(const OpenBill& bill)
 {
-    return receipt_payment_details(bill.payment, bill.net_total);
+    if (!bill.set_off)
+        return receipt_payment_details(bill.payment, bill.net_total);
+    QStringList details{set_off_mode(*bill.set_off) + u'-' + round_trip_text(to_rupees(bill.set_off->amount))};
+    const Paise left = left_to_pay(bill);
+    if (left > 0)
+        details += receipt_payment_details(bill.payment, to_rupees(left));
+    return details;
 }
 
 std::optional<PrintRefusal> print_refusal(const OpenBill& bill)

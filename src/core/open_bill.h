@@ -6,6 +6,7 @@
 #include "core/bill.h"
 #include "core/bill_payment.h"
 #include "core/buyer.h"
+#include "core/credit_note.h"
 #include "core/gst.h"
 #include "core/ledger_store.h"
 
@@ -25,6 +26,10 @@ struct OpenBill {
     double net_total = 0.0;  // unrounded, as the last accepted discount left it
     Payment payment;
     Buyer buyer;  // a registered business; empty for a consumer
+    // An exchange: goods of an earlier bill taken back in this visit, their credit note set
+    // against this bill when it is saved; set_off is what the save set against it.
+    std::optional<ReturnRequest> exchange;
+    std::optional<SetOff> set_off;
 };
 
 // The net total as the bill row stores it and the receipt prints it (two-place rounded), in paise.
@@ -41,7 +46,10 @@ std::vector<LedgerLine> ledger_lines(const OpenBill& bill, const QString& bill_n
 // characters.
 QString printed_description(const QString& description);
 
-// The stored payment_method text and the receipt's payment entries.
+// The stored payment_method text and the receipt's payment entries. With a set-off the credit
+// note comes first, "Credit note CN0000003: 300", and the bill's own mode pays what is left:
+// a single mode that amount ("Cash: 848.2"), a split its two entries as typed; nothing more
+// when the note covers the bill.
 QString payment_method_text(const OpenBill& bill);
 QStringList receipt_payment_details(const OpenBill& bill);
 

@@ -196,6 +196,70 @@ CREATE TABLE bill_buyer(
     state TEXT NOT NULL) WITHOUT ROWID;
 )sql";
 
+// Goods taken back: one credit note per return, numbered in its own series, with the original
+// bill's number and date, and its lines as the ledger sold them (bill_position is the ledger
+// line; NULL for a bill stored before the ledger, returned by product at today's price). The
+// note's total is refund (paid out in refund_mode) plus set_off (set against against_bill, the
+// bill of an exchange). Money in paise.
+constexpr const char* credit_note_sql = R"sql(
+CREATE TABLE credit_note(
+    cn_no TEXT PRIMARY KEY,
+    made_at TEXT NOT NULL,
+    e_id INTEGER,
+    bill_no TEXT NOT NULL,
+    bill_date TEXT NOT NULL,
+    refund_mode TEXT NOT NULL,
+    refund INTEGER NOT NULL,
+    set_off INTEGER NOT NULL,
+    against_bill TEXT,
+    before_ledger INTEGER NOT NULL) WITHOUT ROWID;
+CREATE INDEX credit_note_bill ON credit_note(bill_no);
+CREATE INDEX credit_note_against_bill ON credit_note(against_bill) WHERE against_bill IS NOT NULL;
+CREATE INDEX credit_note_serial_number ON credit_note(CAST(substr(cn_no, 3) AS INTEGER));
+CREATE TABLE credit_note_line(
+    cn_no TEXT NOT NULL,
+    position INTEGER NOT NULL,
+    bill_position INTEGER,
+    product_id TEXT NOT NULL,
+    description TEXT NOT NULL,
+    hsn TEXT NOT NULL,
+    quantity INTEGER NOT NULL,
+    unit_price INTEGER NOT NULL,
+    gst_rate INTEGER NOT NULL,
+    amount INTEGER NOT NULL,
+    discount INTEGER NOT NULL,
+    taxable INTEGER NOT NULL,
+    cgst INTEGER NOT NULL,
+    sgst INTEGER NOT NULL,
+    PRIMARY KEY (cn_no, position)) WITHOUT ROWID;
+)sql";
+
+// The closed days (Z reports): where each day ended in every series, the float and the cash
+// counted, and the figures as printed. A closed day is part of the books: the store itself
+// refuses to change or delete one.
+constexpr const char* day_close_sql = R"sql(
+CREATE TABLE day_close(
+    z_no INTEGER PRIMARY KEY,
+    closed_at TEXT NOT NULL,
+    e_id INTEGER,
+    last_bill_serial INTEGER NOT NULL,
+    last_credit_note_serial INTEGER NOT NULL,
+    last_no_sale INTEGER NOT NULL,
+    opening_float INTEGER NOT NULL,
+    counted_cash INTEGER NOT NULL,
+    figures TEXT NOT NULL);
+CREATE TRIGGER day_close_numbered_once BEFORE INSERT ON day_close
+WHEN EXISTS (SELECT 1 FROM day_close WHERE z_no = new.z_no) BEGIN
+    SELECT RAISE(ABORT, 'a closed day is never replaced');
+END;
+CREATE TRIGGER day_close_kept BEFORE UPDATE ON day_close BEGIN
+    SELECT RAISE(ABORT, 'a closed day is never changed');
+END;
+CREATE TRIGGER day_close_not_deleted BEFORE DELETE ON day_close BEGIN
+    SELECT RAISE(ABORT, 'a closed day is never deleted');
+END;
+)sql";
+
 // The bills of a month found through its "yyyyMM" (dates are stored "dd-MM-yyyy ..."), for the
 // monthly tax returns: a month's bills are read without a pass over every bill.
 constexpr const char* month_index_sql = R"sql(
@@ -206,9 +270,10 @@ CREATE INDEX IF NOT EXISTS cancelled_bill_month ON cancelled_bill((substr(date, 
 // What takes a store of version N to N + 1, each step in one transaction: version 0 (a store
 // made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
 // counter's held bills and drawer log, version 3 the inventory search index and the
-// out-of-stock index, version 4 the bills' buyers, version 5 the month indexes.
-constexpr std::array<const char*, schema_version> migrations{indexes_sql, ledger_sql, counter_sql,
-                                                             search_index_sql, buyer_sql, month_index_sql};
+// out-of-stock index, version 4 the bills' buyers, version 5 the credit notes, version 6 the
+// closed days, version 7 the month indexes.
+constexpr std::array<const char*, schema_version> migrations{
+    indexes_sql, ledger_sql, counter_sql, search_index_sql, buyer_sql, credit_note_sql, day_close_sql, month_index_sql};
 
 // Everything the migrations build over the tables, for a bulk load to build once at the end.
 constexpr const char* derived_sql = R"sql(

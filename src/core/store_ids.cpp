@@ -1,6 +1,7 @@
 #include "core/store_ids.h"
 
 #include "core/database.h"
+#include "core/document_numbers.h"
 
 #include <algorithm>
 
@@ -31,15 +32,11 @@ QString get_bill_number(Database& db)
 {
     // The serial is compared as a number, not as text: "GQP10000000" sorts below "GQP9999999"
     // as text, and taking the text maximum would hand out an existing bill number again.
-    // Cancelled bills keep their numbers.
-    return bill_number(std::max(max_of(db, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM bill"),
-                                max_of(db, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM cancelled_bill"))
-                       + 1);
-}
-
-QString bill_number(std::int64_t serial)
-{
-    return QStringLiteral("GQP") + QString::number(serial).rightJustified(7, QLatin1Char('0'));
+    // Cancelled bills keep their numbers. The serial starts after the three letters of the
+    // prefix, as the serial-number indexes read it.
+    const std::int64_t highest = std::max(max_of(db, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM bill"),
+                                          max_of(db, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM cancelled_bill"));
+    return document_number(DocumentSeries::Bill, highest + 1);
 }
 
 } // namespace tovel

@@ -20,7 +20,4 @@ std::int64_t get_available_emp_id(Database& db);
 // serial is taken numerically and written with more digits.
 QString get_bill_number(Database& db);
 
-// The bill number of a serial: "GQP" and the serial zero-padded to seven digits.
-QString bill_number(std::int64_t serial);
-
 } // namespace tovel

@@ -1,8 +1,12 @@
 #include "core/tax_invoice.h"
 
 #include "core/amount_words.h"
+#include "core/atomic_file.h"
 #include "core/database.h"
+#include "core/document_numbers.h"
 #include "core/gstin.h"
+
+#include <QDir>
 
 namespace tovel {
 
@@ -59,6 +63,16 @@ TaxInvoice gather_tax_invoice(Database& db, const Json& config, const QString& b
     invoice.round_off = invoice.payable - invoice.total;
     invoice.amount_in_words = amount_in_words(invoice.payable);
     return invoice;
+}
+
+void archive_tax_invoice(const QString& docs_dir, const QString& bill_no, const QByteArray& pdf)
+{
+    if (document_series(bill_no) != DocumentSeries::Bill)
+        throw TaxInvoiceError("\"" + bill_no.toStdString() + "\" is no bill number.");
+    QString error;
+    if (!QDir().mkpath(docs_dir) || !write_file_atomically(QDir(docs_dir).filePath(bill_no + ".pdf"), pdf, &error))
+        throw TaxInvoiceError("Cannot write the tax invoice of " + bill_no.toStdString() + " in " + docs_dir.toStdString()
+                              + ": " + error.toStdString());
 }
 
 } // namespace tovel

@@ -48,4 +48,9 @@ TaxInvoice gather_tax_invoice(Database& db, const Json& config, const QString& b
 // To the nearest rupee, halves up: 10049 -> 10000, 10050 -> 10100.
 Paise rounded_to_rupee(Paise paise);
 
+// Keeps the first print of a bill's invoice beside its receipt, as <docs_dir>/<bill_no>.pdf,
+// replacing an earlier one in one step, the folder made when missing. Throws TaxInvoiceError
+// for a text that is no bill number or when the file cannot be written.
+void archive_tax_invoice(const QString& docs_dir, const QString& bill_no, const QByteArray& pdf);
+
 } // namespace tovel

@@ -3,84 +3,12 @@
 #include "core/gst.h"
 #include "core/numbers.h"
 #include "core/open_bill.h"
-#include "core/text_rules.h"
+#include "custom_generators/receipt_pieces.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace tovel {
 namespace {
-
-// ESC/POS commands.
-const QByteArray kInit("\x1b\x40");
-const QByteArray kCentre("\x1b\x61\x01");
-const QByteArray kLeft("\x1b\x61\x00", 3);
-const QByteArray kBoldOn("\x1b\x45\x01");
-const QByteArray kBoldOff("\x1b\x45\x00", 3);
-const QByteArray kDoubleSize("\x1b\x21\x30");
-const QByteArray kNormal("\x1b\x21\x00", 3);
-const QByteArray kDoubleHeight("\x1b\x21\x12");
-const QByteArray kEmphasised("\x1b\x21\x08");
-const QByteArray kCut("\x1d\x56\x41\x10");
-const QByteArray kLf("\n");
-
-constexpr int kLineWidth = 48;
-const QByteArray kRule = QByteArray(kLineWidth, '-') + kLf;
-const QByteArray kBox = "+" + QByteArray(kLineWidth - 2, '-') + "+";
-const QByteArray kSeparator = "|" + QByteArray(kLineWidth - 2, '-') + "|" + kLf;
-
-// Amounts wider than this are printed in scientific form so that they fit their column.
-constexpr int kAmountChars = 8;
-
-// Widths count characters, not UTF-16 units, so that a mode name outside the BMP lines up.
-int char_count(const QString& s)
-{
-    return static_cast<int>(s.toUcs4().size());
-}
-
-QString align_left(const QString& s, int width)
-{
-    return s + QString(std::max(0, width - char_count(s)), QLatin1Char(' '));
-}
-
-QString align_right(const QString& s, int width)
-{
-    return QString(std::max(0, width - char_count(s)), QLatin1Char(' ')) + s;
-}
-
-using G = EscPosCmdGenerator;
-
-QByteArray table_line(const QString& f1, const QString& f2, const QString& f3, const QString& f4)
-{
-    const QString line = "| " + align_left(f1, G::col1_end_pos) + " " + align_right(f2, G::col2_end_pos - G::col1_end_pos)
-                         + " " + align_right(f3, G::col3_end_pos - G::col2_end_pos) + " "
-                         + align_right(f4, G::col4_end_pos - G::col3_end_pos) + " |\n";
-    return line.toUtf8();
-}
-
-QString column_text(double value)
-{
-    return fitted2_text(value, kAmountChars);
-}
-
-QString column_text(Paise value)
-{
-    return column_text(to_rupees(value));
-}
-
-QByteArray half_rates_text(double gst)
-{
-    const QString half = round2_text(gst / 2);
-    return ("CGST@" + half + "% SGST@" + half + "%").toUtf8();
-}
-
-struct RateGroup {
-    double rate;
-    Paise taxable_amt = 0;
-    Paise cgst = 0;
-    Paise sgst = 0;
-    Paise total = 0;  // the net amounts of the group's lines
-};
 
 struct Row {
     std::int64_t id;
@@ -117,7 +45,7 @@ std::int64_t int_of(const QVariant& value, std::size_t row, const char* what)
 
 Row read_row(const BillRow& r, std::size_t index)
 {
-    return Row{int_of(r.product_id, index, "product id"), drop_control_chars(r.description),
+    return Row{int_of(r.product_id, index, "product id"), r.description,
                int_of(r.qty, index, "quantity"),           real_of(r.price, index, "price"),
                real_of(r.amount, index, "amount"),         real_of(r.gst, index, "GST rate")};
 }
@@ -136,13 +64,6 @@ BillTax rows_tax(const std::vector<Row>& rows, double net)
     }
 }
 
-QString store_detail(const Json& store, const char* key)
-{
-    if (!store.is_object() || !store.contains(key) || !store[key].is_string())
-        throw GeneratorError(std::string("The store detail ") + key + " is missing from the generator settings.");
-    return drop_control_chars(QString::fromStdString(store[key].get<std::string>()));
-}
-
 // "<mode>-<amount>": the amount is all that follows the first hyphen, so that the minus of an
 // exponent (2.2737367544323206e-13) stays part of it.
 QByteArray payment_line(const QString& entry)
@@ -157,9 +78,7 @@ QByteArray payment_line(const QString& entry)
     // A negative split amount ("Card--5") is a bill that the print checks should have stopped.
     if (*amount < 0)
         throw GeneratorError(QStringLiteral("The payment amount of \"%1\" is negative.").arg(entry).toStdString());
-    return ("  " + align_left(drop_control_chars(entry.left(hyphen)), G::col1_end_pos) + " "
-            + align_right(round2_text(*amount), G::col4_end_pos - G::col1_end_pos) + "\n")
-        .toUtf8();
+    return receipt::payment_line(entry.left(hyphen), round2_text(*amount));
 }
 
 } // namespace
@@ -198,19 +117,6 @@ EscPosCmdGenerator::EscPosCmdGenerator(const OpenBill& bill, const GeneratorSett
     net_total_ = bill.net_total;
 }
 
-std::vector<QByteArray>& EscPosCmdGenerator::add_row_to_commands(std::int64_t id, const QString& desc,
-                                                                 std::int64_t qty, double price, double total,
-                                                                 double gst, Paise taxable,
-                                                                 std::vector<QByteArray>& commands)
-{
-    commands.push_back(
-        table_line(int_text(id).rightJustified(7, QLatin1Char('0')), int_text(qty), column_text(price), column_text(total)));
-    commands.push_back(("  " + desc + "\n").toUtf8());
-    commands.push_back("  Taxable Value: " + column_text(taxable).toUtf8() + " " + half_rates_text(gst) + kLf);
-    commands.push_back(kSeparator);
-    return commands;
-}
-
 std::vector<QByteArray> EscPosCmdGenerator::generate_esc_pos_cmds() const
 {
     std::vector<Row> rows;
@@ -227,112 +133,32 @@ std::vector<QByteArray> EscPosCmdGenerator::generate_esc_pos_cmds() const
     std::vector<QByteArray> payment_lines;
     for (const QString& entry : payment_details_)
         payment_lines.push_back(payment_line(entry));
+    const receipt::StoreDetails store = receipt::store_details(store_);
 
-    std::vector<QByteArray> c;
+    receipt::Receipt c;
     c.reserve(29 + 4 * rows.size() + 14 + 5 + 16 + 3 * 4);
-
-    // Header.
-    c.push_back(kInit);
-    c.push_back(kCentre);
-    c.push_back(kDoubleSize);
-    c.push_back(store_detail(store_, "store_name").toUtf8());
-    c.push_back(kLf + kNormal);
-    c.push_back(store_detail(store_, "store_address1").toUtf8());
-    c.push_back(kLf);
-    c.push_back(store_detail(store_, "store_address2").toUtf8());
-    c.push_back(kLf);
-    c.push_back(("Phone: " + store_detail(store_, "store_phone")).toUtf8());
-    c.push_back(kLf);
-    c.push_back(("GSTIN: " + store_detail(store_, "store_gstin")).toUtf8());
-    c.push_back(kLf);
-    c.push_back(kLeft);
-    c.push_back(kRule);
-    c.push_back(kCentre);
-    c.push_back(kBoldOn);
-    c.push_back(kDoubleSize);
-    c.push_back("TAX INVOICE" + kLf);
-    c.push_back(kNormal);
-    c.push_back(kBoldOff);
-    c.push_back(kLeft);
-    c.push_back(kRule);
+    receipt::add_header(c, store, "TAX INVOICE");
     const QString date = clock_.now().toString(QStringLiteral("dd/MM/yyyy-HH:mm:ss"));
-    c.push_back((" Bill No: " + drop_control_chars(bill_no_) + " Date: " + date + "\n").toUtf8());
-    c.push_back((" Cashier: " + drop_control_chars(value_text(emp_id_)) + "\n").toUtf8());
-    c.push_back(kBoldOn + kBox + kLf);
-    c.push_back("| id                  Qty     Price      Total |" + kLf);
-    c.push_back(kSeparator);
-    c.push_back(kBoldOff + kLeft);
+    receipt::add_info_line(c, "Bill No: " + bill_no_ + " Date: " + date);
+    receipt::add_info_line(c, "Cashier: " + value_text(emp_id_));
+    receipt::add_items_head(c);
 
-    // Rows, with the tax breakup grouped by rate in the order the rates first occur.
-    std::vector<RateGroup> groups;
+    std::vector<double> rates;
     std::int64_t qty_sum = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
-        const LineTax& line = tax.lines[i];
-        add_row_to_commands(r.id, r.desc, r.qty, r.price, r.amount, r.gst, line.taxable, c);
-        auto g = std::find_if(groups.begin(), groups.end(), [&](const RateGroup& x) { return x.rate == r.gst; });
-        if (g == groups.end())
-            g = groups.insert(groups.end(), RateGroup{r.gst});
-        g->taxable_amt += line.taxable;
-        g->cgst += line.cgst;
-        g->sgst += line.sgst;
-        g->total += line.net();
+        receipt::add_item(c, {r.id, r.desc, r.qty, r.price, r.amount, tax.lines[i].taxable,
+                              receipt::half_rates_label(r.gst)});
+        rates.push_back(r.gst);
         qty_sum += r.qty;
     }
-
-    // Summary.
-    c.push_back(("  Discount: " + round2_text(discount_) + "\n").toUtf8());
-    c.push_back(kSeparator + kBoldOn);
-    c.push_back(kDoubleHeight);
-    c.push_back(kCentre);
-    c.push_back(("  Items: " + int_text(static_cast<std::int64_t>(rows.size())) + "    Qty: " + int_text(qty_sum)
-                 + "    NetTotal: " + round2_text(net) + "\n")
-                    .toUtf8());
-    c.push_back(kLeft);
-    c.push_back(kNormal);
-    c.push_back(kBoldOn);
-    c.push_back(kBox + kLf + kLf);
-    c.push_back("<-------------GST Breakup Details-------------->" + kLf);
-    c.push_back(kBox + kLf);
-    c.push_back("| Taxable Value      CGST      SGST      Total |" + kLf);
-    c.push_back(kSeparator);
-    c.push_back(kBoldOff);
-
-    for (const RateGroup& g : groups) {
-        c.push_back("  " + half_rates_text(g.rate) + kLf);
-        c.push_back(table_line(column_text(g.taxable_amt), column_text(g.cgst), column_text(g.sgst),
-                               column_text(g.total)));
-        c.push_back(kSeparator);
-    }
-
-    // Totals line.
-    c.push_back(kBoldOn);
-    c.push_back(kEmphasised);
-    c.push_back(table_line(column_text(tax.taxable()), column_text(tax.cgst()), column_text(tax.sgst()),
-                           column_text(tax.net_total())));
-    c.push_back(kBoldOff);
-    c.push_back(kBox + kLf);
-
-    // Payment and footer.
-    c.push_back(kLf);
-    c.push_back(kRule);
-    c.push_back(kCentre);
-    c.push_back(kBoldOn);
-    c.push_back("Payment Details" + kLf);
-    c.push_back(kRule);
-    c.push_back(kBoldOff);
-    c.push_back(kLeft);
-    QByteArray payments;
-    for (const QByteArray& line : payment_lines)
-        payments += line;
-    c.push_back(payments);
-    c.push_back(kRule + kLf);
-    c.push_back(kCentre);
-    c.push_back(kBoldOn);
-    c.push_back("Thank you for your business!" + kLf);
-    c.push_back(kBoldOff);
-    c.push_back(kLeft);
-    c.push_back(kCut);
+    receipt::add_summary(c, {round2_text(discount_), static_cast<std::int64_t>(rows.size()), qty_sum,
+                             QStringLiteral("NetTotal"), round2_text(net)});
+    receipt::add_tax_breakup(c, "GST Breakup Details", receipt::group_by_rate(rates, tax.lines),
+                             receipt::half_rates_label,
+                             {tax.taxable(), tax.cgst(), tax.sgst(), tax.net_total()});
+    receipt::add_payments(c, "Payment Details", payment_lines);
+    receipt::add_footer(c);
     return c;
 }
 

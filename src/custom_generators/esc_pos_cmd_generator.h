@@ -42,13 +42,6 @@ struct BillRow {
 // Text is sent as UTF-8 and no code page is selected on the printer.
 class EscPosCmdGenerator {
 public:
-    // Field widths of a table line: 10 left-aligned, then 12, 9 and 10 right-aligned; a
-    // payment amount is right-aligned in col4_end_pos - col1_end_pos = 31.
-    static constexpr int col1_end_pos = 10;
-    static constexpr int col2_end_pos = 22;
-    static constexpr int col3_end_pos = 31;
-    static constexpr int col4_end_pos = 41;
-
     // bill_no: the bill number printed in the header. emp_id: the cashier's id, a number or a
     // text, printed as it is. table_data: the bill rows in bill order. discount: bill total
     // minus net total, in rupees. payment_details: one or two entries "<mode>-<amount>"
@@ -70,12 +63,6 @@ public:
     // is negative ("Card--5"), when a payment entry has no hyphen, or when a store detail is
     // missing from the settings.
     std::vector<QByteArray> generate_esc_pos_cmds() const;
-
-    // Appends the four strings of one bill row (item line, description, its taxable value after
-    // its share of the bill discount with the half rates, separator) to `commands` and returns it.
-    static std::vector<QByteArray>& add_row_to_commands(std::int64_t id, const QString& desc, std::int64_t qty,
-                                                        double price, double total, double gst, Paise taxable,
-                                                        std::vector<QByteArray>& commands);
 
 private:
     QString bill_no_;

@@ -50,6 +50,24 @@ TEST(CashDrawer, APaymentTakesCashWhollyOrInPart)
         EXPECT_EQ(takes_cash(c.payment), c.cash) << c.what;
 }
 
+TEST(CashDrawer, ACreditNoteRefundedInCashOpensIt)
+{
+    struct Case {
+        const char* mode;
+        Paise refund;
+        bool cash;
+    };
+    const Case cases[] = {{"Cash", 83241, true}, {"cash", 1, true}, {"Cash", 0, false},
+                          {"Card", 83241, false}, {"UPI/wallet", 83241, false}};
+    for (const Case& c : cases) {
+        CreditNote note;
+        note.refund_mode = QString::fromUtf8(c.mode);
+        note.refund = c.refund;
+        note.set_off = 500;
+        EXPECT_EQ(refunds_cash(note), c.cash) << c.mode << " " << c.refund;
+    }
+}
+
 TEST(CashDrawer, ThePulseIsEscP0_25_250)
 {
     EXPECT_EQ(drawer_pulse, QByteArray::fromHex("1b700019fa"));

@@ -2,6 +2,7 @@
 
 #include "core/bill_store.h"
 #include "core/buyer.h"
+#include "core/credit_note_store.h"
 #include "core/csv_file.h"
 #include "core/gst.h"
 #include "core/ledger_store.h"
@@ -70,6 +71,26 @@ protected:
         db.prepare("INSERT INTO bill_before_ledger VALUES (?)").bind(1, bill_no).run();
     }
 
+    // A credit note for whole lines of a bill, each given back as it was sold.
+    void refund(const QString& cn_no, const QString& made_at, const QString& bill_no, std::vector<int> positions)
+    {
+        CreditNote note;
+        note.cn_no = cn_no;
+        note.made_at = made_at;
+        note.e_id = QStringLiteral("2");
+        note.bill_no = bill_no;
+        note.bill_date = made_at;
+        note.refund_mode = QStringLiteral("Cash");
+        const std::vector<LedgerLine> sold = read_ledger_lines(db, bill_no);
+        for (const int p : positions) {
+            const LedgerLine& l = sold[static_cast<std::size_t>(p - 1)];
+            note.lines.push_back({static_cast<int>(note.lines.size() + 1), p, l.product_id, l.description, l.hsn,
+                                  l.quantity, l.unit_price, l.gst_rate, l.tax});
+        }
+        note.refund = note.total();
+        write_credit_note(db, note);
+    }
+
     void cancel(const QString& bill_no)
     {
         cancel_bills(db, {bill_no}, QDateTime(QDate(2026, 12, 31), QTime(9, 0)), QStringLiteral("1"));
@@ -108,21 +129,28 @@ TEST_F(GstReturnTest, EachFileHoldsItsOwnBills)
     cancel("GQP0000015");
     sell_before_ledger("GQP0000009", "02-11-2026 11:00:00", 1797.3000000000002);
     sell("GQP0000016", "01-12-2026 09:00:00", {{100000, 500}});                        // the month after
+    sell("GQP0000017", "02-12-2026 09:00:00", {{100000, 500}});
+    // A consumer's 12 % line and the buyer's 5 % line given back; a note of the next month on a
+    // bill of this one.
+    refund("CN0000001", "10-11-2026 11:00:00", "GQP0000011", {2});
+    refund("CN0000002", "22-11-2026 16:00:00", "GQP0000013", {2});
+    refund("CN0000003", "01-12-2026 10:00:00", "GQP0000012", {1});
 
     const GstReturnSummary summary = write();
     EXPECT_TRUE(summary.folder.endsWith("/GSTR1_112026"));
     EXPECT_EQ(summary.bills, 4);
     EXPECT_EQ(summary.cancelled, 1);
+    EXPECT_EQ(summary.credit_notes, 2);
     EXPECT_EQ(summary.before_ledger, 1);
-    EXPECT_EQ(summary.files, QStringList({"b2cs.csv", "b2b.csv", "hsn(b2b).csv", "hsn(b2c).csv", "docs.csv",
-                                          "bills_before_ledger.csv"}));
+    EXPECT_EQ(summary.files, QStringList({"b2cs.csv", "b2b.csv", "cdnr.csv", "cdnur.csv", "hsn(b2b).csv",
+                                          "hsn(b2c).csv", "docs.csv", "bills_before_ledger.csv"}));
 
-    // 1050 + 2100 - 100 at 5 %: 3050 holds 145.24 of tax; 560 at 12 % holds 60.00.
+    // 1050 + 2100 - 100 at 5 %: 3050 holds 145.24 of tax; the 12 % sale came back.
     EXPECT_EQ(read(summary, "b2cs.csv"),
               (Rows{{"Type", "Place Of Supply", "Applicable % of Tax Rate", "Rate", "Taxable Value", "Cess Amount",
                      "E-Commerce GSTIN"},
                     {"OE", "29-Karnataka", "", "5", "2904.76", "0.00", ""},
-                    {"OE", "29-Karnataka", "", "12", "500.00", "0.00", ""}}));
+                    {"OE", "29-Karnataka", "", "12", "0.00", "0.00", ""}}));
     EXPECT_EQ(read(summary, "b2b.csv"),
               (Rows{{"GSTIN/UIN of Recipient", "Receiver Name", "Invoice Number", "Invoice date", "Invoice Value",
                      "Place Of Supply", "Reverse Charge", "Applicable % of Tax Rate", "Invoice Type",
@@ -133,22 +161,32 @@ TEST_F(GstReturnTest, EachFileHoldsItsOwnBills)
                      "N", "", "Regular B2B", "", "12", "1000.00", "0.00"},
                     {"33GSPTN0741G1ZF", "Kiran Stores", "GQP0000014", "21-Nov-2026", "336.00", "33-Tamil Nadu", "N",
                      "", "Regular B2B", "", "12", "300.00", "0.00"}}));
+    EXPECT_EQ(read(summary, "cdnr.csv"),
+              (Rows{{"GSTIN/UIN of Recipient", "Receiver Name", "Note Number", "Note Date", "Note Type",
+                     "Place Of Supply", "Reverse Charge", "Note Supply Type", "Note Value", "Applicable % of Tax Rate",
+                     "Rate", "Taxable Value", "Cess Amount"},
+                    {"27AAPFU0939F1ZV", "Acme Traders, Pune", "CN0000002", "22-Nov-2026", "C", "27-Maharashtra", "N",
+                     "Regular B2B", "525.00", "", "5", "500.00", "0.00"}}));
+    EXPECT_EQ(read(summary, "cdnur.csv"),
+              (Rows{{"UR Type", "Note Number", "Note Date", "Note Type", "Place Of Supply", "Note Value",
+                     "Applicable % of Tax Rate", "Rate", "Taxable Value", "Cess Amount"}}));
     const std::vector<std::string> hsn_headings{"HSN", "Description", "UQC", "Total Quantity", "Total Value", "Rate",
                                                 "Taxable Value", "Integrated Tax Amount", "Central Tax Amount",
                                                 "State/UT Tax Amount", "Cess Amount"};
     EXPECT_EQ(read(summary, "hsn(b2b).csv"),
               (Rows{hsn_headings,
                     {"", "Gift wrap", "PCS-PIECES", "1", "336.00", "12", "300.00", "0.00", "18.00", "18.00", "0.00"},
-                    {"6205", "", "PCS-PIECES", "1", "525.00", "5", "500.00", "0.00", "12.50", "12.50", "0.00"},
+                    {"6205", "", "PCS-PIECES", "0", "0.00", "5", "0.00", "0.00", "0.00", "0.00", "0.00"},
                     {"6205", "", "PCS-PIECES", "1", "1120.00", "12", "1000.00", "0.00", "60.00", "60.00", "0.00"}}));
     EXPECT_EQ(read(summary, "hsn(b2c).csv"),
               (Rows{hsn_headings,
-                    {"6109", "", "PCS-PIECES", "2", "560.00", "12", "500.00", "0.00", "30.00", "30.00", "0.00"},
+                    {"6109", "", "PCS-PIECES", "0", "0.00", "12", "0.00", "0.00", "0.00", "0.00", "0.00"},
                     {"6205", "", "PCS-PIECES", "2", "3050.00", "5", "2904.76", "0.00", "72.62", "72.62", "0.00"}}));
     // The cancelled bill and the one before the ledger were issued too.
     EXPECT_EQ(read(summary, "docs.csv"),
               (Rows{{"Nature of Document", "Sr. No. From", "Sr. No. To", "Total Number", "Cancelled"},
-                    {"Invoices for outward supply", "GQP0000009", "GQP0000015", "6", "1"}}));
+                    {"Invoices for outward supply", "GQP0000009", "GQP0000015", "6", "1"},
+                    {"Credit Note", "CN0000001", "CN0000002", "2", "0"}}));
     EXPECT_EQ(read(summary, "bills_before_ledger.csv"),
               (Rows{{"Bill No.", "Date", "Net Total"}, {"GQP0000009", "02-11-2026 11:00:00", "1797.3000000000002"}}));
 }
@@ -209,7 +247,7 @@ TEST_F(GstReturnTest, TablesAgreeWithTheLedgerOverRandomMonths)
     std::mt19937 random(20261221);
     const GstRate rates[] = {0, 250, 500, 1200, 1800, 2800};
     const Buyer buyers[] = {acme, kiran};
-    int serial = 1;
+    int serial = 1, notes = 0;
     for (int month = 1; month <= 12; ++month) {
         const int bills = std::uniform_int_distribution(0, 25)(random);
         for (int b = 0; b < bills; ++b) {
@@ -233,6 +271,11 @@ TEST_F(GstReturnTest, TablesAgreeWithTheLedgerOverRandomMonths)
             sell(no, date, lines, discount, kind < 3 ? buyers[kind % 2] : Buyer{});
             if (kind == 9)
                 cancel(no);
+            // Some sales come back, in their own month or the next.
+            if (kind != 9 && month < 12 && std::uniform_int_distribution(0, 5)(random) == 0)
+                refund(QStringLiteral("CN%1").arg(++notes, 7, 10, QChar(u'0')),
+                       QStringLiteral("28-%1-2026 18:00:00").arg(month + std::uniform_int_distribution(0, 1)(random), 2, 10, QChar(u'0')),
+                       no, {1});
         }
     }
 
@@ -241,15 +284,29 @@ TEST_F(GstReturnTest, TablesAgreeWithTheLedgerOverRandomMonths)
         SCOPED_TRACE(month);
         const GstReturnSummary summary = write(ReturnPeriod::month(2026, month));
 
-        // The ledger's own sums of the live bills of the month, with and without a buyer.
-        std::map<bool, std::array<Paise, 4>> ledger;  // net, taxable, cgst, sgst
-        Statement st = db.prepare(
+        // The ledger's own sums of the live bills of the month and of the month's credit notes,
+        // with and without a buyer.
+        const QString key = QStringLiteral("%1-2026").arg(month, 2, 10, QChar(u'0'));
+        const auto sums = [&](const char* sql) {
+            std::map<bool, std::array<Paise, 4>> by_buyer;  // net, taxable, cgst, sgst
+            Statement st = db.prepare(sql);
+            st.bind(1, key);
+            while (st.step())
+                by_buyer[st.integer(0) != 0] = {st.integer(1), st.integer(2), st.integer(3), st.integer(4)};
+            return by_buyer;
+        };
+        const auto sold = sums(
             "SELECT EXISTS (SELECT 1 FROM bill_buyer bb WHERE bb.bill_no = b.bill_no), sum(l.amount - l.discount),"
             " sum(l.taxable), sum(l.cgst), sum(l.sgst) FROM bill b JOIN bill_line l ON l.bill_no = b.bill_no"
             " WHERE substr(b.date, 4, 7) = ? GROUP BY 1");
-        st.bind(1, QStringLiteral("%1-2026").arg(month, 2, 10, QChar(u'0')));
-        while (st.step())
-            ledger[st.integer(0) != 0] = {st.integer(1), st.integer(2), st.integer(3), st.integer(4)};
+        const auto back = sums(
+            "SELECT EXISTS (SELECT 1 FROM bill_buyer bb WHERE bb.bill_no = c.bill_no), sum(l.amount - l.discount),"
+            " sum(l.taxable), sum(l.cgst), sum(l.sgst) FROM credit_note c JOIN credit_note_line l ON l.cn_no = c.cn_no"
+            " WHERE substr(c.made_at, 4, 7) = ? GROUP BY 1");
+        std::map<bool, std::array<Paise, 4>> ledger;
+        for (const bool b : {false, true})
+            for (std::size_t i = 0; i < 4; ++i)
+                ledger[b][i] = (sold.count(b) ? sold.at(b)[i] : 0) - (back.count(b) ? back.at(b)[i] : 0);
 
         for (const bool to_buyers : {false, true}) {
             std::array<Paise, 4> hsn{};
@@ -279,16 +336,22 @@ TEST_F(GstReturnTest, TablesAgreeWithTheLedgerOverRandomMonths)
                 b2b_value += paise_of(row[4]);
             last_invoice = row[2];
         }
-        EXPECT_EQ(b2b_taxable, ledger[true][1]);
-        EXPECT_EQ(b2b_value, ledger[true][0]);
+        EXPECT_EQ(b2b_taxable, sold.count(true) ? sold.at(true)[1] : 0);
+        EXPECT_EQ(b2b_value, sold.count(true) ? sold.at(true)[0] : 0);
+
+        Paise cdnr_taxable = 0;
+        for (const auto& row : read(summary, "cdnr.csv") | std::views::drop(1))
+            cdnr_taxable += paise_of(row[11]);
+        EXPECT_EQ(cdnr_taxable, back.count(true) ? back.at(true)[1] : 0);
 
         const Rows docs = read(summary, "docs.csv");
-        if (summary.bills + summary.cancelled == 0) {
-            EXPECT_EQ(docs.size(), 1u);
-        } else {
-            ASSERT_EQ(docs.size(), 2u);
+        ASSERT_EQ(docs.size(), 1u + (summary.bills + summary.cancelled > 0) + (summary.credit_notes > 0));
+        if (summary.bills + summary.cancelled > 0) {
             EXPECT_EQ(docs[1][3], std::to_string(summary.bills + summary.cancelled));
             EXPECT_EQ(docs[1][4], std::to_string(summary.cancelled));
+        }
+        if (summary.credit_notes > 0) {
+            EXPECT_EQ(docs.back()[3], std::to_string(summary.credit_notes));
         }
     }
 }

@@ -141,7 +141,8 @@ std::int64_t count(Database& db, const char* sql)
 }
 
 // Every older store is brought to the current version step by step; its bills stay as they
-// were, listed as stored before the ledger, without lines, and it gains the held bills.
+// were, listed as stored before the ledger, without lines, and it gains the held bills and
+// the credit notes.
 TEST(Schema, OlderStoresMigrateStepByStep)
 {
     for (int version : {0, 1}) {
@@ -161,6 +162,10 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
                             " AND name IN ('held_bill', 'held_bill_line', 'no_sale')"),
                   3);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                            " AND name IN ('credit_note', 'credit_note_line')"),
+                  2);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'day_close'"), 3);
         EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"
                             " AND name IN ('bill_month', 'cancelled_bill_month')"),
                   2);
@@ -188,7 +193,8 @@ TEST(Schema, StoreBeforeTheSearchIndexGetsIt)
     create_schema(db);
     db.exec("DROP TRIGGER inventory_search_insert; DROP TRIGGER inventory_search_delete;"
             " DROP TRIGGER inventory_search_update; DROP TABLE inventory_search;"
-            " DROP INDEX inventory_out_of_stock; DROP TABLE bill_buyer; PRAGMA user_version = 3");
+            " DROP INDEX inventory_out_of_stock; DROP TABLE bill_buyer; DROP TABLE credit_note;"
+            " DROP TABLE credit_note_line; DROP TABLE day_close; PRAGMA user_version = 3");
     db.exec("INSERT INTO inventory(product_id, product_name, product_stock) VALUES (7, 'BlueShirt', 0)");
     check_schema(db);
     EXPECT_EQ(user_version(db), schema_version);

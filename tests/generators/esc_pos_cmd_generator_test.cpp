@@ -1,4 +1,5 @@
 #include "custom_generators/esc_pos_cmd_generator.h"
+#include "custom_generators/receipt_pieces.h"
 
 #include "generator_settings_fixture.h"
 #include "support/temp_dir.h"
@@ -293,11 +294,10 @@ TEST_F(ReceiptTest, SameBillTwiceDiffersOnlyInTheDateLine)
     EXPECT_EQ(first, second);
 }
 
-TEST_F(ReceiptTest, AddRowAppendsFourStrings)
+TEST_F(ReceiptTest, AddItemAppendsFourStrings)
 {
-    std::vector<QByteArray> cmds{"x"};
-    auto& out = EscPosCmdGenerator::add_row_to_commands(5, QStringLiteral("Cap"), 3, 99.0, 297.0, 12.0, 23866, cmds);
-    EXPECT_EQ(&out, &cmds);
+    receipt::Receipt cmds{"x"};
+    receipt::add_item(cmds, {5, QStringLiteral("Cap"), 3, 99.0, 297.0, 23866, receipt::half_rates_label(12.0)});
     ASSERT_EQ(cmds.size(), 5u);
     EXPECT_EQ(cmds[1], "| 0000005               3      99.0      297.0 |\n");
     EXPECT_EQ(cmds[3], "  Taxable Value: 238.66 CGST@6.0% SGST@6.0%\n");

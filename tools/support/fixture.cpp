@@ -7,6 +7,7 @@
 #include "core/bill_store.h"
 #include "core/customer_store.h"
 #include "core/database.h"
+#include "core/document_numbers.h"
 #include "core/employee_store.h"
 #include "core/inventory_store.h"
 #include "core/ledger_store.h"
@@ -14,7 +15,6 @@
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/schema.h"
-#include "core/store_ids.h"
 #include "core/text_rules.h"
 
 #include <QDateTime>
@@ -187,7 +187,7 @@ void add_bills(Database& db, Random& rng, std::int64_t count, int items_per_bill
         const double net = total - total * percent / 100.0;
         const FixtureCustomer& c = pick_of(rng, customers);
         when = when.addSecs(pick(rng, 60, 3 * 3600));
-        const QString bill_no = bill_number(n);
+        const QString bill_no = document_number(DocumentSeries::Bill, n);
         insert_bill(db, {bill_no,
                          when.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")), QString::number(pick(rng, 2, cashiers + 1)),
                          c.phone, c.name, c.mail, write_bill_details(items), round_trip_text(total),

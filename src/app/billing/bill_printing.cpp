@@ -4,37 +4,20 @@
 #include "app/billing/bill_window.h"
 
 #include "app/kit/kit.h"
-#include "core/atomic_file.h"
 #include "core/bill_saving.h"
 #include "core/cash_drawer.h"
 #include "core/error_log.h"
+#include "core/raw_printer.h"
+#include "core/receipt_archive.h"
 #include "core/store_ids.h"
 #include "core/tax_invoice.h"
 #include "custom_generators/esc_pos_cmd_generator.h"
 #include "documents/tax_invoice_pdf.h"
-#include "core/raw_printer.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QTreeView>
 
 namespace tovel {
-
-namespace {
-
-// The receipt's command stream or the invoice's PDF, under docs/.
-void write_archive(const QString& path, const std::vector<QByteArray>& commands)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QByteArray bytes;
-    for (const QByteArray& command : commands)
-        bytes += command;
-    QString error;
-    if (!write_file_atomically(path, bytes, &error))
-        throw std::runtime_error("Cannot write " + path.toStdString() + ": " + error.toStdString());
-}
-
-} // namespace
 
 bool BillWindow::print_bill()
 {
@@ -85,14 +68,14 @@ bool BillWindow::generate_thermal_bill()
         const FixedClock receipt_time(unsettled_receipt_time_.value_or(ctx_.clock.now()));
         const EscPosCmdGenerator generator(bill, ctx_.generator_settings, receipt_time);
         std::vector<QByteArray> commands = generator.generate_esc_pos_cmds();
-        write_archive(ctx_.path(QStringLiteral("docs/") + bill.bill_no + QStringLiteral(".txt")), commands);
+        archive_receipt(receipt_archive_dir(ctx_.working_dir), bill.bill_no, commands);
         if (!ctx_.printer)
             throw PrintError("No receipt printer is set up.");
         // The pulse goes with the job only: a reprint of the archive must not open the drawer.
         if (drawer_kick(ctx_.config_data) && takes_cash(bill.payment))
             commands.insert(commands.begin(), drawer_pulse);
         try {
-            ctx_.printer->print(QStringLiteral("test of raw data"), commands);
+            print_receipt(*ctx_.printer, commands);
             unsettled_receipt_time_.reset();
         } catch (const UnsettledPrintError&) {
             unsettled_receipt_time_ = receipt_time.now();
@@ -138,7 +121,7 @@ bool BillWindow::generate_pdf_a5()
     return run_blocking(bill_messages::bill_failed, [this] {
         const QString& no = bill_.stored_no;
         const QByteArray pdf = tax_invoice_pdf(gather_tax_invoice(ctx_.db, ctx_.config_data, no, InvoiceCopy::Original));
-        write_archive(ctx_.path(QStringLiteral("docs/") + no + QStringLiteral(".pdf")), {pdf});
+        archive_tax_invoice(receipt_archive_dir(ctx_.working_dir), no, pdf);
         if (ctx_.a5_printer)
             ctx_.a5_printer->print(QStringLiteral("Tax invoice ") + no, {pdf});
     });

@@ -8,7 +8,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/error_log.h"
-#include "core/receipt_reprint.h"
+#include "core/receipt_archive.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -205,7 +205,7 @@ void Invoice::reprint_bill()
         return;
     for (const QString& bill_no : bills) {
         const ReprintOutcome outcome =
-            ctx_.printer ? reprint_receipt(ctx_.path("docs"), bill_no, *ctx_.printer)
+            ctx_.printer ? reprint_receipt(receipt_archive_dir(ctx_.working_dir), bill_no, *ctx_.printer)
                          : ReprintOutcome{ReprintResult::PrintFailed, "no receipt printer is set up"};
         const ReprintMessage message = reprint_message(bill_no, outcome.result);
         if (!outcome.failure.isEmpty())

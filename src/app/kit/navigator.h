@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <functional>
 
 namespace tovel {
 
@@ -78,6 +79,9 @@ public:
     // The billing window's "Logout": ask "Logout" owned by it; Yes: it is destroyed and the
     // employee sign-in shown with both entries empty.
     virtual void biller_logout() = 0;
+    // The day close form over `owner`, for `e_id` (who is printed on the reports); `after`
+    // runs once the form is closed, whichever way.
+    virtual void day_close(Window* owner, const QString& e_id, std::function<void()> after = {}) = 0;
 
 private:
     std::array<QPointer<Window>, window_slot_count> windows_;

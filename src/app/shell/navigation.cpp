@@ -1,9 +1,12 @@
 #include "app/shell/navigation.h"
 
+#include "app/billing/bill_window.h"
+#include "app/dayclose/day_close_form.h"
 #include "app/kit/prompter.h"
 #include "app/signin/admin_login_page.h"
 #include "app/signin/employee_login_page.h"
 
+#include <QLabel>
 #include <iostream>
 
 namespace tovel {
@@ -130,12 +133,31 @@ void ShellNavigator::browser_logout(Window* browser)
 
 void ShellNavigator::biller_logout()
 {
-    if (!ask_logout(ctx.prompter, window(WindowSlot::Billing)))
+    Window* till = window(WindowSlot::Billing);
+    if (!ask_logout(ctx.prompter, till))
         return;
-    destroy(window(WindowSlot::Billing));
-    if (auto* sign_in = screen<EmployeeLoginPage>())
-        sign_in->clear_entries();
-    show(window(WindowSlot::EmployeeSignIn));
+    const auto leave = [this] {
+        destroy(window(WindowSlot::Billing));
+        if (auto* sign_in = screen<EmployeeLoginPage>())
+            sign_in->clear_entries();
+        show(window(WindowSlot::EmployeeSignIn));
+    };
+    // The end of a shift or of the day: the cashier counts the drawer before going.
+    if (!ctx.prompter.ask(till, QStringLiteral("Day close"),
+                          QStringLiteral("Print the day's report or close the day before you go?"))) {
+        leave();
+        return;
+    }
+    const BillWindow* bill = screen<BillWindow>();
+    day_close(till, bill ? bill->e_id->text() : QString(), leave);
+}
+
+void ShellNavigator::day_close(Window* owner, const QString& e_id, std::function<void()> after)
+{
+    auto* form = new DayCloseForm(owner, ctx, e_id);
+    if (after)
+        QObject::connect(form, &QDialog::finished, form, [after = std::move(after)] { after(); });
+    form->open();
 }
 
 } // namespace tovel

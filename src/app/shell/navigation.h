@@ -54,6 +54,7 @@ public:
     void browser_logout(Window* window) override;
     void back_to_hub(Window* window) override;
     void biller_logout() override;
+    void day_close(Window* owner, const QString& e_id, std::function<void()> after = {}) override;
 
     // Close buttons.
     void root_exit();                      // the start window: ask; Yes: it is destroyed (the program ends)

@@ -23,6 +23,12 @@ AdminPage::AdminPage(Window& window, AppContext& ctx, Navigator& nav)
                                [&nav, hub] { nav.open(WindowSlot::Invoices, hub); });
     settings_btn = image_button(window, "settings_icon_img", L["settings_btn"],
                                 [&nav, hub] { nav.open(WindowSlot::Settings, hub); });
+    day_close_btn = text_button(window, QStringLiteral("Day close"), L["day_close_btn"], [this] { day_close(); });
+}
+
+void AdminPage::day_close()
+{
+    nav_.day_close(&window_, nav_.admin_id);
 }
 
 void AdminPage::Logout()

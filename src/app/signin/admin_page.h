@@ -19,12 +19,15 @@ public:
 
     // Ask "Logout"; Yes: the hub destroyed, the admin sign-in shown with both entries empty.
     void Logout();
+    // The day close form: X and Z reports, signed by the administrator.
+    void day_close();
 
     QPushButton* logout_btn;
     QPushButton* inventory_btn;
     QPushButton* employee_btn;
     QPushButton* invoice_btn;
     QPushButton* settings_btn;
+    QPushButton* day_close_btn;
 
 private:
     Window& window_;

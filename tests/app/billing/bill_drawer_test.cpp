@@ -110,6 +110,7 @@ TEST_F(CashDrawer, NoSaleOpensTheDrawerAndIsLogged)
     // The till reads the drawer setting as it opens.
     drawer(true);
     app.prompter.answer(true);
+    app.prompter.answer(false);  // no day close on the way out
     bill->logout();
     settle();
     sign_in();

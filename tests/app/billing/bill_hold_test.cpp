@@ -72,6 +72,7 @@ TEST_F(BillHold, HoldSignOutAndInAgainAndBringItBack)
     scan(7);
     ASSERT_TRUE(bill->print_bill());
     app.prompter.answer(true);
+    app.prompter.answer(false);  // no day close on the way out
     bill->logout();
     settle();
     sign_in();

@@ -286,6 +286,7 @@ TEST_F(BillWindowTest, LogoutAsksAndDiscardsTheBill)
     EXPECT_TRUE(window->isVisible());
 
     app.prompter.answer(true);
+    app.prompter.answer(false);  // no day close on the way out
     QTest::mouseClick(bill->logout_btn, Qt::LeftButton);
     settle();
     EXPECT_FALSE(app.nav->window(WindowSlot::Billing));

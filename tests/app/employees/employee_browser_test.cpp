@@ -3,6 +3,8 @@
 #include "app/signin/admin_page.h"
 #include "employee_app.h"
 
+#include "app/support/close_button.h"
+
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
@@ -299,20 +301,7 @@ TEST_F(EmployeeBrowser, TheFormsCloseButtonsAskAsTheWindowsCloseButtonDoes)
         QPointer<Window> form = app.nav->window(slot);
         ASSERT_TRUE(form);
         SCOPED_TRACE(form->windowTitle().toStdString());
-        QPushButton* close = nullptr;
-        for (QPushButton* button : form->findChildren<QPushButton*>())
-            if (button->text() == "Close")
-                close = button;
-        ASSERT_TRUE(close);
-        app.prompter.answer(false);
-        QTest::mouseClick(close, Qt::LeftButton);
-        EXPECT_EQ(app.prompter.last().title, "Exit");
-        EXPECT_EQ(app.prompter.last().owner, form.data());
-        EXPECT_TRUE(form);
-        app.prompter.answer(true);
-        QTest::mouseClick(close, Qt::LeftButton);
-        testing::settle();
-        EXPECT_FALSE(form);
+        expect_close_asks_then_closes(app, form);
         EXPECT_TRUE(app.nav->window(WindowSlot::Employees)->isVisible());
     }
 }

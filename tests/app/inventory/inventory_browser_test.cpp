@@ -3,6 +3,7 @@
 #include "inventory_fixture.h"
 
 #include "app/shell/main_screen.h"
+#include "app/support/close_button.h"
 #include "app/inventory/add_product_details.h"
 #include "app/inventory/update_product_details.h"
 
@@ -384,21 +385,7 @@ TEST_F(Browser, TheFormsCloseButtonsAskAsTheWindowsCloseButtonDoes)
             b->update_product(false);
         }
         QPointer<Window> form = app.nav->window(slot);
-        ASSERT_TRUE(form);
-        QPushButton* close = nullptr;
-        for (QPushButton* button : form->findChildren<QPushButton*>())
-            if (button->text() == "Close")
-                close = button;
-        ASSERT_TRUE(close);
-        app.prompter.answer(false);
-        QTest::mouseClick(close, Qt::LeftButton);
-        EXPECT_EQ(app.prompter.last().title, "Exit");
-        EXPECT_EQ(app.prompter.last().owner, form.data());
-        EXPECT_TRUE(form);
-        app.prompter.answer(true);
-        QTest::mouseClick(close, Qt::LeftButton);
-        testing::settle();
-        EXPECT_FALSE(form);
+        expect_close_asks_then_closes(app, form);
     }
 }
 

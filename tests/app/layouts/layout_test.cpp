@@ -89,7 +89,7 @@ TEST(Layouts, EveryScreenHasAllItsWidgets)
         std::size_t count;
     } cases[] = {
         // The sign-ins' "Back" and the forms' "Close" buttons are one more each.
-        {main_layout, 2}, {admin_login_layout, 4}, {admin_hub_layout, 5},
+        {main_layout, 2}, {admin_login_layout, 4}, {admin_hub_layout, 6},
         {employee_login_layout, 4}, {billing_layout, 33}, {inventory_layout, 10},
         {add_product_layout, 19}, {update_product_layout, 18}, {employee_browser_layout, 9},
         {add_employee_layout, 14}, {update_employee_layout, 14}, {invoice_layout, 11},

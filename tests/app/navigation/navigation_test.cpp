@@ -288,8 +288,14 @@ TEST_F(Navigation, BillingLogoutShowsTheEmptySignInAndItsCloseButtonTheStartWind
     EXPECT_EQ(nav.window(WindowSlot::Billing)->windowTitle(), "Tovel  billing Window");
     QPointer<Window> bill = nav.window(WindowSlot::Billing);
     app.prompter.answer(true);
+    app.prompter.answer(false);  // no day close on the way out
     nav.biller_logout();
-    expect_question("Logout", bill);
+    const auto asked = app.prompter.of_kind(Kind::Ask);
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[asked.size() - 2].title, "Logout");
+    EXPECT_EQ(asked.back().title, "Day close");
+    EXPECT_EQ(asked.back().text, "Print the day's report or close the day before you go?");
+    EXPECT_EQ(asked.back().owner, bill);
     expect_windows({{"root", "hidden"}, {"emp_lgn", "shown"}});
     EXPECT_TRUE(nav.screen<EmployeeLoginPage>()->emp_username_entry->text().isEmpty());
     EXPECT_TRUE(nav.screen<EmployeeLoginPage>()->emp_password_entry->text().isEmpty());

@@ -13,9 +13,11 @@
 #include "app/kit/kit.h"
 #include "app/kit/message_box.h"
 #include "app/shell/main_screen.h"
+#include "app/signin/admin_page.h"
 #include "app/support/app_fixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QTableView>
 #include <cstdio>
@@ -141,5 +143,10 @@ int main(int argc, char** argv)
                    app.ctx->screen_ratio);
     box.show();
     s.shoot(&box, "message-box");
+    box.hide();
+
+    nav.open(WindowSlot::Hub, nullptr);
+    nav.screen<AdminPage>()->day_close();
+    s.shoot(nav.window(WindowSlot::Hub)->findChild<QDialog*>("day_close_form"), "day-close");
     return 0;
 }

@@ -1,9 +1,10 @@
-#include "core/receipt_reprint.h"
+#include "core/receipt_archive.h"
 
 #include "support/recording_printer.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace tovel {
@@ -29,13 +30,66 @@ TEST(ReprintPieces, EveryLineTrimmedAndEndedByOneLineFeed)
         EXPECT_EQ(reprint_pieces(c.archive), c.pieces) << c.archive.toStdString();
 }
 
-TEST(ReceiptArchivePath, OnlyForGqpAndDigits)
+TEST(ReceiptArchivePath, OnlyForBillAndCreditNoteNumbers)
 {
     EXPECT_EQ(receipt_archive_path("docs", "GQP0000042"), QDir("docs").filePath("GQP0000042.txt"));
     EXPECT_EQ(receipt_archive_path("docs", "GQP12345678"), QDir("docs").filePath("GQP12345678.txt"));
+    EXPECT_EQ(receipt_archive_path("docs", "CN0000001"), QDir("docs").filePath("CN0000001.txt"));
     for (const char* refused : {"", "GQP", "gqp0000042", "GQP00000a2", "GQP0000042 ", "../GQP1", "GQP1/../../x",
-                                "GQP1\\..\\x", "/etc/passwd", "GQP１２"})
+                                "GQP1\\..\\x", "/etc/passwd", "GQP１２", "../CN1"})
         EXPECT_EQ(receipt_archive_path("docs", QString::fromUtf8(refused)), std::nullopt) << refused;
+    EXPECT_EQ(receipt_archive_dir("/shop"), "/shop/docs");
+}
+
+class ArchiveReceipt : public ::testing::Test {
+protected:
+    testing::TempDir work;
+    QString docs = receipt_archive_dir(work.path());
+};
+
+// The pieces one after the other, byte for byte, in a folder made on the first print.
+TEST_F(ArchiveReceipt, KeepsThePiecesConcatenatedAndReplacesAnEarlierPrint)
+{
+    archive_receipt(docs, "GQP0000042", {"\x1b@", "", QByteArray("a\0b", 3), " Total  \n"});
+    EXPECT_EQ(work.read("docs/GQP0000042.txt"), QByteArray("\x1b@a\0b Total  \n", 14));
+    archive_receipt(docs, "GQP0000042", {"again"});
+    EXPECT_EQ(work.read("docs/GQP0000042.txt"), "again");
+    archive_receipt(docs, "CN0000001", {"credit"});
+    EXPECT_EQ(work.read("docs/CN0000001.txt"), "credit");
+    EXPECT_EQ(QDir(docs).entryList(QDir::Files), (QStringList{"CN0000001.txt", "GQP0000042.txt"}));
+}
+
+TEST_F(ArchiveReceipt, RefusesWhatItCannotKeep)
+{
+    const struct {
+        const char* name;
+        QString docs_dir;
+        const char* number;
+        const char* message_part;
+    } cases[] = {
+        {"no document number", docs, "../GQP1", "no bill or credit-note number"},
+        {"the archive folder is a file", work.write("file", "x"), "GQP0000001", "Cannot write the receipt archive"},
+    };
+    for (const auto& c : cases) {
+        try {
+            archive_receipt(c.docs_dir, c.number, {"x"});
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const ArchiveError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(work.path("GQP1.txt")));
+}
+
+// What the counter keeps, a reprint sends: trimmed lines under the receipt job's title.
+TEST_F(ArchiveReceipt, AReprintSendsTheArchivedLines)
+{
+    RecordingPrinter printer;
+    archive_receipt(docs, "CN0000007", {"\x1b@", "CREDIT NOTE  \n", "  \x1dVA\x10"});
+    EXPECT_EQ(reprint_receipt(docs, "CN0000007", printer).result, ReprintResult::Printed);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].title, receipt_job_title);
+    EXPECT_EQ(printer.jobs[0].pieces, (Pieces{"\x1b@CREDIT NOTE", "\n", "\x1dVA\x10", "\n"}));
 }
 
 class ReprintReceipt : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "core/receipt_reprint.h"
+#include "core/receipt_archive.h"
 #include "platform/cups_printer.h"
 #include "support/temp_dir.h"
 

@@ -1,5 +1,7 @@
-#include "core/receipt_reprint.h"
+#include "core/receipt_archive.h"
 
+#include "core/atomic_file.h"
+#include "core/document_numbers.h"
 #include "core/raw_printer.h"
 
 #include <QDir>
@@ -9,20 +11,9 @@
 
 namespace tovel {
 
+const QString receipt_job_title = QStringLiteral("test of raw data");
+
 namespace {
-
-// The document name the counter gives its receipt jobs.
-const QString job_title = QStringLiteral("test of raw data");
-
-bool is_bill_number(const QString& bill_no)
-{
-    if (bill_no.size() <= 3 || !bill_no.startsWith(QLatin1String("GQP")))
-        return false;
-    for (qsizetype i = 3; i < bill_no.size(); ++i)
-        if (bill_no[i] < u'0' || bill_no[i] > u'9')
-            return false;
-    return true;
-}
 
 bool is_ascii_space(char c)
 {
@@ -31,11 +22,36 @@ bool is_ascii_space(char c)
 
 } // namespace
 
-std::optional<QString> receipt_archive_path(const QString& docs_dir, const QString& bill_no)
+QString receipt_archive_dir(const QString& working_dir)
 {
-    if (!is_bill_number(bill_no))
+    return QDir(working_dir).filePath(QStringLiteral("docs"));
+}
+
+std::optional<QString> receipt_archive_path(const QString& docs_dir, const QString& document_no)
+{
+    if (!document_series(document_no))
         return std::nullopt;
-    return QDir(docs_dir).filePath(bill_no + QStringLiteral(".txt"));
+    return QDir(docs_dir).filePath(document_no + QStringLiteral(".txt"));
+}
+
+void archive_receipt(const QString& docs_dir, const QString& document_no, const std::vector<QByteArray>& receipt)
+{
+    const auto path = receipt_archive_path(docs_dir, document_no);
+    if (!path)
+        throw ArchiveError("Cannot archive a receipt under \"" + document_no.toStdString()
+                           + "\": it is no bill or credit-note number.");
+    QByteArray bytes;
+    for (const QByteArray& piece : receipt)
+        bytes += piece;
+    QDir().mkpath(docs_dir); // a folder that cannot be made fails the write, with its reason
+    QString error;
+    if (!write_file_atomically(*path, bytes, &error))
+        throw ArchiveError("Cannot write the receipt archive " + path->toStdString() + ": " + error.toStdString());
+}
+
+void print_receipt(RawPrinter& printer, const std::vector<QByteArray>& pieces)
+{
+    printer.print(receipt_job_title, pieces);
 }
 
 std::vector<QByteArray> reprint_pieces(const QByteArray& archive)
@@ -57,9 +73,9 @@ std::vector<QByteArray> reprint_pieces(const QByteArray& archive)
     return pieces;
 }
 
-ReprintOutcome reprint_receipt(const QString& docs_dir, const QString& bill_no, RawPrinter& printer)
+ReprintOutcome reprint_receipt(const QString& docs_dir, const QString& document_no, RawPrinter& printer)
 {
-    const auto path = receipt_archive_path(docs_dir, bill_no);
+    const auto path = receipt_archive_path(docs_dir, document_no);
     if (!path || !QFileInfo(*path).isFile())
         return {ReprintResult::NotFound, {}};
     QFile file(*path);
@@ -73,7 +89,7 @@ ReprintOutcome reprint_receipt(const QString& docs_dir, const QString& bill_no, 
     if (file.error() != QFileDevice::NoError)
         return read_failed();
     try {
-        printer.print(job_title, reprint_pieces(archive));
+        print_receipt(printer, reprint_pieces(archive));
     } catch (const std::exception& failure) {
         return {ReprintResult::PrintFailed, QString::fromUtf8(failure.what())};
     }
