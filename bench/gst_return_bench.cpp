@@ -4,6 +4,7 @@
 // pass of bare sqlite3 over the same bills and lines, summing what the files sum, without
 // writing anything. Target: under 5 s for the year.
 // Run: build/bench/gst_return_bench [STORE]   (a STORE file made by an earlier run is reused)
+#include "best_time.h"
 #include "core/database.h"
 #include "core/gst.h"
 #include "core/gst_return.h"
@@ -24,18 +25,6 @@ namespace {
 using namespace tovel;
 
 constexpr int bills_per_day = 1000;
-
-double best_ms(int runs, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
 
 void fill(const QString& path)
 {

@@ -10,19 +10,6 @@
 
 namespace tovel {
 
-namespace {
-
-bool rounds_off(const Json& config)
-{
-    const auto invoice = config.find("invoice");
-    if (invoice == config.end() || !invoice->is_object())
-        return false;
-    const auto round_off = invoice->find("round_off");
-    return round_off != invoice->end() && round_off->is_boolean() && round_off->get<bool>();
-}
-
-} // namespace
-
 Paise rounded_to_rupee(Paise paise)
 {
     return divide_half_up(paise, 100) * 100;
@@ -59,7 +46,7 @@ TaxInvoice gather_tax_invoice(Database& db, const Json& config, const QString& b
         invoice.sgst += line.tax.sgst;
     }
     invoice.total = invoice.amount - invoice.discount;
-    invoice.payable = rounds_off(config) ? rounded_to_rupee(invoice.total) : invoice.total;
+    invoice.payable = config_flag(config, "invoice", "round_off") ? rounded_to_rupee(invoice.total) : invoice.total;
     invoice.round_off = invoice.payable - invoice.total;
     invoice.amount_in_words = amount_in_words(invoice.payable);
     return invoice;
