@@ -253,7 +253,8 @@ int main(int argc, char** argv)
             + "', 'Raw Customer', '', 'ID-1: 1, ID-2: 2, ID-3: 3', 2997.0, 2697.3, 'Cash: 2697.3', 'Success')");
         for (int k = 1; k <= 3; ++k)
             run("INSERT INTO bill_line VALUES ('" + no + "', " + std::to_string(k)
-                + ", '1', 'Brand Item-Blue/M', '6205', 1, 99900, 1200, 99900, 9990, 80277, 4817, 4816)");
+                + ", '1', 'Brand Item-Blue/M', '6205', 1, 99900, 1200, 99900, 9990, 80277, 4817, 4816, 0)");
+        run("INSERT INTO bill_supply VALUES ('" + no + "', '29', '29')");
         sqlite3_exec(c, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(c);
     };

@@ -9,6 +9,7 @@
 #include "core/inventory_store.h"
 #include "core/ledger_store.h"
 #include "core/numbers.h"
+#include "core/place_of_supply.h"
 #include "core/store_ids.h"
 #include "core/store_writing.h"
 
@@ -86,6 +87,7 @@ QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTi
         line.bill_no = bill_no;
     write_ledger_lines(db, bill_no, lines);
     write_buyer(db, bill_no, bill.buyer);
+    write_supply(db, bill_no, supply_of(bill));
     transaction.commit();
     return bill_no;
 }

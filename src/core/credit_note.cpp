@@ -37,6 +37,11 @@ Paise CreditNote::sgst() const
     return sum_of(lines, [](const LineTax& t) { return t.sgst; });
 }
 
+Paise CreditNote::igst() const
+{
+    return sum_of(lines, [](const LineTax& t) { return t.igst; });
+}
+
 CreditNote credit_note_of(const ReturnableBill& bill, const ReturnRequest& request)
 {
     std::map<int, std::int64_t> units;

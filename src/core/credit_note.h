@@ -70,6 +70,7 @@ struct CreditNote {
     Paise taxable() const;
     Paise cgst() const;
     Paise sgst() const;
+    Paise igst() const;
     bool operator==(const CreditNote&) const = default;
 };
 

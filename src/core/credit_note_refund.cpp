@@ -14,9 +14,10 @@ LineTax first_units(const LineTax& line, std::int64_t quantity, std::int64_t uni
     share.amount = part(line.amount);
     share.cgst = part(line.cgst);
     share.sgst = part(line.sgst);
+    share.igst = part(line.igst);
     const Paise net = part(line.net());
     share.discount = share.amount - net;
-    share.taxable = net - share.cgst - share.sgst;
+    share.taxable = net - share.tax();
     return share;
 }
 
@@ -31,7 +32,7 @@ LineTax line_refund(const LedgerLine& sold, std::int64_t returned_before, std::i
     const LineTax upto = first_units(sold.tax, sold.quantity, returned_before + returning);
     const LineTax before = first_units(sold.tax, sold.quantity, returned_before);
     return {upto.amount - before.amount, upto.discount - before.discount, upto.taxable - before.taxable,
-            upto.cgst - before.cgst, upto.sgst - before.sgst};
+            upto.cgst - before.cgst, upto.sgst - before.sgst, upto.igst - before.igst};
 }
 
 } // namespace tovel

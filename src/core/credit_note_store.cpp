@@ -130,7 +130,8 @@ void write_credit_note(Database& db, const CreditNote& note)
     row.run();
     Statement st = db.prepare(
         "INSERT INTO credit_note_line(cn_no, position, bill_position, product_id, description, hsn, quantity, "
-        "unit_price, gst_rate, amount, discount, taxable, cgst, sgst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "unit_price, gst_rate, amount, discount, taxable, cgst, sgst, igst) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const CreditNoteLine& line : note.lines) {
         st.bind(1, note.cn_no).bind(2, line.position);
         if (line.bill_position)
@@ -172,7 +173,7 @@ std::optional<CreditNote> read_credit_note(Database& db, const QString& cn_no)
     note.against_bill = row.is_null(7) ? QString() : row.text(7);
     note.before_ledger = row.integer(8) != 0;
     Statement st = db.prepare("SELECT position, bill_position, product_id, description, hsn, quantity, unit_price, "
-                              "gst_rate, amount, discount, taxable, cgst, sgst FROM credit_note_line WHERE cn_no = ? "
+                              "gst_rate, amount, discount, taxable, cgst, sgst, igst FROM credit_note_line WHERE cn_no = ? "
                               "ORDER BY position");
     st.bind(1, cn_no);
     while (st.step()) {

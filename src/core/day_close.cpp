@@ -26,7 +26,7 @@ json rates_json(const std::vector<RateTotals>& rates)
 {
     json list = json::array();
     for (const RateTotals& r : rates)
-        list.push_back({r.rate, r.taxable, r.cgst, r.sgst});
+        list.push_back({r.rate, r.taxable, r.cgst, r.sgst, r.igst});
     return list;
 }
 
@@ -34,7 +34,8 @@ std::vector<RateTotals> rates_of(const json& j)
 {
     std::vector<RateTotals> rates;
     for (const json& r : j)
-        rates.push_back({r.at(0).get<GstRate>(), r.at(1).get<Paise>(), r.at(2).get<Paise>(), r.at(3).get<Paise>()});
+        rates.push_back({r.at(0).get<GstRate>(), r.at(1).get<Paise>(), r.at(2).get<Paise>(), r.at(3).get<Paise>(),
+                         r.at(4).get<Paise>()});
     return rates;
 }
 

@@ -65,13 +65,13 @@ std::vector<RateTotals> read_rates(Statement st)
 {
     std::vector<RateTotals> rates;
     while (st.step())
-        rates.push_back({st.integer(0), st.integer(1), st.integer(2), st.integer(3)});
+        rates.push_back({st.integer(0), st.integer(1), st.integer(2), st.integer(3), st.integer(4)});
     return rates;
 }
 
 std::vector<RateTotals> read_sales_tax(Database& db, std::int64_t after)
 {
-    Statement st = db.prepare("SELECT l.gst_rate, SUM(l.taxable), SUM(l.cgst), SUM(l.sgst) FROM bill_line l"
+    Statement st = db.prepare("SELECT l.gst_rate, SUM(l.taxable), SUM(l.cgst), SUM(l.sgst), SUM(l.igst) FROM bill_line l"
                               " JOIN bill b ON b.bill_no = l.bill_no WHERE CAST(substr(b.bill_no, 4) AS INTEGER) > ?1"
                               " GROUP BY l.gst_rate ORDER BY l.gst_rate");
     st.bind(1, after);
@@ -93,7 +93,7 @@ void read_credit_notes(Database& db, std::int64_t after, DayReport& report)
         mode_total(report.refunds, st.text(1)) += st.integer(2);
         report.refunds.set_off += st.integer(3);
     }
-    Statement tax = db.prepare("SELECT l.gst_rate, SUM(l.taxable), SUM(l.cgst), SUM(l.sgst) FROM credit_note_line l"
+    Statement tax = db.prepare("SELECT l.gst_rate, SUM(l.taxable), SUM(l.cgst), SUM(l.sgst), SUM(l.igst) FROM credit_note_line l"
                                " WHERE CAST(substr(l.cn_no, 3) AS INTEGER) > ?1 GROUP BY l.gst_rate ORDER BY l.gst_rate");
     tax.bind(1, after);
     report.refund_tax = read_rates(std::move(tax));

@@ -42,8 +42,9 @@ struct RateTotals {
     Paise taxable = 0;
     Paise cgst = 0;
     Paise sgst = 0;
+    Paise igst = 0;  // sales to another state
 
-    Paise total() const { return taxable + cgst + sgst; }
+    Paise total() const { return taxable + cgst + sgst + igst; }
     bool operator==(const RateTotals&) const = default;
 };
 

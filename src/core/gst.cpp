@@ -52,16 +52,27 @@ std::vector<Paise> spread_discount(const std::vector<Paise>& amounts, Paise disc
     return shares;
 }
 
-LineTax line_tax(Paise amount, Paise discount, GstRate rate)
+LineTax line_tax(Paise amount, Paise discount, GstRate rate, Supply supply)
 {
     LineTax line{amount, discount};
     const Paise net = amount - discount;
     // rate / 100 per cent over (100 + rate) per cent: in hundredths, rate / (10000 + rate).
+    if (supply == Supply::InterState) {
+        line.igst = divide_half_up(WidePaise(net) * rate, WidePaise(10000) + rate);
+        line.taxable = net - line.igst;
+        return line;
+    }
     const Paise half = divide_half_up(WidePaise(net) * rate, WidePaise(2) * (10000 + rate));
     line.cgst = half;
     line.sgst = half;
     line.taxable = net - 2 * half;
     return line;
+}
+
+GstRate slab_rate(const GstSlab& slab, Paise amount, Paise discount, std::int64_t quantity, Supply supply)
+{
+    const Paise taxable = line_tax(amount, discount, slab.rate, supply).taxable;
+    return WidePaise(taxable) <= WidePaise(slab.up_to) * quantity ? slab.rate : slab.above_rate;
 }
 
 Paise BillTax::amount() const { return sum_field(lines, &LineTax::amount); }
@@ -70,8 +81,9 @@ Paise BillTax::net_total() const { return sum_of(lines, &LineTax::net); }
 Paise BillTax::taxable() const { return sum_field(lines, &LineTax::taxable); }
 Paise BillTax::cgst() const { return sum_field(lines, &LineTax::cgst); }
 Paise BillTax::sgst() const { return sum_field(lines, &LineTax::sgst); }
+Paise BillTax::igst() const { return sum_field(lines, &LineTax::igst); }
 
-BillTax bill_tax(const std::vector<TaxableLine>& lines, Paise net_total)
+BillTax bill_tax(const std::vector<TaxableLine>& lines, Paise net_total, Supply supply)
 {
     std::vector<Paise> amounts;
     amounts.reserve(lines.size());
@@ -81,8 +93,14 @@ BillTax bill_tax(const std::vector<TaxableLine>& lines, Paise net_total)
     const std::vector<Paise> shares = spread_discount(amounts, gross - net_total);
     BillTax tax;
     tax.lines.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        tax.lines.push_back(line_tax(lines[i].amount, shares[i], lines[i].rate));
+    tax.rates.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TaxableLine& line = lines[i];
+        const GstRate rate =
+            line.slab ? slab_rate(*line.slab, line.amount, shares[i], line.quantity, supply) : line.rate;
+        tax.rates.push_back(rate);
+        tax.lines.push_back(line_tax(line.amount, shares[i], rate, supply));
+    }
     return tax;
 }
 

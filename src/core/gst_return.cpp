@@ -25,14 +25,18 @@ namespace {
 // and, for consumers, b2cs; all three are net of the credit notes made in the period, whose
 // lines come negative. They are summed as they stream by: a GROUP BY would sort a year's
 // million lines first.
+// The place of supply is the one stored with the bill; a bill saved before places were kept
+// (NULL) was sold within the store's state.
 constexpr const char* lines_sql =
     "SELECT bb.bill_no IS NOT NULL, l.hsn, l.description, l.gst_rate, l.quantity, l.amount - l.discount, l.taxable,"
-    " 0, l.cgst, l.sgst"
+    " l.igst, l.cgst, l.sgst, s.place_of_supply"
     " FROM bill b JOIN bill_line l ON l.bill_no = b.bill_no LEFT JOIN bill_buyer bb ON bb.bill_no = b.bill_no"
+    " LEFT JOIN bill_supply s ON s.bill_no = b.bill_no"
     " WHERE " IN_PERIOD("b.date") " UNION ALL"
     " SELECT bb.bill_no IS NOT NULL, l.hsn, l.description, l.gst_rate, -l.quantity, l.discount - l.amount, -l.taxable,"
-    " 0, -l.cgst, -l.sgst"
+    " -l.igst, -l.cgst, -l.sgst, s.place_of_supply"
     " FROM credit_note c JOIN credit_note_line l ON l.cn_no = c.cn_no LEFT JOIN bill_buyer bb ON bb.bill_no = c.bill_no"
+    " LEFT JOIN bill_supply s ON s.bill_no = c.bill_no"
     " WHERE " IN_PERIOD("c.made_at");
 
 // The credit notes to registered buyers, per note and rate; the note's value is its lines' nets.
@@ -109,7 +113,7 @@ public:
     };
 
     ReturnWriter(Database& db, const ReturnPeriod& period, const QString& store_state, GstReturnSummary& summary)
-        : db_(db), period_(period), store_pos_(place_of_supply_text(store_state)), summary_(summary)
+        : db_(db), period_(period), store_state_(store_state), summary_(summary)
     {
     }
 
@@ -131,13 +135,18 @@ public:
             Key key{bytes(st.text_view(1)), std::string(), st.integer(3)};
             if (key.hsn.empty())
                 key.what = bytes(st.text_view(2));
-            Summed& s = sums[st.integer(0) != 0 ? 1 : 0][key];
+            const bool to_buyer = st.integer(0) != 0;
+            Summed& s = sums[to_buyer ? 1 : 0][key];
             s.quantity += st.integer(4);
             s.value += st.integer(5);
             s.taxable += st.integer(6);
             s.igst += st.integer(7);
             s.cgst += st.integer(8);
             s.sgst += st.integer(9);
+            if (!to_buyer) {
+                QString place = st.text(10);
+                b2cs_[{place.isEmpty() ? store_state_ : place, key.rate}] += st.integer(6);
+            }
         }
         for (const auto& [side, rows] : {std::pair{0, &to_consumers_}, std::pair{1, &to_buyers_}})
             for (auto& [key, s] : sums[side]) {
@@ -150,14 +159,12 @@ public:
 
     void b2cs()
     {
-        std::map<GstRate, Paise> taxable_by_rate;
-        for (const Summed& r : to_consumers_)
-            taxable_by_rate[r.rate] += r.taxable;
         CsvFile file = open(QStringLiteral("b2cs.csv"));
         row(file, {"Type", "Place Of Supply", "Applicable % of Tax Rate", "Rate", "Taxable Value", "Cess Amount",
                    "E-Commerce GSTIN"});
-        for (const auto& [rate, taxable] : taxable_by_rate)
-            row(file, {QStringLiteral("OE"), store_pos_, QString(), rate_text(rate), paise_text(taxable), cess, QString()});
+        for (const auto& [place_rate, taxable] : b2cs_)
+            row(file, {QStringLiteral("OE"), place_of_supply_text(place_rate.first), QString(), rate_text(place_rate.second),
+                       paise_text(taxable), cess, QString()});
         file.commit();
     }
 
@@ -297,7 +304,8 @@ private:
 
     Database& db_;
     const ReturnPeriod& period_;
-    QString store_pos_;
+    QString store_state_;
+    std::map<std::pair<QString, GstRate>, Paise> b2cs_;  // consumers' taxable value by place and rate
     GstReturnSummary& summary_;
     int live_ = 0;
     std::vector<Summed> to_consumers_, to_buyers_;

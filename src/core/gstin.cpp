@@ -80,6 +80,12 @@ QString gst_state_name(QStringView code)
     return n == 0 ? QString() : QString::fromUtf8(state_names[static_cast<std::size_t>(n - 1)]);
 }
 
+QString gstin_state(QStringView gstin)
+{
+    const QStringView code = gstin.left(2);
+    return gst_state_name(code).isEmpty() ? QString() : code.toString();
+}
+
 const QStringList& gst_state_codes()
 {
     static const QStringList codes = [] {

@@ -27,6 +27,10 @@ QChar gstin_check_character(QStringView first14);
 // outside 01-38.
 QString gst_state_name(QStringView code);
 
+// The state code a GSTIN starts with ("29" for 29AAGCB7383J1Z4); empty when its first two
+// characters are not a code 01-38. The rest of the GSTIN is not checked.
+QString gstin_state(QStringView gstin);
+
 // A state as invoices and the tax returns name a place of supply: "29-Karnataka"; the code
 // alone when it is no state code.
 QString place_of_supply_text(const QString& state_code);

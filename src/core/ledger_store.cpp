@@ -9,7 +9,7 @@ void write_ledger_lines(Database& db, const QString& bill_no, const std::vector<
     db.prepare("DELETE FROM bill_line WHERE bill_no = ?").bind(1, bill_no).run();
     Statement st = db.prepare(
         "INSERT INTO bill_line(bill_no, position, product_id, description, hsn, quantity, unit_price, gst_rate, "
-        "amount, discount, taxable, cgst, sgst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "amount, discount, taxable, cgst, sgst, igst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const LedgerLine& line : lines) {
         st.bind(1, bill_no).bind(2, line.position);
         bind_line_figures(st, 3, line);
@@ -21,7 +21,7 @@ void write_ledger_lines(Database& db, const QString& bill_no, const std::vector<
 std::vector<LedgerLine> read_ledger_lines(Database& db, const QString& bill_no)
 {
     Statement st = db.prepare("SELECT position, product_id, description, hsn, quantity, unit_price, gst_rate, amount, "
-                              "discount, taxable, cgst, sgst FROM bill_line WHERE bill_no = ? ORDER BY position");
+                              "discount, taxable, cgst, sgst, igst FROM bill_line WHERE bill_no = ? ORDER BY position");
     st.bind(1, bill_no);
     std::vector<LedgerLine> lines;
     while (st.step()) {

@@ -6,9 +6,11 @@
 //
 // bill_line: bill_no, position (1 for a bill's first row), product_id, description (as
 // printed), hsn (empty when none), quantity, unit_price, gst_rate (hundredths of a per cent),
-// amount, discount (the line's share of the bill discount), taxable, cgst, sgst: money in
-// paise. A bill keeps its lines when it is cancelled (table cancelled_bill). Bills stored
-// before the ledger existed have no lines and are listed in bill_before_ledger.
+// amount, discount (the line's share of the bill discount), taxable, cgst, sgst, igst: money
+// in paise. gst_rate is the rate the line was taxed at, its price slab's where it had one.
+// A line has either cgst and sgst or igst (a sale to another state, see place_of_supply.h).
+// A bill keeps its lines when it is cancelled (table cancelled_bill). Bills stored before the
+// ledger existed have no lines and are listed in bill_before_ledger.
 
 #include "core/database.h"
 #include "core/gst.h"
@@ -29,13 +31,13 @@ struct LedgerLine {
     std::int64_t quantity = 0;
     Paise unit_price = 0;
     GstRate gst_rate = 0;
-    LineTax tax;  // amount, discount share, taxable, cgst, sgst
+    LineTax tax;  // amount, discount share, taxable, cgst, sgst, igst
 
     bool operator==(const LedgerLine&) const = default;
 };
 
-// The eleven columns a sold line and a returned line share (product_id, description, hsn,
-// quantity, unit_price, gst_rate, amount, discount, taxable, cgst, sgst), bound to the
+// The twelve columns a sold line and a returned line share (product_id, description, hsn,
+// quantity, unit_price, gst_rate, amount, discount, taxable, cgst, sgst, igst), bound to the
 // parameters or read from the columns from `first` on.
 template <typename Line>
 void bind_line_figures(Statement& st, int first, const Line& line)
@@ -50,7 +52,8 @@ void bind_line_figures(Statement& st, int first, const Line& line)
         .bind(first + 7, line.tax.discount)
         .bind(first + 8, line.tax.taxable)
         .bind(first + 9, line.tax.cgst)
-        .bind(first + 10, line.tax.sgst);
+        .bind(first + 10, line.tax.sgst)
+        .bind(first + 11, line.tax.igst);
 }
 
 template <typename Line>
@@ -63,7 +66,7 @@ void read_line_figures(const Statement& st, int first, Line& line)
     line.unit_price = st.integer(first + 4);
     line.gst_rate = st.integer(first + 5);
     line.tax = {st.integer(first + 6), st.integer(first + 7), st.integer(first + 8), st.integer(first + 9),
-                st.integer(first + 10)};
+                st.integer(first + 10), st.integer(first + 11)};
 }
 
 // The lines of `bill_no` replaced by `lines` (a bill saved again keeps only its last lines).

@@ -24,13 +24,20 @@ Paise net_total_paise(const OpenBill& bill)
     return to_paise(round2(bill.net_total));
 }
 
+BillSupply supply_of(const OpenBill& bill)
+{
+    return bill_supply(bill.gst_rules.store_state, bill.buyer);
+}
+
 BillTax tax_of(const OpenBill& bill)
 {
     std::vector<TaxableLine> lines;
     lines.reserve(bill.table.rows().size());
-    for (const BillLine& line : bill.table.rows())
-        lines.push_back({to_paise(line.amount), rate_of(line)});
-    return bill_tax(lines, net_total_paise(bill));
+    for (const BillLine& line : bill.table.rows()) {
+        const GstSlab* slab = bill.gst_rules.slab_for(line.hsn);
+        lines.push_back({to_paise(line.amount), slab ? 0 : rate_of(line), line.qty, slab});
+    }
+    return bill_tax(lines, net_total_paise(bill), supply_of(bill).supply());
 }
 
 std::vector<LedgerLine> ledger_lines(const OpenBill& bill, const QString& bill_no)
@@ -43,7 +50,7 @@ std::vector<LedgerLine> ledger_lines(const OpenBill& bill, const QString& bill_n
         const BillLine& row = rows[i];
         lines.push_back({bill_no, static_cast<int>(i + 1), product_id_text(row.product_id),
                          printed_description(row.description), value_text(row.hsn), row.qty, to_paise(row.price),
-                         rate_of(row), tax.lines[i]});
+                         tax.rates[i], tax.lines[i]});
     }
     return lines;
 }

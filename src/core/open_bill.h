@@ -8,7 +8,9 @@
 #include "core/buyer.h"
 #include "core/credit_note.h"
 #include "core/gst.h"
+#include "core/gst_rules.h"
 #include "core/ledger_store.h"
+#include "core/place_of_supply.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +28,7 @@ struct OpenBill {
     double net_total = 0.0;  // unrounded, as the last accepted discount left it
     Payment payment;
     Buyer buyer;  // a registered business; empty for a consumer
+    GstRules gst_rules;  // the store's state and price slabs, from the settings at the till
     // An exchange: goods of an earlier bill taken back in this visit, their credit note set
     // against this bill when it is saved; set_off is what the save set against it.
     std::optional<ReturnRequest> exchange;
@@ -35,11 +38,16 @@ struct OpenBill {
 // The net total as the bill row stores it and the receipt prints it (two-place rounded), in paise.
 Paise net_total_paise(const OpenBill& bill);
 
-// The tax of every row in table order, the bill discount spread over them. Throws GstError
-// for a rate that is not a rate, MoneyError for an amount that is not a number.
+// Where the bill's goods go: the buyer's state, else the store's.
+BillSupply supply_of(const OpenBill& bill);
+
+// The tax of every row in table order, the bill discount spread over them, as IGST for a sale
+// to another state, each row of a slab's chapter at the slab's rate. Throws GstError for a
+// rate that is not a rate, MoneyError for an amount that is not a number.
 BillTax tax_of(const OpenBill& bill);
 
-// The ledger lines of the bill stored as `bill_no`, from its tax. Throws as tax_of.
+// The ledger lines of the bill stored as `bill_no`, from its tax, each with the rate it was
+// taxed at. Throws as tax_of.
 std::vector<LedgerLine> ledger_lines(const OpenBill& bill, const QString& bill_no);
 
 // A row's description as the receipt prints it: one line (breaks become "-"), no control

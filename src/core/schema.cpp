@@ -260,6 +260,17 @@ CREATE TRIGGER day_close_not_deleted BEFORE DELETE ON day_close BEGIN
 END;
 )sql";
 
+// Inter-state sales: the IGST of every ledger line and credit note line (none before) and where
+// each bill's goods went (see place_of_supply.h).
+constexpr const char* supply_sql = R"sql(
+ALTER TABLE bill_line ADD COLUMN igst INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE credit_note_line ADD COLUMN igst INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE bill_supply(
+    bill_no TEXT PRIMARY KEY,
+    store_state TEXT NOT NULL,
+    place_of_supply TEXT NOT NULL) WITHOUT ROWID;
+)sql";
+
 // The bills of a month found through its "yyyyMM" (dates are stored "dd-MM-yyyy ..."), for the
 // monthly tax returns: a month's bills are read without a pass over every bill.
 constexpr const char* month_index_sql = R"sql(
@@ -271,9 +282,10 @@ CREATE INDEX IF NOT EXISTS cancelled_bill_month ON cancelled_bill((substr(date, 
 // made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
 // counter's held bills and drawer log, version 3 the inventory search index and the
 // out-of-stock index, version 4 the bills' buyers, version 5 the credit notes, version 6 the
-// closed days, version 7 the month indexes.
+// closed days, version 7 the IGST and place of supply, version 8 the month indexes.
 constexpr std::array<const char*, schema_version> migrations{
-    indexes_sql, ledger_sql, counter_sql, search_index_sql, buyer_sql, credit_note_sql, day_close_sql, month_index_sql};
+    indexes_sql,     ledger_sql,    counter_sql, search_index_sql, buyer_sql,
+    credit_note_sql, day_close_sql, supply_sql, month_index_sql};
 
 // Everything the migrations build over the tables, for a bulk load to build once at the end.
 constexpr const char* derived_sql = R"sql(

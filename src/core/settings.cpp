@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/atomic_file.h"
+#include "core/gst_rules.h"
 #include "core/numbers.h"
 
 #include <QDir>
@@ -210,6 +211,11 @@ Json read_config(const QString& path)
         config_fail(path, "has billing.barcode_max_len " + len.dump() + " where a whole number from 1 to "
                               + std::to_string(max_barcode_len)
                               + " is needed (a product id of more digits is not a number the store can hold)");
+    try {
+        gst_slabs(config);
+    } catch (const ConfigError& e) {
+        config_fail(path, std::string("has a GST price slab it cannot use: ") + e.what());
+    }
     return config;
 }
 

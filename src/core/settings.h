@@ -25,7 +25,8 @@ struct StoreDetails {
 };
 
 // Start-up read of ./config.json. Throws ConfigError with a sentence that names the file and
-// the problem: missing, not JSON, or without billing.barcode_max_len as a whole number.
+// the problem: missing, not JSON, without billing.barcode_max_len as a whole number, or with
+// GST price slabs that cannot be used (gst_rules.h).
 Json read_config(const QString& path);
 
 // Whether config[section][key] is the JSON value true; anything else, or nothing there, is false.

@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "core/document_numbers.h"
 #include "core/gstin.h"
+#include "core/place_of_supply.h"
 
 #include <QDir>
 
@@ -36,7 +37,13 @@ TaxInvoice gather_tax_invoice(Database& db, const Json& config, const QString& b
         throw TaxInvoiceError("The bill " + bill_no.toStdString()
                               + " was stored before the ledger existed: its tax cannot be read back.");
     invoice.buyer = read_buyer(db, bill_no);
-    invoice.place_of_supply = invoice.buyer ? place_of_supply_text(invoice.buyer->state) : invoice.supplier_state;
+    // The place stored at the sale; a bill saved before places were kept went to its buyer's
+    // state, or stayed in the store's.
+    const std::optional<BillSupply> supply = read_supply(db, bill_no);
+    if (supply && !supply->place_of_supply.isEmpty())
+        invoice.place_of_supply = place_of_supply_text(supply->place_of_supply);
+    else
+        invoice.place_of_supply = invoice.buyer ? place_of_supply_text(invoice.buyer->state) : invoice.supplier_state;
 
     for (const LedgerLine& line : invoice.lines) {
         invoice.amount += line.tax.amount;
@@ -44,7 +51,9 @@ TaxInvoice gather_tax_invoice(Database& db, const Json& config, const QString& b
         invoice.taxable += line.tax.taxable;
         invoice.cgst += line.tax.cgst;
         invoice.sgst += line.tax.sgst;
+        invoice.igst += line.tax.igst;
     }
+    invoice.inter_state = (supply && supply->supply() == Supply::InterState) || invoice.igst != 0;
     invoice.total = invoice.amount - invoice.discount;
     invoice.payable = config_flag(config, "invoice", "round_off") ? rounded_to_rupee(invoice.total) : invoice.total;
     invoice.round_off = invoice.payable - invoice.total;

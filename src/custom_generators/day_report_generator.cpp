@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/text_rules.h"
+#include "custom_generators/receipt_pieces.h"
 
 #include <algorithm>
 
@@ -10,15 +11,6 @@ namespace tovel {
 namespace {
 
 constexpr int kWidth = 48;
-
-const QByteArray kInit("\x1b\x40");
-const QByteArray kCentre("\x1b\x61\x01");
-const QByteArray kLeft("\x1b\x61\x00", 3);
-const QByteArray kBoldOn("\x1b\x45\x01");
-const QByteArray kBoldOff("\x1b\x45\x00", 3);
-const QByteArray kDoubleSize("\x1b\x21\x30");
-const QByteArray kNormal("\x1b\x21\x00", 3);
-const QByteArray kFeedAndCut("\n\n\n\x1d\x56\x41\x10");
 
 QString rupees(Paise p, bool grouped = true)
 {
@@ -60,38 +52,31 @@ public:
     void rates(const std::vector<RateTotals>& rates)
     {
         row(QStringLiteral("Rate"), QStringLiteral("Taxable"), QStringLiteral("CGST"), QStringLiteral("SGST"),
-            QStringLiteral("Total"));
+            QStringLiteral("IGST"));
         RateTotals sum;
         for (const RateTotals& r : rates) {
             row(rate_text(r.rate), rupees(r.taxable, false), rupees(r.cgst, false), rupees(r.sgst, false),
-                rupees(r.total(), false));
+                rupees(r.igst, false));
             sum.taxable += r.taxable;
             sum.cgst += r.cgst;
             sum.sgst += r.sgst;
+            sum.igst += r.igst;
         }
         row(QStringLiteral("All"), rupees(sum.taxable, false), rupees(sum.cgst, false), rupees(sum.sgst, false),
-            rupees(sum.total(), false));
+            rupees(sum.igst, false));
     }
     QStringList take() { return std::move(lines_); }
 
 private:
-    // 6 + 11 + 10 + 10 + 11 = 48
+    // 6 + 12 + 10 + 10 + 10 = 48
     void row(const QString& rate, const QString& taxable, const QString& cgst, const QString& sgst,
-             const QString& total)
+             const QString& igst)
     {
-        lines_ << padded(rate, 6, false) + padded(taxable, 11, true) + padded(cgst, 10, true)
-                      + padded(sgst, 10, true) + padded(total, 11, true);
+        lines_ << padded(rate, 6, false) + padded(taxable, 12, true) + padded(cgst, 10, true)
+                      + padded(sgst, 10, true) + padded(igst, 10, true);
     }
     QStringList lines_;
 };
-
-QString store_text(const GeneratorSettings& settings, const char* key)
-{
-    const Json& store = settings.data.contains("store") ? settings.data["store"] : Json();
-    if (!store.is_object() || !store.contains(key) || !store[key].is_string())
-        return {};
-    return drop_control_chars(QString::fromStdString(store[key].get<std::string>()));
-}
 
 } // namespace
 
@@ -156,19 +141,16 @@ std::vector<QByteArray> day_report_commands(const DayReportHeading& heading, con
                                             const GeneratorSettings& settings)
 {
     const QStringList lines = day_report_lines(heading, day);
-    std::vector<QByteArray> c{kInit, kCentre, kBoldOn};
-    c.push_back((store_text(settings, "store_name") + u'\n').toUtf8());
-    c.push_back(kBoldOff);
-    c.push_back(("GSTIN: " + store_text(settings, "store_gstin") + u'\n').toUtf8());
-    c.push_back(kBoldOn + kDoubleSize);
-    c.push_back((lines.first() + u'\n').toUtf8());
-    c.push_back(kNormal + kBoldOff + kLeft);
+    receipt::Receipt r;
+    // The header prints the title between its own rules: the lines follow the second one.
+    receipt::add_header(r, receipt::store_details(settings.data.contains("store") ? settings.data["store"] : Json()),
+                        lines[0].toUtf8());
     QByteArray body;
-    for (qsizetype i = 1; i < lines.size(); ++i)
+    for (qsizetype i = 2; i < lines.size(); ++i)
         body += (lines[i] + u'\n').toUtf8();
-    c.push_back(body);
-    c.push_back(kFeedAndCut);
-    return c;
+    r.push_back(body + "\n\n");
+    receipt::add_cut(r);
+    return r;
 }
 
 } // namespace tovel

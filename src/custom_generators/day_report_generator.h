@@ -34,7 +34,8 @@ QString rate_text(GstRate rate);
 // 99,99,99,999.99 widens its line).
 QStringList day_report_lines(const DayReportHeading& heading, const DayReport& day);
 
-// The lines as one print job: the title large and bold, the lines, the feed and the cut.
+// The lines as one print job: the store's header over the title, the lines, a feed and the
+// cut. Throws GeneratorError when a store detail is missing from the settings.
 std::vector<QByteArray> day_report_commands(const DayReportHeading& heading, const DayReport& day,
                                             const GeneratorSettings& settings);
 

@@ -235,6 +235,11 @@ void add_footer(Receipt& r)
     r.push_back("Thank you for your business!" + kLf);
     r.push_back(kBoldOff);
     r.push_back(kLeft);
+    add_cut(r);
+}
+
+void add_cut(Receipt& r)
+{
     r.push_back(kCut);
 }
 

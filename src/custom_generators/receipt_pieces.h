@@ -110,5 +110,8 @@ void add_payments(Receipt& r, const QByteArray& heading, const std::vector<QByte
 // The closing thanks and the paper cut.
 void add_footer(Receipt& r);
 
+// The paper cut alone, for a report that thanks nobody.
+void add_cut(Receipt& r);
+
 } // namespace receipt
 } // namespace tovel

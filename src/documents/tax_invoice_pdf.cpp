@@ -9,7 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <array>
+#include <vector>
 
 namespace tovel {
 
@@ -27,18 +27,18 @@ struct Column {
     Qt::Alignment align;
 };
 
-constexpr std::array<Column, 10> columns{{
-    {"#", 14, Qt::AlignRight},
-    {"HSN", 34, Qt::AlignLeft},
-    {"Description", 91, Qt::AlignLeft},
-    {"Qty", 34, Qt::AlignRight},
-    {"Rate", 40, Qt::AlignRight},
-    {"Disc.", 32, Qt::AlignRight},
-    {"Taxable", 44, Qt::AlignRight},
-    {"GST %", 28, Qt::AlignRight},
-    {"CGST", 29, Qt::AlignRight},
+// Within the state the tax is two columns, CGST and SGST; to another state one, IGST.
+const std::vector<Column> intra_state_columns{
+    {"#", 14, Qt::AlignRight},      {"HSN", 34, Qt::AlignLeft},     {"Description", 91, Qt::AlignLeft},
+    {"Qty", 34, Qt::AlignRight},    {"Rate", 40, Qt::AlignRight},   {"Disc.", 32, Qt::AlignRight},
+    {"Taxable", 44, Qt::AlignRight}, {"GST %", 28, Qt::AlignRight}, {"CGST", 29, Qt::AlignRight},
     {"SGST", 29, Qt::AlignRight},
-}};
+};
+const std::vector<Column> inter_state_columns{
+    {"#", 14, Qt::AlignRight},      {"HSN", 34, Qt::AlignLeft},     {"Description", 91, Qt::AlignLeft},
+    {"Qty", 34, Qt::AlignRight},    {"Rate", 40, Qt::AlignRight},   {"Disc.", 32, Qt::AlignRight},
+    {"Taxable", 44, Qt::AlignRight}, {"GST %", 28, Qt::AlignRight}, {"IGST", 58, Qt::AlignRight},
+};
 
 QFont font(double points, bool bold = false)
 {
@@ -56,18 +56,26 @@ QString money(Paise paise)
     return paise_text(paise, true);
 }
 
-std::array<QString, columns.size()> cells(const LedgerLine& line)
+std::vector<QString> cells(const LedgerLine& line, bool inter_state)
 {
-    return {QString::number(line.position), line.hsn, line.description,
-            QString::number(line.quantity) + QStringLiteral(" PCS"), money(line.unit_price), money(line.tax.discount),
-            money(line.tax.taxable), compact_text(static_cast<double>(line.gst_rate) / 100.0), money(line.tax.cgst),
-            money(line.tax.sgst)};
+    std::vector<QString> values{QString::number(line.position), line.hsn, line.description,
+                                QString::number(line.quantity) + QStringLiteral(" PCS"), money(line.unit_price),
+                                money(line.tax.discount), money(line.tax.taxable),
+                                compact_text(static_cast<double>(line.gst_rate) / 100.0)};
+    if (inter_state) {
+        values.push_back(money(line.tax.igst));
+    } else {
+        values.push_back(money(line.tax.cgst));
+        values.push_back(money(line.tax.sgst));
+    }
+    return values;
 }
 
 class InvoicePages {
 public:
     InvoicePages(QPdfWriter& writer, const TaxInvoice& invoice)
-        : writer_(writer), invoice_(invoice), width_(writer.width()), height_(writer.height())
+        : writer_(writer), invoice_(invoice), columns_(invoice.inter_state ? inter_state_columns : intra_state_columns),
+          width_(writer.width()), height_(writer.height())
     {
     }
 
@@ -131,8 +139,8 @@ private:
     double row_height(const LedgerLine* line) const
     {
         const QFont f = font(table_pt, line == nullptr);
-        const QString text = line ? line->description : QString::fromLatin1(columns[2].heading);
-        return std::max(wrapped_height(text, f, columns[2].width - 2 * cell_pad), line_height(table_pt)) + 2 * cell_pad;
+        const QString text = line ? line->description : QString::fromLatin1(columns_[2].heading);
+        return std::max(wrapped_height(text, f, columns_[2].width - 2 * cell_pad), line_height(table_pt)) + 2 * cell_pad;
     }
 
     QStringList supplier_lines() const
@@ -224,15 +232,15 @@ private:
         y_ = header_height();
     }
 
-    void cells_row(const std::array<QString, columns.size()>& values, bool bold, double h)
+    void cells_row(const std::vector<QString>& values, bool bold, double h)
     {
         const QFont f = font(table_pt, bold);
         p_->setFont(f);
         double x = margin;
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const QRectF cell(x + cell_pad, y_ + cell_pad, columns[c].width - 2 * cell_pad, h - 2 * cell_pad);
-            p_->drawText(cell, columns[c].align | Qt::AlignTop | (c == 2 ? Qt::TextWordWrap : 0), values[c]);
-            x += columns[c].width;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            const QRectF cell(x + cell_pad, y_ + cell_pad, columns_[c].width - 2 * cell_pad, h - 2 * cell_pad);
+            p_->drawText(cell, columns_[c].align | Qt::AlignTop | (c == 2 ? Qt::TextWordWrap : 0), values[c]);
+            x += columns_[c].width;
         }
         y_ += h;
         p_->drawLine(QPointF(margin, y_), QPointF(right(), y_));
@@ -240,22 +248,26 @@ private:
 
     void table_heading()
     {
-        std::array<QString, columns.size()> headings;
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            headings[c] = QString::fromLatin1(columns[c].heading);
+        std::vector<QString> headings;
+        for (const Column& c : columns_)
+            headings.push_back(QString::fromLatin1(c.heading));
         p_->drawLine(QPointF(margin, y_ - 4), QPointF(right(), y_ - 4));
         cells_row(headings, true, row_height(nullptr));
     }
 
-    void table_row(const LedgerLine& line) { cells_row(cells(line), false, row_height(&line)); }
+    void table_row(const LedgerLine& line) { cells_row(cells(line, invoice_.inter_state), false, row_height(&line)); }
 
     std::vector<std::pair<QString, Paise>> totals() const
     {
         std::vector<std::pair<QString, Paise>> rows{{QStringLiteral("Total amount"), invoice_.amount},
                                                     {QStringLiteral("Discount"), invoice_.discount},
-                                                    {QStringLiteral("Taxable value"), invoice_.taxable},
-                                                    {QStringLiteral("CGST"), invoice_.cgst},
-                                                    {QStringLiteral("SGST"), invoice_.sgst}};
+                                                    {QStringLiteral("Taxable value"), invoice_.taxable}};
+        if (invoice_.inter_state) {
+            rows.emplace_back(QStringLiteral("IGST"), invoice_.igst);
+        } else {
+            rows.emplace_back(QStringLiteral("CGST"), invoice_.cgst);
+            rows.emplace_back(QStringLiteral("SGST"), invoice_.sgst);
+        }
         if (invoice_.round_off != 0 || invoice_.payable != invoice_.total)
             rows.emplace_back(QStringLiteral("Round off"), invoice_.round_off);
         rows.emplace_back(QStringLiteral("Invoice total"), invoice_.payable);
@@ -301,6 +313,7 @@ private:
 
     QPdfWriter& writer_;
     const TaxInvoice& invoice_;
+    const std::vector<Column>& columns_;
     double width_, height_;
     QPainter* p_ = nullptr;
     double y_ = 0;

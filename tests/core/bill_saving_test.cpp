@@ -4,6 +4,7 @@
 #include "core/database.h"
 #include "core/ledger_store.h"
 #include "core/numbers.h"
+#include "core/place_of_supply.h"
 #include "core/schema.h"
 #include "core/store_ids.h"
 #include "open_bill_fixture.h"
@@ -180,6 +181,53 @@ TEST_F(BillSaving, BuyerIsStoredWithTheBillAndFollowsItsLastSave)
 }
 
 // The number the window showed is only a guess: whoever saves first keeps it.
+// A store in Maharashtra sells to a buyer in Karnataka: the ledger carries the whole tax as
+// IGST, and the bill keeps both states. A bill without a buyer keeps the store's state.
+TEST_F(BillSaving, InterStateBillCarriesIgstAndItsPlaceOfSupply)
+{
+    OpenBill b = bill();
+    b.gst_rules.store_state = QStringLiteral("27");
+    b.buyer = {QStringLiteral("29AAGCB7383J1Z4"), QStringLiteral("B Ltd"), QStringLiteral("Bengaluru"),
+               QStringLiteral("29")};
+    const QString inter = save_bill(path_, b, at_);
+    b.buyer = {};
+    const QString consumer = save_bill(path_, b, at_);
+    Database db(path_);
+    const std::vector<LedgerLine> lines = read_ledger_lines(db, inter);
+    ASSERT_EQ(lines.size(), 2u);
+    // The discount shares of the bill within the state, all the tax on them as IGST.
+    EXPECT_EQ(lines[0].tax, (LineTax{119820, 11982, 96284, 0, 0, 11554}));
+    EXPECT_EQ(lines[1].tax, (LineTax{59910, 5991, 51351, 0, 0, 2568}));
+    EXPECT_EQ(read_supply(db, inter), (BillSupply{QStringLiteral("27"), QStringLiteral("29")}));
+    EXPECT_EQ(read_supply(db, consumer), (BillSupply{QStringLiteral("27"), QStringLiteral("27")}));
+    EXPECT_EQ(read_ledger_lines(db, consumer)[0].tax.igst, 0);
+    EXPECT_EQ(read_ledger_lines(db, consumer)[0].tax.cgst, 5777);
+}
+
+// The ledger keeps the rate a slab gave the line, not the product's own.
+TEST_F(BillSaving, SlabRateIsTheRateStored)
+{
+    OpenBill b = till_bill({{42, 2700.0, 2, 12.0, QStringLiteral("Kurta"), qint64(6211)},
+                            {7, 1000.0, 1, 12.0, QStringLiteral("Belt"), qint64(4203)}});
+    b.gst_rules = {QStringLiteral("27"), {GstSlab{{61, 62, 63}, 250000, 500, 1800}}};
+    // 6,400.00 less 300.00: 253.13 of it falls on the two kurtas, a taxable value of 2,450.90
+    // a piece at 5 %; without the discount each would be 2,571.43.
+    b.net_total = 6100.0;
+    save_bill(path_, b, at_);
+    b.net_total = 6400.0;
+    save_bill(path_, b, at_);
+    Database db(path_);
+    const std::vector<LedgerLine> discounted = read_ledger_lines(db, QStringLiteral("GQP0000001"));
+    const std::vector<LedgerLine> full = read_ledger_lines(db, QStringLiteral("GQP0000002"));
+    ASSERT_EQ(discounted.size(), 2u);
+    ASSERT_EQ(full.size(), 2u);
+    EXPECT_EQ(discounted[0].gst_rate, 500);
+    EXPECT_EQ(full[0].gst_rate, 1800);
+    EXPECT_EQ(full[0].tax, line_tax(540000, 0, 1800));
+    EXPECT_EQ(discounted[1].gst_rate, 1200);
+    EXPECT_EQ(full[1].gst_rate, 1200);
+}
+
 TEST_F(BillSaving, NumberIsTakenInsideTheSave)
 {
     OpenBill ours = bill();
@@ -240,6 +288,8 @@ TEST_F(BillSaving, AnyFailureRollsEverythingBack)
         {"bill rewrite refused", "CREATE TRIGGER no_rewrite BEFORE UPDATE ON bill BEGIN SELECT RAISE(ABORT, 'refused'); END", true},
         {"stored items unreadable", "UPDATE bill SET bill_details = 'garbage'", true},
         {"buyer refused", "CREATE TRIGGER no_buyer BEFORE INSERT ON bill_buyer BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
+        {"place of supply refused",
+         "CREATE TRIGGER no_supply BEFORE INSERT ON bill_supply BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

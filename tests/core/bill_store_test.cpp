@@ -105,7 +105,7 @@ TEST(CancelBills, KeepsTheBillsAsCancelledAndCommits)
     Database db(path);
     for (const char* number : {"GQP0000001", "GQP0000002", "GQP0000003"})
         db.prepare("INSERT INTO bill(bill_no, c_name, net_total) VALUES (?, 'Asha', 10.5)").bind(1, number).run();
-    db.exec("INSERT INTO bill_line VALUES ('GQP0000003', 1, '42', 'Shirt', '', 1, 1050, 500, 1050, 0, 1000, 25, 25)");
+    db.exec("INSERT INTO bill_line VALUES ('GQP0000003', 1, '42', 'Shirt', '', 1, 1050, 500, 1050, 0, 1000, 25, 25, 0)");
     const QDateTime at(QDate(2025, 1, 5), QTime(14, 30, 5));
     cancel_bills(db, {"GQP0000003", "GQP0000001", "GQP0000009"}, at, "1");
 

@@ -16,26 +16,39 @@ LedgerLine three_shirts()
 
 LineTax sum(const LineTax& a, const LineTax& b)
 {
-    return {a.amount + b.amount, a.discount + b.discount, a.taxable + b.taxable, a.cgst + b.cgst, a.sgst + b.sgst};
+    return {a.amount + b.amount, a.discount + b.discount, a.taxable + b.taxable, a.cgst + b.cgst, a.sgst + b.sgst,
+            a.igst + b.igst};
+}
+
+// The same shirts sold to another state: their tax is all IGST.
+LedgerLine three_shirts_to_another_state()
+{
+    LedgerLine sold = three_shirts();
+    sold.tax = bill_tax({{299800, gst_rate(12.0)}, {269850, gst_rate(5.0)}}, 512661, Supply::InterState).lines[1];
+    return sold;
 }
 
 TEST(LineRefund, PiecesRefundTheWholeLineToThePaisa)
 {
-    const LedgerLine sold = three_shirts();
-    ASSERT_NE(sold.tax.discount % 3, 0) << "the fixture must not divide evenly";
-    const std::vector<std::vector<std::int64_t>> visits{{3}, {1, 2}, {2, 1}, {1, 1, 1}};
-    for (const std::vector<std::int64_t>& pieces : visits) {
-        SCOPED_TRACE(::testing::PrintToString(pieces));
-        LineTax refunded;
-        std::int64_t before = 0;
-        for (std::int64_t units : pieces) {
-            const LineTax refund = line_refund(sold, before, units);
-            EXPECT_EQ(refund.net(), refund.taxable + refund.tax()) << "after " << before;
-            EXPECT_EQ(refund.cgst, refund.sgst);
-            refunded = sum(refunded, refund);
-            before += units;
+    for (const LedgerLine& sold : {three_shirts(), three_shirts_to_another_state()}) {
+        SCOPED_TRACE(sold.tax.igst ? "to another state" : "within the state");
+        ASSERT_NE(sold.tax.discount % 3, 0) << "the fixture must not divide evenly";
+        ASSERT_NE(sold.tax.tax() % 3, 0) << "the fixture must not divide evenly";
+        const std::vector<std::vector<std::int64_t>> visits{{3}, {1, 2}, {2, 1}, {1, 1, 1}};
+        for (const std::vector<std::int64_t>& pieces : visits) {
+            SCOPED_TRACE(::testing::PrintToString(pieces));
+            LineTax refunded;
+            std::int64_t before = 0;
+            for (std::int64_t units : pieces) {
+                const LineTax refund = line_refund(sold, before, units);
+                EXPECT_EQ(refund.net(), refund.taxable + refund.tax()) << "after " << before;
+                EXPECT_EQ(refund.cgst, refund.sgst);
+                EXPECT_EQ(refund.igst == 0, sold.tax.igst == 0);
+                refunded = sum(refunded, refund);
+                before += units;
+            }
+            EXPECT_EQ(refunded, sold.tax);
         }
-        EXPECT_EQ(refunded, sold.tax);
     }
 }
 

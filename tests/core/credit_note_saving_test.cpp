@@ -84,7 +84,8 @@ protected:
 
 LineTax plus(const LineTax& a, const LineTax& b)
 {
-    return {a.amount + b.amount, a.discount + b.discount, a.taxable + b.taxable, a.cgst + b.cgst, a.sgst + b.sgst};
+    return {a.amount + b.amount, a.discount + b.discount, a.taxable + b.taxable, a.cgst + b.cgst, a.sgst + b.sgst,
+            a.igst + b.igst};
 }
 
 // A bill returned in one, two or three visits: each note is stored as returned, numbered in
@@ -114,7 +115,7 @@ TEST_F(CreditNotes, VisitsGiveBackTheWholeBillToThePaisa)
             EXPECT_EQ(note.bill_date, QStringLiteral("05-01-2025 14:30:05"));
             EXPECT_EQ(note.refund, note.total());
             EXPECT_EQ(note.set_off, 0);
-            EXPECT_EQ(note.total(), note.taxable() + note.cgst() + note.sgst());
+            EXPECT_EQ(note.total(), note.taxable() + note.cgst() + note.sgst() + note.igst());
             Database db(path_);
             EXPECT_EQ(read_credit_note(db, note.cn_no), note);
             for (const CreditNoteLine& line : note.lines)
@@ -128,6 +129,33 @@ TEST_F(CreditNotes, VisitsGiveBackTheWholeBillToThePaisa)
         for (const ReturnableLine& line : returnable().lines)
             EXPECT_EQ(line.returnable(), 0) << line.sold.position;
     }
+}
+
+// The same goods sold to a buyer in another state: the notes give back IGST, stored and read
+// back with them, and add up to the ledger's IGST.
+TEST_F(CreditNotes, NotesOfAnInterStateBillGiveBackItsIgst)
+{
+    OpenBill sale = till_bill({{42, 899.5, 3, 12.0}, {7, 449.95, 2, 5.0}});
+    sale.net_total = sale.table.total() * 0.925;
+    sale.gst_rules.store_state = QStringLiteral("27");
+    sale.buyer = {QStringLiteral("29AAGCB7383J1Z4"), QStringLiteral("B Ltd"), QStringLiteral("Bengaluru"),
+                  QStringLiteral("29")};
+    const QString bill_no = save_bill(path_, sale, at_);
+    const std::vector<LedgerLine> sold = [&] {
+        Database db(path_);
+        return read_ledger_lines(db, bill_no);
+    }();
+    ASSERT_NE(sold[0].tax.igst, 0);
+    LineTax refunded;
+    for (const std::vector<ReturnPick>& visit : {std::vector<ReturnPick>{{1, 1}}, std::vector<ReturnPick>{{1, 2}}}) {
+        const CreditNote note = save_credit_note(path_, {bill_no, QStringLiteral("3"), QStringLiteral("Cash"), visit}, at_);
+        EXPECT_EQ(note.cgst() + note.sgst(), 0);
+        EXPECT_EQ(note.total(), note.taxable() + note.igst());
+        Database db(path_);
+        EXPECT_EQ(read_credit_note(db, note.cn_no), note);
+        refunded = plus(refunded, note.lines.at(0).tax);
+    }
+    EXPECT_EQ(refunded, sold[0].tax);
 }
 
 TEST_F(CreditNotes, ReturnableIsSoldMinusWhatCameBack)

@@ -120,6 +120,7 @@ protected:
             EXPECT_EQ(r.taxable, ledger_sum(db, "taxable", rate.c_str()));
             EXPECT_EQ(r.cgst, ledger_sum(db, "cgst", rate.c_str()));
             EXPECT_EQ(r.sgst, ledger_sum(db, "sgst", rate.c_str()));
+            EXPECT_EQ(r.igst, ledger_sum(db, "igst", rate.c_str()));
             by_rates += r.total();
         }
         EXPECT_EQ(by_rates, day.sales.total());
@@ -220,10 +221,11 @@ TEST_F(DayClose, CreditNotesByRefundModeAndTheirTaxFromTheirLines)
     Paise refunded = 0;
     for (const RateTotals& r : x.refund_tax) {
         SCOPED_TRACE(r.rate);
-        Statement st = db.prepare("SELECT SUM(taxable), SUM(cgst), SUM(sgst) FROM credit_note_line WHERE gst_rate = ?");
+        Statement st = db.prepare(
+            "SELECT SUM(taxable), SUM(cgst), SUM(sgst), SUM(igst) FROM credit_note_line WHERE gst_rate = ?");
         st.bind(1, r.rate);
         ASSERT_TRUE(st.step());
-        EXPECT_EQ(r, (RateTotals{r.rate, st.integer(0), st.integer(1), st.integer(2)}));
+        EXPECT_EQ(r, (RateTotals{r.rate, st.integer(0), st.integer(1), st.integer(2), st.integer(3)}));
         refunded += r.total();
     }
     EXPECT_EQ(refunded, x.refunds.total()) << "the notes' tax adds up to what they paid out and set off";
@@ -237,6 +239,29 @@ TEST_F(DayClose, CreditNotesByRefundModeAndTheirTaxFromTheirLines)
     EXPECT_EQ(next.expected_cash(), 200000) << "a card refund leaves the drawer alone";
     ASSERT_EQ(next.refund_tax.size(), 1u);
     EXPECT_EQ(next.refund_tax[0].rate, 500);
+}
+
+// A sale to a business in another state carries IGST instead of CGST and SGST: the rate's
+// line shows both kinds, each as the ledger has it, and a return of it gives back IGST.
+TEST_F(DayClose, AnInterStateSaleShowsItsIgstBesideTheLocalTax)
+{
+    sell({{5, 1120.0, 1, 12.0}}, single("Cash"));
+    OpenBill other_state = till_bill({{6, 2240.0, 1, 12.0}});
+    other_state.gst_rules.store_state = QStringLiteral("29");
+    other_state.buyer = {QStringLiteral("27AAPFU0939F1ZV"), QStringLiteral("Mumbai Traders"), QStringLiteral("Pune"),
+                         QStringLiteral("27")};
+    other_state.payment = single("Card");
+    const QString sold = save_bill(path_, other_state, at);
+    save_credit_note(path_, {sold, "3", "Card", {{1, 1}}}, at);
+
+    Database db(path_);
+    const DayReport x = x_report(db, {});
+    expect_the_ledgers_sums(db, x);
+    ASSERT_EQ(x.sales_tax.size(), 1u);
+    EXPECT_EQ(x.sales_tax[0], (RateTotals{1200, 100000 + 200000, 6000, 6000, 24000}));
+    ASSERT_EQ(x.refund_tax.size(), 1u);
+    EXPECT_EQ(x.refund_tax[0], (RateTotals{1200, 200000, 0, 0, 24000}));
+    EXPECT_EQ(x.refunds.card, 224000);
 }
 
 TEST_F(DayClose, AClosedDayCannotBeChangedOrDeleted)

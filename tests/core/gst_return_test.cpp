@@ -6,6 +6,7 @@
 #include "core/csv_file.h"
 #include "core/gst.h"
 #include "core/ledger_store.h"
+#include "core/place_of_supply.h"
 #include "core/schema.h"
 
 #include "bill_fixture.h"
@@ -45,7 +46,9 @@ protected:
             taxable.push_back({s.amount, s.rate});
             total += s.amount;
         }
-        const BillTax tax = bill_tax(taxable, total - discount);
+        // As the till saves it: a buyer in another state pays IGST.
+        const BillSupply supply = bill_supply(QStringLiteral("29"), buyer);
+        const BillTax tax = bill_tax(taxable, total - discount, supply.supply());
         testing::StoredBill row;
         row.bill_no = bill_no;
         row.date = date;
@@ -59,6 +62,7 @@ protected:
         write_ledger_lines(db, bill_no, ledger);
         if (!buyer.empty())
             write_buyer(db, bill_no, buyer);
+        write_supply(db, bill_no, supply);
     }
 
     void sell_before_ledger(const QString& bill_no, const QString& date, double net_total)
@@ -113,8 +117,9 @@ protected:
 
 const Buyer acme{QStringLiteral("27AAPFU0939F1ZV"), QStringLiteral("Acme Traders, Pune"), QStringLiteral("Pune"),
                  QStringLiteral("27")};
-const Buyer kiran{QStringLiteral("33GSPTN0741G1ZF"), QStringLiteral("Kiran Stores"), QStringLiteral("Chennai"),
-                  QStringLiteral("33")};
+// One buyer in another state (IGST), one in the store's own (CGST and SGST).
+const Buyer kiran{QStringLiteral("29AAGCB7383J1Z4"), QStringLiteral("Kiran Stores"), QStringLiteral("Bengaluru"),
+                  QStringLiteral("29")};
 
 // One month with every kind of bill: each file holds exactly its own bills, in the offline
 // tool's columns, with the amounts to the paisa.
@@ -159,7 +164,7 @@ TEST_F(GstReturnTest, EachFileHoldsItsOwnBills)
                      "N", "", "Regular B2B", "", "5", "500.00", "0.00"},
                     {"27AAPFU0939F1ZV", "Acme Traders, Pune", "GQP0000013", "20-Nov-2026", "1645.00", "27-Maharashtra",
                      "N", "", "Regular B2B", "", "12", "1000.00", "0.00"},
-                    {"33GSPTN0741G1ZF", "Kiran Stores", "GQP0000014", "21-Nov-2026", "336.00", "33-Tamil Nadu", "N",
+                    {"29AAGCB7383J1Z4", "Kiran Stores", "GQP0000014", "21-Nov-2026", "336.00", "29-Karnataka", "N",
                      "", "Regular B2B", "", "12", "300.00", "0.00"}}));
     EXPECT_EQ(read(summary, "cdnr.csv"),
               (Rows{{"GSTIN/UIN of Recipient", "Receiver Name", "Note Number", "Note Date", "Note Type",
@@ -177,7 +182,7 @@ TEST_F(GstReturnTest, EachFileHoldsItsOwnBills)
               (Rows{hsn_headings,
                     {"", "Gift wrap", "PCS-PIECES", "1", "336.00", "12", "300.00", "0.00", "18.00", "18.00", "0.00"},
                     {"6205", "", "PCS-PIECES", "0", "0.00", "5", "0.00", "0.00", "0.00", "0.00", "0.00"},
-                    {"6205", "", "PCS-PIECES", "1", "1120.00", "12", "1000.00", "0.00", "60.00", "60.00", "0.00"}}));
+                    {"6205", "", "PCS-PIECES", "1", "1120.00", "12", "1000.00", "120.00", "0.00", "0.00", "0.00"}}));
     EXPECT_EQ(read(summary, "hsn(b2c).csv"),
               (Rows{hsn_headings,
                     {"6109", "", "PCS-PIECES", "0", "0.00", "12", "0.00", "0.00", "0.00", "0.00", "0.00"},
@@ -288,37 +293,35 @@ TEST_F(GstReturnTest, TablesAgreeWithTheLedgerOverRandomMonths)
         // with and without a buyer.
         const QString key = QStringLiteral("%1-2026").arg(month, 2, 10, QChar(u'0'));
         const auto sums = [&](const char* sql) {
-            std::map<bool, std::array<Paise, 4>> by_buyer;  // net, taxable, cgst, sgst
+            std::map<bool, std::array<Paise, 5>> by_buyer;  // net, taxable, igst, cgst, sgst
             Statement st = db.prepare(sql);
             st.bind(1, key);
             while (st.step())
-                by_buyer[st.integer(0) != 0] = {st.integer(1), st.integer(2), st.integer(3), st.integer(4)};
+                by_buyer[st.integer(0) != 0] = {st.integer(1), st.integer(2), st.integer(3), st.integer(4), st.integer(5)};
             return by_buyer;
         };
         const auto sold = sums(
             "SELECT EXISTS (SELECT 1 FROM bill_buyer bb WHERE bb.bill_no = b.bill_no), sum(l.amount - l.discount),"
-            " sum(l.taxable), sum(l.cgst), sum(l.sgst) FROM bill b JOIN bill_line l ON l.bill_no = b.bill_no"
+            " sum(l.taxable), sum(l.igst), sum(l.cgst), sum(l.sgst) FROM bill b JOIN bill_line l ON l.bill_no = b.bill_no"
             " WHERE substr(b.date, 4, 7) = ? GROUP BY 1");
         const auto back = sums(
             "SELECT EXISTS (SELECT 1 FROM bill_buyer bb WHERE bb.bill_no = c.bill_no), sum(l.amount - l.discount),"
-            " sum(l.taxable), sum(l.cgst), sum(l.sgst) FROM credit_note c JOIN credit_note_line l ON l.cn_no = c.cn_no"
+            " sum(l.taxable), sum(l.igst), sum(l.cgst), sum(l.sgst) FROM credit_note c JOIN credit_note_line l ON l.cn_no = c.cn_no"
             " WHERE substr(c.made_at, 4, 7) = ? GROUP BY 1");
-        std::map<bool, std::array<Paise, 4>> ledger;
+        std::map<bool, std::array<Paise, 5>> ledger;
         for (const bool b : {false, true})
-            for (std::size_t i = 0; i < 4; ++i)
+            for (std::size_t i = 0; i < 5; ++i)
                 ledger[b][i] = (sold.count(b) ? sold.at(b)[i] : 0) - (back.count(b) ? back.at(b)[i] : 0);
 
         for (const bool to_buyers : {false, true}) {
-            std::array<Paise, 4> hsn{};
+            std::array<Paise, 5> hsn{};
             const Rows rows = read(summary, to_buyers ? "hsn(b2b).csv" : "hsn(b2c).csv");
             for (std::size_t i = 1; i < rows.size(); ++i) {
-                const Paise value = paise_of(rows[i][4]), taxable = paise_of(rows[i][6]);
-                const Paise cgst = paise_of(rows[i][8]), sgst = paise_of(rows[i][9]);
-                EXPECT_EQ(value, taxable + paise_of(rows[i][7]) + cgst + sgst);
-                hsn[0] += value;
-                hsn[1] += taxable;
-                hsn[2] += cgst;
-                hsn[3] += sgst;
+                const std::array<Paise, 5> row{paise_of(rows[i][4]), paise_of(rows[i][6]), paise_of(rows[i][7]),
+                                               paise_of(rows[i][8]), paise_of(rows[i][9])};
+                EXPECT_EQ(row[0], row[1] + row[2] + row[3] + row[4]);  // value = taxable + tax
+                for (std::size_t k = 0; k < row.size(); ++k)
+                    hsn[k] += row[k];
             }
             EXPECT_EQ(hsn, ledger[to_buyers]) << to_buyers;
         }

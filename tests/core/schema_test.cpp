@@ -1,5 +1,7 @@
 #include "core/database.h"
 #include "core/inventory_store.h"
+#include "core/ledger_store.h"
+#include "core/place_of_supply.h"
 #include "core/schema.h"
 #include "support/temp_dir.h"
 
@@ -158,6 +160,7 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_line"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM cancelled_bill"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_buyer"), 0);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM bill_supply"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger WHERE bill_no IN ('GQP0000001', 'GQP0000002')"), 2);
         EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
                             " AND name IN ('held_bill', 'held_bill_line', 'no_sale')"),
@@ -194,7 +197,8 @@ TEST(Schema, StoreBeforeTheSearchIndexGetsIt)
     db.exec("DROP TRIGGER inventory_search_insert; DROP TRIGGER inventory_search_delete;"
             " DROP TRIGGER inventory_search_update; DROP TABLE inventory_search;"
             " DROP INDEX inventory_out_of_stock; DROP TABLE bill_buyer; DROP TABLE credit_note;"
-            " DROP TABLE credit_note_line; DROP TABLE day_close; PRAGMA user_version = 3");
+            " DROP TABLE credit_note_line; DROP TABLE day_close; DROP TABLE bill_supply;"
+            " ALTER TABLE bill_line DROP COLUMN igst; PRAGMA user_version = 3");
     db.exec("INSERT INTO inventory(product_id, product_name, product_stock) VALUES (7, 'BlueShirt', 0)");
     check_schema(db);
     EXPECT_EQ(user_version(db), schema_version);
@@ -209,6 +213,24 @@ TEST(Schema, StoreBeforeTheSearchIndexGetsIt)
     while (plan.step())
         text += plan.text(3);
     EXPECT_TRUE(text.contains("inventory_out_of_stock")) << text.toStdString();
+}
+
+// A store of the version before IGST: its ledger lines were all sold within the state, so
+// they read back with no IGST, and its bills have no place of supply.
+TEST(Schema, LedgerBeforeIgstGetsNoneOnEveryLine)
+{
+    Database db(":memory:");
+    create_schema(db);
+    db.exec("DROP TABLE bill_supply; ALTER TABLE bill_line DROP COLUMN igst;"
+            " ALTER TABLE credit_note_line DROP COLUMN igst; PRAGMA user_version = 7;"
+            "INSERT INTO bill_line VALUES ('GQP0000001', 1, '7', 'Shirt', '6205', 1, 105000, 500, 105000, 0,"
+            " 100000, 2500, 2500)");
+    check_schema(db);
+    EXPECT_EQ(user_version(db), schema_version);
+    const std::vector<LedgerLine> lines = read_ledger_lines(db, QStringLiteral("GQP0000001"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].tax, (LineTax{105000, 0, 100000, 2500, 2500, 0}));
+    EXPECT_EQ(read_supply(db, QStringLiteral("GQP0000001")), std::nullopt);
 }
 
 TEST(Database, MissingFolderIsNamed)

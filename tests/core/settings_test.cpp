@@ -61,6 +61,10 @@ TEST(ReadConfig, BadFilesGiveASentenceNamingFileAndProblem)
         {"length 19", "{\"billing\": {\"barcode_max_len\": 19}}", "19 where a whole number from 1 to 18"},
         {"length 99999", "{\"billing\": {\"barcode_max_len\": 99999}}", "99999 where a whole number"},
         {"length beyond int", "{\"billing\": {\"barcode_max_len\": 10000000000}}", "where a whole number"},
+        {"a price slab without its limit",
+         "{\"billing\": {\"barcode_max_len\": 13}, \"gst\": {\"slabs\": [{\"hsn_chapters\": [61], \"rate\": 5, "
+         "\"above_rate\": 18}]}}",
+         "has a GST price slab it cannot use: gst.slabs[0].up_to must be an amount in rupees above 0."},
     };
     for (const Case& c : cases) {
         testing::TempDir dir;

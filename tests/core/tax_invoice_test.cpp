@@ -1,6 +1,7 @@
 #include "core/tax_invoice.h"
 
 #include "core/database.h"
+#include "core/place_of_supply.h"
 #include "core/schema.h"
 
 #include "bill_fixture.h"
@@ -80,6 +81,31 @@ TEST_F(TaxInvoiceTest, PartiesAndTheCopyMark)
     EXPECT_EQ(invoice.copy_mark, "DUPLICATE");
     EXPECT_EQ(invoice.buyer, buyer);
     EXPECT_EQ(invoice.place_of_supply, "27-Maharashtra");
+}
+
+// A bill to another state: the place stored at the sale, and IGST instead of the halves.
+TEST_F(TaxInvoiceTest, AnInterStateBillCarriesIgst)
+{
+    const BillTax tax = bill_tax({{104950, 500}, {56000, 1200}}, 160000, Supply::InterState);
+    write_ledger_lines(db, "GQP0000042",
+                       {{"GQP0000042", 1, "7", "Shirt", "6205", 1, 104950, 500, tax.lines[0]},
+                        {"GQP0000042", 2, "9", "Tee", "6109", 2, 28000, 1200, tax.lines[1]}});
+    write_buyer(db, "GQP0000042", {"27AAPFU0939F1ZV", "Acme Traders", "Pune", "27"});
+    write_supply(db, "GQP0000042", {"29", "27"});
+    const TaxInvoice invoice = gather_tax_invoice(db, config, "GQP0000042", InvoiceCopy::Original);
+    EXPECT_TRUE(invoice.inter_state);
+    EXPECT_EQ(invoice.place_of_supply, "27-Maharashtra");
+    EXPECT_EQ(invoice.cgst + invoice.sgst, 0);
+    EXPECT_EQ(invoice.igst, tax.igst());
+    EXPECT_EQ(invoice.taxable + invoice.igst, 160000);
+
+    // A buyer within the state pays the halves.
+    const BillTax halves = bill_tax({{104950, 500}, {56000, 1200}}, 160000);
+    write_ledger_lines(db, "GQP0000042",
+                       {{"GQP0000042", 1, "7", "Shirt", "6205", 1, 104950, 500, halves.lines[0]},
+                        {"GQP0000042", 2, "9", "Tee", "6109", 2, 28000, 1200, halves.lines[1]}});
+    write_supply(db, "GQP0000042", {"29", "29"});
+    EXPECT_FALSE(gather_tax_invoice(db, config, "GQP0000042", InvoiceCopy::Original).inter_state);
 }
 
 TEST_F(TaxInvoiceTest, RefusesABillWithoutLedgerLines)

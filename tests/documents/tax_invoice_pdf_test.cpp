@@ -78,6 +78,21 @@ TEST(TaxInvoicePdf, AConsumerAndADuplicate)
     EXPECT_FALSE(text.contains("Round off"));  // no round-off line where the shop has none
 }
 
+TEST(TaxInvoicePdf, AnInterStateInvoiceShowsIgst)
+{
+    TaxInvoice invoice = invoice_to_business(2);
+    invoice.inter_state = true;
+    for (LedgerLine& line : invoice.lines)
+        line.tax = {104950, 950, 95238, 0, 0, 4762};
+    invoice.cgst = invoice.sgst = 0;
+    invoice.igst = 9524;
+    const QString text = testing::pdf_text(tax_invoice_pdf(invoice));
+    for (const char* field : {"Taxable GST % IGST", "952.38 5 47.62", "IGST 95.24", "Place of Supply: 27-Maharashtra"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(field))) << field << "\nin: " << text.toStdString();
+    EXPECT_FALSE(text.contains("CGST"));
+    EXPECT_FALSE(text.contains("SGST"));
+}
+
 // A long bill runs over pages; each page repeats the heading, and no line is lost.
 TEST(TaxInvoicePdf, ALongBillRunsOverPages)
 {

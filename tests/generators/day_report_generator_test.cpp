@@ -1,5 +1,7 @@
 #include "custom_generators/day_report_generator.h"
 
+#include "custom_generators/generator_error.h"
+#include "custom_generators/receipt_pieces.h"
 #include "generator_settings_fixture.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,7 @@ namespace tovel {
 namespace {
 
 // A closed day with every section filled: a split and a set-off, a credit note refunded in
-// cash, two rates and a drawer short by 7.48.
+// cash, three rates (one sale to another state) and a drawer short by 7.48.
 DayReport closed_day()
 {
     DayReport d;
@@ -17,8 +19,8 @@ DayReport closed_day()
     d.bills = {"GQP0000002", "GQP0000007", 6};
     d.live_bills = 5;
     d.cancelled_bills = 1;
-    d.sales = {.cash = 292748, .card = 199900, .upi = 519820, .set_off = 30000};
-    d.sales_tax = {{500, 258095, 6452, 6453}, {1200, 688811, 41328, 41329}};
+    d.sales = {.cash = 292748, .card = 199900 + 100000, .upi = 519820, .set_off = 30000};
+    d.sales_tax = {{500, 258095, 6452, 6453}, {1200, 688811, 41328, 41329}, {1800, 84746, 0, 0, 15254}};
     d.credit_notes = {"CN0000001", "CN0000002", 2};
     d.refunds = {.cash = 107000, .upi = 5000, .set_off = 30000};
     d.refund_tax = {{1200, 126786, 7607, 7607}};
@@ -47,10 +49,10 @@ No sale openings                               2
 ------------------------------------------------
 SALES BY PAYMENT MODE
 Cash                                    2,927.48
-Card                                    1,999.00
+Card                                    2,999.00
 UPI/wallet                              5,198.20
 Credit notes set off                      300.00
-Total sales                            10,424.68
+Total sales                            11,424.68
 ------------------------------------------------
 CREDIT NOTES BY REFUND MODE
 Cash                                    1,070.00
@@ -68,15 +70,16 @@ Cash counted                            3,850.00
 Difference (counted - expected)            -7.48
 ------------------------------------------------
 TAX ON SALES
-Rate      Taxable      CGST      SGST      Total
-5%        2580.95     64.52     64.53    2710.00
-12%       6888.11    413.28    413.29    7714.68
-All       9469.06    477.80    477.82   10424.68
+Rate       Taxable      CGST      SGST      IGST
+5%         2580.95     64.52     64.53      0.00
+12%        6888.11    413.28    413.29      0.00
+18%         847.46      0.00      0.00    152.54
+All       10316.52    477.80    477.82    152.54
 ------------------------------------------------
 TAX ON CREDIT NOTES
-Rate      Taxable      CGST      SGST      Total
-12%       1267.86     76.07     76.07    1420.00
-All       1267.86     76.07     76.07    1420.00
+Rate       Taxable      CGST      SGST      IGST
+12%        1267.86     76.07     76.07      0.00
+All        1267.86     76.07     76.07      0.00
 ------------------------------------------------)");
 }
 
@@ -99,7 +102,7 @@ TEST(DayReportText, AnXReportOfAnOpenDay)
         EXPECT_FALSE(line.startsWith(u"Difference")) << line.toStdString();
         EXPECT_FALSE(line.startsWith(u"Other modes")) << line.toStdString();
     }
-    EXPECT_EQ(empty.count(QStringLiteral("All          0.00      0.00      0.00       0.00")), 2);
+    EXPECT_EQ(empty.count(QStringLiteral("All           0.00      0.00      0.00      0.00")), 2);
 
     d.sales.other = 10000;
     EXPECT_TRUE(day_report_lines(x, d).contains(QStringLiteral("Other modes                               100.00")));
@@ -113,23 +116,27 @@ TEST(DayReportText, RatesAsPrinted)
         EXPECT_EQ(rate_text(rate).toStdString(), text) << rate;
 }
 
-// The print job: the store's name and GSTIN, the title in double size, the lines as shown,
-// then the feed and the cut.
-TEST(DayReportText, TheJobFramesTheLines)
+// The print job: the receipt's store header over the title, the lines as shown under its
+// rules, then a feed and the cut; a store detail missing stops it as it stops a receipt.
+TEST(DayReportText, TheJobIsTheReceiptsHeaderOverTheLines)
 {
-    const std::vector<QByteArray> job = day_report_commands(z3, closed_day(), testing::default_generator_settings());
-    QByteArray bytes;
-    for (const QByteArray& piece : job)
-        bytes += piece;
-    EXPECT_TRUE(bytes.startsWith("\x1b\x40\x1b\x61\x01\x1b\x45\x01Your Store Name\n"));
-    EXPECT_TRUE(bytes.contains("GSTIN: GSTIN123456789\n"));
-    EXPECT_TRUE(bytes.contains("\x1b\x21\x30Z REPORT 3\n"));
+    const GeneratorSettings settings = testing::default_generator_settings();
+    const std::vector<QByteArray> job = day_report_commands(z3, closed_day(), settings);
+    receipt::Receipt header;
+    receipt::add_header(header, receipt::store_details(settings.data["store"]), "Z REPORT 3");
+    ASSERT_GT(job.size(), header.size());
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), job.begin()));
+
     QByteArray body;
     const QStringList lines = day_report_lines(z3, closed_day());
-    for (qsizetype i = 1; i < lines.size(); ++i)
+    for (qsizetype i = 2; i < lines.size(); ++i)
         body += (lines[i] + u'\n').toUtf8();
-    EXPECT_TRUE(bytes.contains(body));
-    EXPECT_TRUE(bytes.endsWith(body + "\n\n\n\x1d\x56\x41\x10"));
+    const std::vector<QByteArray> rest(job.begin() + static_cast<std::ptrdiff_t>(header.size()), job.end());
+    EXPECT_EQ(rest, (std::vector<QByteArray>{body + "\n\n", "\x1d\x56\x41\x10"}));
+
+    GeneratorSettings nameless = settings;
+    nameless.data["store"].erase("store_name");
+    EXPECT_THROW(day_report_commands(z3, closed_day(), nameless), GeneratorError);
 }
 
 } // namespace

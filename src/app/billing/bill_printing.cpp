@@ -94,6 +94,8 @@ const OpenBill& BillWindow::open_bill()
     bill_.discount_perc = discount_perc->text();
     bill_.discount_amt = discount_amt->text();
     bill_.payment = payment();
+    // Read at every print: the settings screen may have changed the store's GSTIN meanwhile.
+    bill_.gst_rules = gst_rules(ctx_.config_data);
     return bill_;
 }
 
