@@ -17,6 +17,10 @@ namespace tovel {
 
 namespace {
 
+// A server that ends the save to keep another writer's change (a product edited meanwhile)
+// leaves nothing of it behind; the save then runs again from the start.
+constexpr int conflict_tries = 20;
+
 // The credit note of an exchange set against the bill: made with the bill's first save; a
 // bill saved again keeps its note and sets against it what its new net total takes.
 SetOff set_exchange_against(Database& db, const OpenBill& bill, const QString& bill_no, bool stored,
@@ -40,14 +44,9 @@ SetOff set_exchange_against(Database& db, const OpenBill& bill, const QString& b
     return {note->cn_no, note->set_off};
 }
 
-} // namespace
-
-QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now, CreditNote* credit_note)
+QString save_once(Database& db, const OpenBill& bill, std::vector<LedgerLine> lines, const QDateTime& now,
+                  CreditNote* credit_note)
 {
-    // The figures first: a rate that is not a number stops the save before it writes anything.
-    std::vector<LedgerLine> lines = ledger_lines(bill, QString());
-    const std::unique_ptr<Database> store = open_store_to_write(store_path);
-    Database& db = *store;
     Transaction transaction(db, Transaction::Mode::Immediate);
 
     const std::optional<QString> stored =
@@ -90,6 +89,39 @@ QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTi
     write_supply(db, bill_no, supply_of(bill));
     transaction.commit();
     return bill_no;
+}
+
+} // namespace
+
+QString save_bill(Database& db, const OpenBill& bill, const QDateTime& now, CreditNote* credit_note)
+{
+    // The figures first: a rate that is not a number stops the save before it writes anything.
+    const std::vector<LedgerLine> lines = ledger_lines(bill, QString());
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return save_once(db, bill, lines, now, credit_note);
+        } catch (const DbConflict&) {
+            if (attempt == conflict_tries)
+                throw;
+        }
+    }
+}
+
+QString save_bill(const StoreAddress& store, const OpenBill& bill, const QDateTime& now, CreditNote* credit_note)
+{
+    return save_bill(*open_store_to_write(store), bill, now, credit_note);
+}
+
+QString save_bill(const QString& store_path, const OpenBill& bill, const QDateTime& now, CreditNote* credit_note)
+{
+    return save_bill(StoreAddress{store_path, {}}, bill, now, credit_note);
+}
+
+QString save_till_bill(Database& shared, const OpenBill& bill, const QDateTime& now, CreditNote* credit_note)
+{
+    if (shared.address().on_server())
+        return save_bill(shared, bill, now, credit_note);
+    return save_bill(shared.address(), bill, now, credit_note);
 }
 
 } // namespace tovel

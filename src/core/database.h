@@ -1,18 +1,20 @@
 #pragma once
 
-// A thin RAII layer over the sqlite3 C API: a connection, prepared statements with bound
-// parameters, and transactions that roll back unless committed.
+// The store's connection: a thin RAII layer with prepared statements, bound parameters and
+// transactions that roll back unless committed, over one of two backends: the SQLite file of
+// the working folder (the default) or a PostgreSQL server that several tills share. The SQL
+// text is SQLite's; the few places where the two servers' SQL differs are in store_sql.h.
 
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace tovel {
 
@@ -21,13 +23,37 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The server ended a transaction to keep another one's writes (a serialization failure or a
+// deadlock): the same work, tried again from its start, goes through.
+class DbConflict : public DbError {
+public:
+    using DbError::DbError;
+};
+
+enum class Dialect { SQLite, PostgreSQL };
+
+// Where the store is: the SQLite file, or, when `postgresql` is set, that libpq connection
+// string (config.json's "database": {"postgresql": ...}).
+struct StoreAddress {
+    QString path;
+    QString postgresql;
+    bool on_server() const { return !postgresql.isEmpty(); }
+};
+
+namespace backend {
+class Connection;
+class Cursor;
+} // namespace backend
+
 class Statement;
 
 class Database {
 public:
-    // Opens (creating an empty file where the folder exists but the file does not, as sqlite does).
-    // Throws DbError naming the file when it cannot be opened.
+    // Opens the SQLite file (creating an empty one where the folder exists but the file does
+    // not, as sqlite does). Throws DbError naming the file when it cannot be opened.
     explicit Database(const QString& path);
+    // Opens the store at `address`; throws DbError when the server cannot be reached.
+    explicit Database(const StoreAddress& address);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -37,12 +63,19 @@ public:
     Statement prepare(std::string_view sql);
     std::int64_t last_insert_rowid() const;
     int changes() const;
-    QString path() const { return path_; }
-    sqlite3* handle() const { return db_; }
+    Dialect dialect() const;
+    const StoreAddress& address() const { return address_; }
+    // The SQLite file, empty for a store on a server.
+    QString path() const { return address_.path; }
+    // The store as the program names it in messages.
+    QString name() const;
+    // The SQLite connection (backups, checks); null for a store on a server.
+    sqlite3* handle() const;
+    backend::Connection& connection() { return *connection_; }
 
 private:
-    sqlite3* db_ = nullptr;
-    QString path_;
+    StoreAddress address_;
+    std::unique_ptr<backend::Connection> connection_;
 };
 
 class Statement {
@@ -81,14 +114,14 @@ public:
 
 private:
     friend class Database;
-    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
-    void check_bind(int rc);
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* stmt_ = nullptr;
+    explicit Statement(std::unique_ptr<backend::Cursor> cursor);
+    std::unique_ptr<backend::Cursor> cursor_;
 };
 
 class Transaction {
 public:
+    // Immediate takes the store's write lock at once, so that two writers in Immediate mode
+    // run one after the other and neither reads what the other is about to change.
     enum class Mode { Deferred, Immediate };
     explicit Transaction(Database& db, Mode mode = Mode::Deferred);
     ~Transaction();

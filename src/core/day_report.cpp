@@ -93,8 +93,9 @@ void read_credit_notes(Database& db, std::int64_t after, DayReport& report)
         mode_total(report.refunds, st.text(1)) += st.integer(2);
         report.refunds.set_off += st.integer(3);
     }
-    Statement tax = db.prepare("SELECT l.gst_rate, SUM(l.taxable), SUM(l.cgst), SUM(l.sgst), SUM(l.igst) FROM credit_note_line l"
-                               " WHERE CAST(substr(l.cn_no, 3) AS INTEGER) > ?1 GROUP BY l.gst_rate ORDER BY l.gst_rate");
+    Statement tax = db.prepare("SELECT l.gst_rate, SUM(l.taxable), SUM(l.cgst), SUM(l.sgst), SUM(l.igst)"
+                               " FROM credit_note n JOIN credit_note_line l ON l.cn_no = n.cn_no"
+                               " WHERE CAST(substr(n.cn_no, 3) AS INTEGER) > ?1 GROUP BY l.gst_rate ORDER BY l.gst_rate");
     tax.bind(1, after);
     report.refund_tax = read_rates(std::move(tax));
     report.end.last_credit_note_serial = std::max(

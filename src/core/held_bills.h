@@ -3,7 +3,7 @@
 // Bills put aside at the till, a customer gone to the trial room say, and brought back later,
 // on any till of the store and after a restart. A held bill has no number and has taken no
 // stock: it is the bill being rung up, kept whole (rows as rung up, customer, discount texts,
-// payment) until it is brought back or discarded.
+// payment, buyer) until it is brought back or discarded.
 
 #include "core/open_bill.h"
 

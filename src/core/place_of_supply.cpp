@@ -18,7 +18,9 @@ BillSupply bill_supply(const QString& store_state, const Buyer& buyer)
 
 void write_supply(Database& db, const QString& bill_no, const BillSupply& supply)
 {
-    db.prepare("INSERT OR REPLACE INTO bill_supply(bill_no, store_state, place_of_supply) VALUES (?, ?, ?)")
+    // The upsert that both SQLite and PostgreSQL take.
+    db.prepare("INSERT INTO bill_supply(bill_no, store_state, place_of_supply) VALUES (?, ?, ?) ON CONFLICT (bill_no) "
+               "DO UPDATE SET store_state = excluded.store_state, place_of_supply = excluded.place_of_supply")
         .bind(1, bill_no)
         .bind(2, supply.store_state)
         .bind(3, supply.place_of_supply)

@@ -1,6 +1,7 @@
 #include "core/schema.h"
 
 #include "core/database.h"
+#include "core/postgresql_schema.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -271,6 +272,16 @@ CREATE TABLE bill_supply(
     place_of_supply TEXT NOT NULL) WITHOUT ROWID;
 )sql";
 
+// The registered buyer of a bill on hold, as bill_buyer keeps a saved bill's.
+constexpr const char* held_buyer_sql = R"sql(
+CREATE TABLE held_bill_buyer(
+    held_id INTEGER PRIMARY KEY,
+    gstin TEXT NOT NULL,
+    legal_name TEXT NOT NULL,
+    address TEXT NOT NULL,
+    state TEXT NOT NULL);
+)sql";
+
 // The bills of a month found through its "yyyyMM" (dates are stored "dd-MM-yyyy ..."), for the
 // monthly tax returns: a month's bills are read without a pass over every bill.
 constexpr const char* month_index_sql = R"sql(
@@ -282,10 +293,11 @@ CREATE INDEX IF NOT EXISTS cancelled_bill_month ON cancelled_bill((substr(date, 
 // made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
 // counter's held bills and drawer log, version 3 the inventory search index and the
 // out-of-stock index, version 4 the bills' buyers, version 5 the credit notes, version 6 the
-// closed days, version 7 the IGST and place of supply, version 8 the month indexes.
+// closed days, version 7 the IGST and place of supply, version 8 the held bills' buyers,
+// version 9 the month indexes.
 constexpr std::array<const char*, schema_version> migrations{
     indexes_sql,     ledger_sql,    counter_sql, search_index_sql, buyer_sql,
-    credit_note_sql, day_close_sql, supply_sql, month_index_sql};
+    credit_note_sql, day_close_sql, supply_sql,  held_buyer_sql,   month_index_sql};
 
 // Everything the migrations build over the tables, for a bulk load to build once at the end.
 constexpr const char* derived_sql = R"sql(
@@ -387,6 +399,8 @@ void check_table(Database& db, const TableColumns& expected)
 
 void create_schema(Database& db)
 {
+    if (db.dialect() == Dialect::PostgreSQL)
+        return create_postgresql_schema(db);
     // WAL lets the bill saving's own connection write while the shared one stays readable;
     // the mode is stored in the file, so it is set once here.
     db.exec("PRAGMA journal_mode = WAL");
@@ -411,6 +425,8 @@ void load_in_bulk(Database& db, const std::function<void()>& load)
 
 void check_schema(Database& db)
 {
+    if (db.dialect() == Dialect::PostgreSQL)
+        return check_postgresql_schema(db);
     const int version = user_version(db);
     if (version > schema_version)
         fail(db, "was written by a newer version of this program (schema version " + QString::number(version)

@@ -13,14 +13,21 @@ constexpr int busy_wait_ms = 60'000;
 
 } // namespace
 
-std::unique_ptr<Database> open_store_to_write(const QString& store_path)
+std::unique_ptr<Database> open_store_to_write(const StoreAddress& address)
 {
-    if (!QFileInfo::exists(store_path))
-        throw DbError("The store " + store_path.toStdString() + " does not exist.");
-    auto db = std::make_unique<Database>(store_path);
+    if (address.on_server())
+        return std::make_unique<Database>(address);
+    if (!QFileInfo::exists(address.path))
+        throw DbError("The store " + address.path.toStdString() + " does not exist.");
+    auto db = std::make_unique<Database>(address.path);
     sqlite3_busy_timeout(db->handle(), busy_wait_ms);
     db->exec("PRAGMA synchronous = FULL");
     return db;
+}
+
+std::unique_ptr<Database> open_store_to_write(const QString& store_path)
+{
+    return open_store_to_write(StoreAddress{store_path, {}});
 }
 
 } // namespace tovel

@@ -13,5 +13,7 @@ namespace tovel {
 // a store busy with another till is waited for. Throws DbError for a missing file (opening it
 // would make an empty store beside the program).
 std::unique_ptr<Database> open_store_to_write(const QString& store_path);
+// The same for a store at `address`; a store on a server waits for other tills by itself.
+std::unique_ptr<Database> open_store_to_write(const StoreAddress& address);
 
 } // namespace tovel

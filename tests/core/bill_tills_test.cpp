@@ -1,11 +1,13 @@
-// Four tills saving into one store at once: every bill reported as saved is stored whole under
-// a number of its own, none is overwritten, and the stock is reduced by exactly what was sold.
+// Four tills saving into one store at once, on both stores: every bill reported as saved is
+// stored whole under a number of its own, none is overwritten, and the stock is reduced by
+// exactly what was sold.
 
 #include "core/bill_saving.h"
 #include "core/database.h"
 #include "core/schema.h"
 #include "open_bill_fixture.h"
 #include "support/temp_dir.h"
+#include "support/test_stores.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,15 +39,17 @@ OpenBill till_bill_of(int till, int i)
 }
 
 // Saves every bill of its till; writes "<number> <i>" per saved bill to `report`.
-[[noreturn]] void run_till(const QString& store, int till, const QString& report)
+[[noreturn]] void run_till(const StoreAddress& store, int till, const QString& report)
 {
     QFile out(report);
     if (!out.open(QIODevice::WriteOnly))
         _exit(2);
     const QDateTime now(QDate(2025, 1, 5), QTime(14, 30, 5));
     try {
+        // Each till keeps its connection, as the program does.
+        Database db(store);
         for (int i = 0; i < bills_per_till; ++i) {
-            const QString number = save_bill(store, till_bill_of(till, i), now);
+            const QString number = save_till_bill(db, till_bill_of(till, i), now);
             out.write((number + u' ' + QString::number(i) + u'\n').toUtf8());
         }
     } catch (const std::exception& e) {
@@ -57,14 +61,19 @@ OpenBill till_bill_of(int till, int i)
     _exit(0);
 }
 
-TEST(BillTills, FourTillsSavingAtOnceLoseNothing)
+using BillTills = testing::BothStores;
+
+TEST_P(BillTills, FourTillsSavingAtOnceLoseNothing)
 {
     // In memory-backed storage where there is some: the test is about the locking, and 8,000
     // disk flushes would only make it slow.
     QTemporaryDir shm(QStringLiteral("/dev/shm/tovel-tills-XXXXXX"));
     testing::TempDir disk;
     const auto path = [&](const QString& name) { return shm.isValid() ? shm.filePath(name) : disk.path(name); };
-    const QString store = path(QStringLiteral("store.db"));
+    testing::TestStore test_store(GetParam());
+    StoreAddress store = test_store.address();
+    if (!store.on_server())
+        store.path = path(QStringLiteral("store.db"));
     {
         Database db(store);
         create_schema(db);
@@ -128,6 +137,8 @@ TEST(BillTills, FourTillsSavingAtOnceLoseNothing)
     while (stock.step())
         EXPECT_EQ(stock.integer(1), start_stock - sold[stock.text(0)]) << "product " << stock.text(0).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(, BillTills, ::testing::ValuesIn(testing::both_stores), testing::store_kind_name);
 
 } // namespace
 } // namespace tovel

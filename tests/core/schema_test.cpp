@@ -161,6 +161,7 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         EXPECT_EQ(count(db, "SELECT count(*) FROM cancelled_bill"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_buyer"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_supply"), 0);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM held_bill_buyer"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger WHERE bill_no IN ('GQP0000001', 'GQP0000002')"), 2);
         EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
                             " AND name IN ('held_bill', 'held_bill_line', 'no_sale')"),
@@ -198,7 +199,7 @@ TEST(Schema, StoreBeforeTheSearchIndexGetsIt)
             " DROP TRIGGER inventory_search_update; DROP TABLE inventory_search;"
             " DROP INDEX inventory_out_of_stock; DROP TABLE bill_buyer; DROP TABLE credit_note;"
             " DROP TABLE credit_note_line; DROP TABLE day_close; DROP TABLE bill_supply;"
-            " ALTER TABLE bill_line DROP COLUMN igst; PRAGMA user_version = 3");
+            " ALTER TABLE bill_line DROP COLUMN igst; DROP TABLE held_bill_buyer; PRAGMA user_version = 3");
     db.exec("INSERT INTO inventory(product_id, product_name, product_stock) VALUES (7, 'BlueShirt', 0)");
     check_schema(db);
     EXPECT_EQ(user_version(db), schema_version);
@@ -222,7 +223,7 @@ TEST(Schema, LedgerBeforeIgstGetsNoneOnEveryLine)
     Database db(":memory:");
     create_schema(db);
     db.exec("DROP TABLE bill_supply; ALTER TABLE bill_line DROP COLUMN igst;"
-            " ALTER TABLE credit_note_line DROP COLUMN igst; PRAGMA user_version = 7;"
+            " ALTER TABLE credit_note_line DROP COLUMN igst; DROP TABLE held_bill_buyer; PRAGMA user_version = 7;"
             "INSERT INTO bill_line VALUES ('GQP0000001', 1, '7', 'Shirt', '6205', 1, 105000, 500, 105000, 0,"
             " 100000, 2500, 2500)");
     check_schema(db);

@@ -52,7 +52,7 @@ bool BillWindow::print_bill()
 bool BillWindow::update_database()
 {
     return run_blocking(bill_messages::database_failed, [this] {
-        const QString stored = save_bill(ctx_.path(QStringLiteral("Database/store.db")), open_bill(), ctx_.clock.now());
+        const QString stored = save_till_bill(ctx_.db, open_bill(), ctx_.clock.now());
         // Another till may have taken the number shown meanwhile: from now on the window shows,
         // prints and rewrites the number stored.
         bill_.stored_no = stored;

@@ -123,16 +123,17 @@ std::optional<DayCount> DayCloseForm::typed_count(bool counted_needed)
 
 void DayCloseForm::show_x()
 {
-    DayCount count;
-    count.opening_float = parse_paise(float_entry->text().trimmed()).value_or(0);
-    count.counted_cash = parse_paise(counted_entry->text().trimmed());
     try {
-        const DayReport day = x_report(ctx_.db, count);
-        preview->setPlainText(day_report_lines({std::nullopt, ctx_.clock.now(), e_id_}, day).join(u'\n'));
+        if (!day_)
+            day_ = x_report(ctx_.db, {});
     } catch (const std::exception& e) {
         ctx_.log.error(e);
         preview->setPlainText(QStringLiteral("The day's figures could not be read: ") + QString::fromUtf8(e.what()));
+        return;
     }
+    day_->opening_float = parse_paise(float_entry->text().trimmed()).value_or(0);
+    day_->counted_cash = parse_paise(counted_entry->text().trimmed());
+    preview->setPlainText(day_report_lines({std::nullopt, ctx_.clock.now(), e_id_}, *day_).join(u'\n'));
 }
 
 bool DayCloseForm::print(const DayReportHeading& heading, const DayReport& day, const QString& failure)
@@ -154,17 +155,16 @@ void DayCloseForm::print_x()
     const std::optional<DayCount> count = typed_count(false);
     if (!count)
         return;
-    DayReport day;
     try {
-        day = x_report(ctx_.db, *count);
+        day_ = x_report(ctx_.db, *count);
     } catch (const std::exception& e) {
         ctx_.log.error(e);
         ctx_.prompter.error(this, title, QStringLiteral("The day's figures could not be read: ") + QString::fromUtf8(e.what()));
         return;
     }
     const DayReportHeading heading{std::nullopt, ctx_.clock.now(), e_id_};
-    preview->setPlainText(day_report_lines(heading, day).join(u'\n'));
-    print(heading, day, QStringLiteral("The X report could not be printed:"));
+    preview->setPlainText(day_report_lines(heading, *day_).join(u'\n'));
+    print(heading, *day_, QStringLiteral("The X report could not be printed:"));
 }
 
 void DayCloseForm::close_the_day()
@@ -186,6 +186,7 @@ void DayCloseForm::close_the_day()
                             QStringLiteral("The day could not be closed; nothing was stored: ") + QString::fromUtf8(e.what()));
         return;
     }
+    day_.reset();  // the next day
     const DayReportHeading heading{z.z_no, now, e_id_};
     preview->setPlainText(day_report_lines(heading, z.day).join(u'\n'));
     reprint_btn->setEnabled(true);

@@ -38,12 +38,15 @@ public:
 private:
     // The figures typed; nothing (after saying why) when an entry is not an amount.
     std::optional<DayCount> typed_count(bool counted_needed);
+    // The X report in the preview with what is typed: the day as read when the form opened
+    // or last printed, so that a keystroke does not read the store again.
     void show_x();
     // Sends the report to the receipt printer; false (after saying why) when it did not go.
     bool print(const DayReportHeading& heading, const DayReport& day, const QString& failure);
 
     AppContext& ctx_;
     QString e_id_;
+    std::optional<DayReport> day_;
 };
 
 } // namespace tovel

@@ -140,7 +140,7 @@ void Invoice::export_bill()
     if (folder.isEmpty())
         return;
 
-    export_job = new ReportExport(ctx_.db.path(), folder, ctx_.clock.now(), this);
+    export_job = new ReportExport(ctx_.db.address(), folder, ctx_.clock.now(), this);
     connect(export_job, &ReportExport::progressed, this, [this](qint64 done, qint64 all) {
         export_progress->setMaximum(static_cast<int>(all));
         export_progress->setValue(static_cast<int>(done));

@@ -7,8 +7,8 @@
 
 namespace tovel {
 
-ReportExport::ReportExport(QString store_path, QString folder, QDateTime started, QObject* parent)
-    : QObject(parent), store_path_(std::move(store_path)), folder_(std::move(folder)), started_(std::move(started))
+ReportExport::ReportExport(StoreAddress store, QString folder, QDateTime started, QObject* parent)
+    : QObject(parent), store_(std::move(store)), folder_(std::move(folder)), started_(std::move(started))
 {
 }
 
@@ -38,7 +38,7 @@ void ReportExport::run()
     // are dropped if the object is gone by then.
     const auto post = [this](auto call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); };
     try {
-        Database db(store_path_);
+        Database db(store_);
         const std::optional<ReportFiles> files =
             write_reports(db, folder_, started_, [this, &post](std::int64_t done, std::int64_t all) {
                 post([this, done, all] { emit progressed(done, all); });

@@ -5,6 +5,7 @@
 // are written. What it has done, and how it ended, come back on the window's thread.
 
 #include "core/bill_report.h"
+#include "core/database.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -19,7 +20,7 @@ namespace tovel {
 class ReportExport : public QObject {
     Q_OBJECT
 public:
-    ReportExport(QString store_path, QString folder, QDateTime started, QObject* parent = nullptr);
+    ReportExport(StoreAddress store, QString folder, QDateTime started, QObject* parent = nullptr);
     // Stops a running export and waits for its thread: no file is left under a final name.
     ~ReportExport() override;
 
@@ -37,7 +38,8 @@ signals:
 private:
     void run();
 
-    QString store_path_, folder_;
+    StoreAddress store_;
+    QString folder_;
     QDateTime started_;
     std::atomic<bool> stop_ = false;
     QThread* thread_ = nullptr;

@@ -4,6 +4,7 @@
 #include "core/private_files.h"
 #include "core/schema.h"
 #include "core/settings.h"
+#include "core/store_address.h"
 #include "core/store_backup.h"
 #include "platform/raw_printer_choice.h"
 #include "platform/xdg_sheet_viewer.h"
@@ -98,10 +99,18 @@ std::unique_ptr<Program> start_program(const QString& working_dir, const QString
 
     const QString store_folder = dir.filePath("Database");
     const QString store = dir.filePath("Database/store.db");
-    if (!QFileInfo(store_folder).isDir())
-        throw StartupError("The store folder " + native(store_folder) + " does not exist.");
-    check_writable(store_folder, store);
-    program->db = open_store(dir.absolutePath(), store, backups);
+    const StoreAddress address = store_address(config, dir.absolutePath());
+    if (address.on_server()) {
+        // The server keeps its own files and its backups (pg_dump); the folder's checks are
+        // for the SQLite file.
+        program->db = std::make_unique<Database>(address);
+        check_schema(*program->db);
+    } else {
+        if (!QFileInfo(store_folder).isDir())
+            throw StartupError("The store folder " + native(store_folder) + " does not exist.");
+        check_writable(store_folder, store);
+        program->db = open_store(dir.absolutePath(), store, backups);
+    }
 
     if (!dir.mkpath("logs"))
         throw StartupError("The log folder " + native(dir.filePath("logs")) + " cannot be created.");
@@ -119,11 +128,13 @@ std::unique_ptr<Program> start_program(const QString& working_dir, const QString
     program->viewer = platform::make_sheet_viewer(program->ctx->config_data);
     program->ctx->viewer = program->viewer.get();
 
-    program->guard = std::make_unique<StoreGuard>(*program->ctx, store, dir.filePath("config.json"), backups);
-    StoreGuard* guard = program->guard.get();
-    program->ctx->store_checked = [guard] { return guard->wait_for_check(); };
-    program->ctx->signed_in = [guard] { guard->backup_if_due(); };
-    guard->start_check();
+    if (!address.on_server()) {
+        program->guard = std::make_unique<StoreGuard>(*program->ctx, store, dir.filePath("config.json"), backups);
+        StoreGuard* guard = program->guard.get();
+        program->ctx->store_checked = [guard] { return guard->wait_for_check(); };
+        program->ctx->signed_in = [guard] { guard->backup_if_due(); };
+        guard->start_check();
+    }
 
     program->nav = std::make_unique<ShellNavigator>(*program->ctx, std::move(screens));
     program->nav->start();

@@ -27,7 +27,7 @@ void AdminLoginPage::login()
 {
     catch_and_report("AdminLoginPage.login", [this] {
         // A connection of its own, closed when the check is done.
-        Database db(ctx_.path("Database/store.db"));
+        Database db(ctx_.db.address());
         const SignInAttempt attempt
             = attempt_sign_in(ctx_, db, adm_username_entry->text(), adm_password_entry->text(), &window_);
         if (attempt.outcome != SignInAttempt::Outcome::Admitted) {

@@ -63,6 +63,11 @@ void fill(AppFixture& app)
     app.db->prepare("INSERT INTO bill VALUES ('GQP0000001', '20-12-2026 14:15:30', 2, '9876543210', 'Asha',"
                     " 'asha@example.com', 'ID-101: 2', 998.0, 998.0, 'Cash: 1000.0', 'Success')")
         .run();
+    // Its ledger line, as the till writes it, for the day close's figures.
+    app.db->prepare("INSERT INTO bill_line(bill_no, position, product_id, description, hsn, quantity, unit_price,"
+                    " gst_rate, amount, discount, taxable, cgst, sgst) VALUES ('GQP0000001', 1, '101', 'Cotton Kurta',"
+                    " '6109', 2, 49900, 500, 99800, 0, 95048, 2376, 2376)")
+        .run();
 }
 
 } // namespace
@@ -146,6 +151,7 @@ int main(int argc, char** argv)
     box.hide();
 
     nav.open(WindowSlot::Hub, nullptr);
+    nav.admin_id = "1";
     nav.screen<AdminPage>()->day_close();
     s.shoot(nav.window(WindowSlot::Hub)->findChild<QDialog*>("day_close_form"), "day-close");
     return 0;

@@ -1,0 +1,229 @@
+// The store on a PostgreSQL server over its local socket, each figure beside raw libpq doing
+// the same work in the same run:
+//   save   four tills saving at once, each on its own connection kept open: one bill of three
+//          items and a new customer (stock, customer, the bill row with its number taken inside
+//          the save, its ledger lines); baseline: the same statements sent with PQexecParams.
+//   scan   a product looked up by id among 1,000,000 (what a scan at the till runs); baseline:
+//          the same SELECT with PQexecParams, every column read.
+//
+//     TOVEL_BENCH_POSTGRESQL="host=... dbname=postgres" build/bench/postgresql_bench [saves per till]
+// The database "tovel_bench" is made on that server once (1,000,000 products) and reused.
+
+#include "core/bill_saving.h"
+#include "core/database.h"
+#include "core/inventory_store.h"
+#include "core/schema.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <libpq-fe.h>
+#include <random>
+#include <string>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace tovel;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int64_t products = 1'000'000;
+constexpr int tills = 4;
+
+double time_ms(const std::function<void()>& work)
+{
+    const auto t0 = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+struct Figures {
+    double median, p95;
+};
+
+Figures figures(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 95 / 100)]};
+}
+
+void report(const char* what, const Figures& f)
+{
+    std::printf("%-32s median %7.3f ms   p95 %7.3f ms\n", what, f.median, f.p95);
+}
+
+void ratio(const Figures& ours, const Figures& raw)
+{
+    std::printf("%-32s median %.2fx   p95 %.2fx\n", "tovel / raw", ours.median / raw.median, ours.p95 / raw.p95);
+}
+
+OpenBill bench_bill(std::mt19937_64& rng, std::int64_t phone)
+{
+    std::uniform_int_distribution<std::int64_t> any_id(1, products);
+    OpenBill b;
+    b.e_id = QStringLiteral("2");
+    b.c_num = QString::number(phone);
+    b.c_name = QStringLiteral("Bench Customer");
+    for (int k = 0; k < 3; ++k) {
+        BillLine line;
+        line.product_id = qint64(any_id(rng));
+        line.description = QStringLiteral("Brand Item\nBlue/M");
+        line.price = 999.0;
+        line.amount = 999.0;
+        line.gst = 12.0;
+        line.hsn = qint64(6205);
+        const BillTable::Added added = b.table.add(line);
+        b.table.set_quantity(added.row, 1 + k);
+    }
+    b.net_total = b.table.total() * 0.9;
+    return b;
+}
+
+PGresult* raw_exec(PGconn* c, const char* sql, std::vector<std::string> params = {})
+{
+    std::vector<const char*> values;
+    for (const std::string& p : params)
+        values.push_back(p.c_str());
+    return PQexecParams(c, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+}
+
+void raw_run(PGconn* c, const char* sql, std::vector<std::string> params = {})
+{
+    PGresult* r = raw_exec(c, sql, std::move(params));
+    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+        std::fprintf(stderr, "raw: %s", PQresultErrorMessage(r));
+    PQclear(r);
+}
+
+// The same statements as the save, each a round trip, with the same lock and isolation.
+void raw_save(PGconn* c, std::mt19937_64& rng, std::int64_t phone)
+{
+    std::uniform_int_distribution<std::int64_t> any_id(1, products);
+    raw_run(c, "BEGIN ISOLATION LEVEL REPEATABLE READ");
+    raw_run(c, "LOCK TABLE bill IN SHARE ROW EXCLUSIVE MODE");
+    PGresult* r = raw_exec(c, "SELECT GREATEST((SELECT MAX(CAST(substr(bill_no, 4) AS BIGINT)) FROM bill), "
+                              "(SELECT MAX(CAST(substr(bill_no, 4) AS BIGINT)) FROM cancelled_bill))");
+    const std::string no = "GQP" + std::to_string(std::atoll(PQgetvalue(r, 0, 0)) + 1);
+    PQclear(r);
+    for (int k = 0; k < 3; ++k)
+        raw_run(c, "UPDATE inventory SET product_stock = product_stock - $1 WHERE product_id = $2",
+                {std::to_string(k + 1), std::to_string(any_id(rng))});
+    raw_run(c, "INSERT INTO customer VALUES ($1, 'Raw Customer', '') ON CONFLICT (phone) DO UPDATE SET name = excluded.name",
+            {std::to_string(phone)});
+    raw_run(c, "INSERT INTO bill(bill_no, date, e_id, c_num, c_name, c_mail, bill_details, total, net_total, "
+               "payment_method, payment_status) VALUES ($1, '05-01-2025 14:30:05', 2, $2, 'Raw Customer', '', "
+               "'ID-1: 1, ID-2: 2, ID-3: 3', 5994.0, 5394.6, 'Cash: 5394.6', 'Success')",
+            {no, std::to_string(phone)});
+    for (int k = 1; k <= 3; ++k)
+        raw_run(c, "INSERT INTO bill_line VALUES ($1, $2, '1', 'Brand Item-Blue/M', '6205', 1, 99900, 1200, 99900, "
+                   "9990, 80277, 4817, 4816)",
+                {no, std::to_string(k)});
+    raw_run(c, "COMMIT");
+}
+
+// Runs `till(index, out)` in four processes at once; each writes its timings to `out`.
+std::vector<double> four_tills(int saves, const std::function<void(int, double*)>& till)
+{
+    auto* shared = static_cast<double*>(
+        mmap(nullptr, sizeof(double) * tills * saves, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    std::vector<pid_t> children;
+    for (int t = 0; t < tills; ++t) {
+        const pid_t child = fork();
+        if (child == 0) {
+            till(t, shared + t * saves);
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children)
+        waitpid(child, nullptr, 0);
+    std::vector<double> ms(shared, shared + tills * saves);
+    munmap(shared, sizeof(double) * tills * saves);
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QString server = qEnvironmentVariable("TOVEL_BENCH_POSTGRESQL");
+    if (server.isEmpty()) {
+        std::fprintf(stderr, "set TOVEL_BENCH_POSTGRESQL to a libpq connection string\n");
+        return 2;
+    }
+    const int saves = argc > 1 ? std::atoi(argv[1]) : 500;
+    const StoreAddress store{{}, server + QStringLiteral(" dbname=tovel_bench")};
+    {
+        Database admin(StoreAddress{{}, server});
+        Statement exists = admin.prepare("SELECT 1 FROM pg_database WHERE datname = 'tovel_bench'");
+        if (!exists.step()) {
+            admin.exec("CREATE DATABASE tovel_bench");
+            Database db(store);
+            create_schema(db);
+            const double ms = time_ms([&] {
+                db.exec("INSERT INTO inventory SELECT i, 'Item ' || i, 6205, 'Brand', 'M', 'Blue', 1000000000, 999, "
+                        "999, 12, 'Men', 500, '9000000000', 'Supplier', '' FROM generate_series(1, 1000000) i; "
+                        "ANALYZE");
+            });
+            std::printf("made tovel_bench with %lld products in %.1f s\n", static_cast<long long>(products), ms / 1000);
+        }
+    }
+    const QByteArray raw_conninfo = store.postgresql.toUtf8();
+
+    const std::vector<double> ours = four_tills(saves, [&](int t, double* out) {
+        Database db(store);
+        std::mt19937_64 rng(100 + t);
+        for (int i = 0; i < saves; ++i) {
+            const OpenBill b = bench_bill(rng, 7'000'000'000LL + t * 1'000'000 + i);
+            out[i] = time_ms([&] { save_till_bill(db, b, QDateTime::currentDateTime()); });
+        }
+    });
+    const std::vector<double> raw = four_tills(saves, [&](int t, double* out) {
+        PGconn* c = PQconnectdb(raw_conninfo.constData());
+        std::mt19937_64 rng(200 + t);
+        for (int i = 0; i < saves; ++i)
+            out[i] = time_ms([&] { raw_save(c, rng, 6'000'000'000LL + t * 1'000'000 + i); });
+        PQfinish(c);
+    });
+    std::printf("%d tills x %d saves each, local socket\n", tills, saves);
+    report("bill save (tovel)", figures(ours));
+    report("bill save (raw libpq)", figures(raw));
+    ratio(figures(ours), figures(raw));
+
+    Database db(store);
+    ProductLookup lookup(db);
+    PGconn* c = PQconnectdb(raw_conninfo.constData());
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<std::int64_t> any_id(1, products);
+    std::vector<double> scan, raw_scan;
+    for (int i = 0; i < 4000; ++i) {
+        const std::int64_t id = any_id(rng);
+        const auto tovel_scan = [&] { scan.push_back(time_ms([&] { lookup.find(id); })); };
+        const auto raw_one = [&] {
+            raw_scan.push_back(time_ms([&] {
+                PGresult* r = raw_exec(c, "SELECT * FROM inventory WHERE product_id = $1", {std::to_string(id)});
+                for (int col = 0; col < PQnfields(r); ++col)
+                    (void)PQgetvalue(r, 0, col);
+                PQclear(r);
+            }));
+        };
+        if (i % 2) {
+            tovel_scan();
+            raw_one();
+        } else {
+            raw_one();
+            tovel_scan();
+        }
+    }
+    PQfinish(c);
+    std::printf("product by id among %lld products, 4000 look-ups each\n", static_cast<long long>(products));
+    report("scan look-up (tovel)", figures(scan));
+    report("scan look-up (raw libpq)", figures(raw_scan));
+    ratio(figures(scan), figures(raw_scan));
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// The store's tables on a PostgreSQL server: the same tables and columns as the SQLite store,
+// with the server's types, plus `store_version` (SQLite keeps the version in its file header).
+
+namespace tovel {
+
+class Database;
+
+// The server's tables have versions of their own: version 1 holds the tables of the SQLite
+// store's version 4, the bills' buyers, the ledger's IGST and the bills' place of supply (not
+// yet the credit notes and the closed days).
+inline constexpr int postgresql_schema_version = 1;
+
+// Creates the tables in an empty database; throws SchemaError when the database already holds
+// tables of its own (another program's, or a store already made).
+void create_postgresql_schema(Database& db);
+// Throws SchemaError with a plain sentence when the database holds no store or another version.
+void check_postgresql_schema(Database& db);
+
+} // namespace tovel
