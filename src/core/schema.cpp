@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/postgresql_schema.h"
+#include "core/row_gaps.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -282,6 +283,10 @@ CREATE TABLE held_bill_buyer(
     state TEXT NOT NULL);
 )sql";
 
+// The missing row ids of the two big browsers' tables, so that they page by seeking: bills
+// leave when they are cancelled, products when they are deleted or get another id.
+const std::string row_gaps_step = row_gaps_sql("bill") + row_gaps_sql("inventory");
+
 // The bills of a month found through its "yyyyMM" (dates are stored "dd-MM-yyyy ..."), for the
 // monthly tax returns: a month's bills are read without a pass over every bill.
 constexpr const char* month_index_sql = R"sql(
@@ -294,10 +299,10 @@ CREATE INDEX IF NOT EXISTS cancelled_bill_month ON cancelled_bill((substr(date, 
 // counter's held bills and drawer log, version 3 the inventory search index and the
 // out-of-stock index, version 4 the bills' buyers, version 5 the credit notes, version 6 the
 // closed days, version 7 the IGST and place of supply, version 8 the held bills' buyers,
-// version 9 the month indexes.
-constexpr std::array<const char*, schema_version> migrations{
-    indexes_sql,     ledger_sql,    counter_sql, search_index_sql, buyer_sql,
-    credit_note_sql, day_close_sql, supply_sql,  held_buyer_sql,   month_index_sql};
+// version 9 the row id gaps, version 10 the month indexes.
+const std::array<const char*, schema_version> migrations{
+    indexes_sql, ledger_sql, counter_sql, search_index_sql, buyer_sql, credit_note_sql, day_close_sql, supply_sql,
+    held_buyer_sql, row_gaps_step.c_str(), month_index_sql};
 
 // Everything the migrations build over the tables, for a bulk load to build once at the end.
 constexpr const char* derived_sql = R"sql(
@@ -416,9 +421,11 @@ void load_in_bulk(Database& db, const std::function<void()>& load)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
     db.exec(derived_sql);
+    db.exec(drop_row_gaps_sql("bill") + drop_row_gaps_sql("inventory"));
     load();
     db.exec(indexes_sql);
     db.exec(search_index_sql);
+    db.exec(row_gaps_step);
     db.exec(month_index_sql);
     tx.commit();
 }

@@ -1,7 +1,10 @@
+#include "core/bill_store.h"
 #include "core/database.h"
 #include "core/inventory_store.h"
 #include "core/ledger_store.h"
 #include "core/place_of_supply.h"
+#include "core/row_gaps.h"
+#include "core/row_pages.h"
 #include "core/schema.h"
 #include "support/temp_dir.h"
 
@@ -214,6 +217,34 @@ TEST(Schema, StoreBeforeTheSearchIndexGetsIt)
     while (plan.step())
         text += plan.text(3);
     EXPECT_TRUE(text.contains("inventory_out_of_stock")) << text.toStdString();
+}
+
+// A store of the version before the gap lists: both browsers' tables get theirs, filled from
+// the rows as they stand, so that paging seeks at once instead of stepping.
+TEST(Schema, StoreBeforeTheGapListsGetsThem)
+{
+    Database db(":memory:");
+    create_schema(db);
+    db.exec(drop_row_gaps_sql("bill") + drop_row_gaps_sql("inventory") + "PRAGMA user_version = 9;");
+    db.exec("INSERT INTO bill(bill_no) SELECT printf('GQP%07d', value) FROM json_each('[1,2,3,4,5,6]');"
+            "DELETE FROM bill WHERE bill_no IN ('GQP0000002', 'GQP0000003');"
+            "INSERT INTO inventory(product_id, product_name) SELECT value, 'p' FROM json_each('[4,5,9,10,30]')");
+    check_schema(db);
+    EXPECT_EQ(user_version(db), schema_version);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM bill_gap WHERE lo = 2 AND hi = 3"), 1);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM inventory_gap"), 2);
+    // The triggers are in place too.
+    db.exec("DELETE FROM bill WHERE bill_no = 'GQP0000004'; UPDATE inventory SET product_id = 31 WHERE product_id = 4");
+    EXPECT_EQ(count(db, "SELECT count(*) FROM bill_gap WHERE lo = 2 AND hi = 4"), 1);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM inventory_gap WHERE lo || '-' || hi IN ('6-8', '11-29')"), 2);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM inventory_gap"), 2);
+    for (const auto& list : {invoice_list, product_list}) {
+        const std::unique_ptr<RowSource> source = list(db);
+        auto* table = dynamic_cast<TableSource*>(source.get());
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->paging(), TableSource::Paging::by_gap_list);
+    }
+    EXPECT_EQ(product_list(db)->rows(3, 1).at(0).key, 30);
 }
 
 // A store of the version before IGST: its ledger lines were all sold within the state, so

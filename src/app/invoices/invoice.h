@@ -25,6 +25,8 @@ class PagedRowsModel;
 class ReportExport;
 class Window;
 
+class ReturnForm;
+
 class Invoice : public QObject, public BrowserFrame {
     Q_OBJECT
 public:
@@ -46,6 +48,10 @@ public:
     void delete_bill();
     // After the question, the archived receipt of each selected bill printed again.
     void reprint_bill();
+    // "Return / exchange": goods of the first selected bill taken back and refunded.
+    void return_goods();
+    // The archived credit notes of each selected bill (made from it or set against it).
+    void reprint_credit_notes();
     // After the question, the A5 tax invoice of each selected bill, marked "DUPLICATE", sent to
     // the A5 queue.
     void reprint_a5();
@@ -69,9 +75,12 @@ public:
     PagedRowsModel* model;
     // The open pop-up menu, if any.
     QPointer<QMenu> context_menu;
+    QPointer<ReturnForm> return_form;
 
 private:
     QStringList selected_bill_numbers() const;
+    // One reprint's messages; `what` names the document in lower case ("bill GQP0000001").
+    void reprint(const QString& what, const QString& number);
     // The duplicate tax invoice of each bill handed to `use` as PDF bytes; a bill that cannot
     // be drawn is reported and logged, and the rest go on. Returns how many were handed over.
     int each_duplicate(const QStringList& bills, const std::function<void(const QString&, const QByteArray&)>& use);

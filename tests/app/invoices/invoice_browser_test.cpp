@@ -1,5 +1,6 @@
 // The invoice browser driven through its widgets over a real store.
 
+#include "app/returns/return_form.h"
 #include "invoice_app.h"
 
 #include "app/signin/admin_page.h"
@@ -164,11 +165,13 @@ TEST_F(InvoiceBrowser, RightClickOpensTheMenuOverRowsOnly)
     QStringList entries;
     for (QAction* a : browser->context_menu->actions())
         entries << a->text();
-    EXPECT_EQ(entries, (QStringList{"Re-Print", "Re-Print A5", "Save as PDF", "GST return", "Delete"}));
+    EXPECT_EQ(entries, (QStringList{"Re-Print", "Save as PDF", "Delete", "Return / exchange", "Re-Print Credit Note",
+                                    "Re-Print A5", "GST return"}));
     EXPECT_FALSE(browser->context_menu->isTearOffEnabled());
     EXPECT_TRUE(selected_rows(t).empty());
-    for (const int entry : {0, 1, 2, 4})
+    for (int entry : {0, 1, 2, 3, 4, 5})
         browser->context_menu->actions()[entry]->trigger();
+    EXPECT_FALSE(browser->return_form);
     EXPECT_TRUE(app.prompter.shown().empty());
     EXPECT_TRUE(printer.jobs.empty());
     browser->context_menu->close();
@@ -181,7 +184,7 @@ TEST_F(InvoiceBrowser, RightClickOpensTheMenuOverRowsOnly)
     ASSERT_TRUE(browser->context_menu);
     EXPECT_EQ(selected_rows(t), (std::vector<int>{0}));
     app.prompter.answer(true);
-    browser->context_menu->actions()[4]->trigger();
+    browser->context_menu->actions()[2]->trigger();
     EXPECT_EQ(stored().front(), "GQP0000002");
     browser->context_menu->close();
     testing::settle();
