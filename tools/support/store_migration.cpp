@@ -37,16 +37,6 @@ const std::array<CopiedTable, 12>& copied_tables()
     return tables;
 }
 
-QStringList columns_of(Database& file, const char* table)
-{
-    Statement st = file.prepare("SELECT name FROM pragma_table_info(?1)");
-    st.bind(1, QString::fromLatin1(table));
-    QStringList names;
-    while (st.step())
-        names << st.text(0);
-    return names;
-}
-
 // Tables of the file that the copy would leave behind: its own search index and SQLite's
 // bookkeeping aside, any table not on the server.
 QStringList tables_left_behind(Database& file)
@@ -70,7 +60,7 @@ constexpr int rows_per_insert = 400;
 
 void copy_table(Database& file, Database& server, const CopiedTable& table)
 {
-    QStringList columns = columns_of(file, table.name);
+    QStringList columns = table_columns(file, table.name);
     if (table.keeps_rowid)
         columns.prepend(QStringLiteral("rowid"));
     const std::string list = columns.join(u", ").toStdString();
