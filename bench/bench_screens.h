@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/error_log.h"
+#include "core/schema.h"
 #include "core/settings.h"
 
 #include <QDir>
@@ -32,6 +33,8 @@ struct Screens {
     Screens(const QString& store, const QString& folder, const tovel::ImageSet& images)
         : db(store), log(QDir(folder).filePath("logs/app.log"), clock)
     {
+        // A fixture of an older version migrates once, as the program's start would.
+        tovel::check_schema(db);
         ctx = std::make_unique<tovel::AppContext>(tovel::screen_metrics({1536, 864}), db, log, clock, prompter,
                                                   folder);
         ctx->images = images;

@@ -186,14 +186,25 @@ void bench_invoices(const QString& folder, const ImageSet& images)
     Invoice* b = open_and_paint<Invoice>(s);
     std::printf("%-58s %9.2f ms\n", "  jump to the middle and paint (keys without gaps)", jump_ms(b->tree, rows / 2));
     std::printf("%-58s %9.2f ms\n", "  jump to the end and paint", jump_ms(b->tree, rows - 1));
-    {
-        // One bill gone near the top: positions are then found by stepping from a known row.
+    for (const char* cancelled : {"rowid = 2", "rowid % 1000 = 7"}) {
+        // Bills gone, as cancelling leaves them: positions are then found through the gap list.
         Transaction undo(s.db);
-        s.db.exec("DELETE FROM bill WHERE rowid = 2");
+        s.db.exec(std::string("DELETE FROM bill WHERE ") + cancelled);
         b->DisplayData();
-        std::printf("%-58s %9.2f ms\n", "  with one bill deleted: jump to the middle and paint",
-                    jump_ms(b->tree, rows / 2));
-        std::printf("%-58s %9.2f ms\n", "  with one bill deleted: then 10 pages further", jump_ms(b->tree, rows / 2 + 1280));
+        const int left = b->model->rowCount();
+        std::printf("  with the bills where %s deleted (%d left):\n", cancelled, left);
+        std::printf("%-58s %9.2f ms\n", "    jump to the middle and paint", jump_ms(b->tree, left / 2));
+        std::printf("%-58s %9.2f ms\n", "    then 10 pages further", jump_ms(b->tree, left / 2 + 1280));
+        std::printf("%-58s %9.2f ms\n", "    jump to the end and paint", jump_ms(b->tree, left - 1));
+        std::unique_ptr<RowSource> list = invoice_list(s.db);
+        std::int64_t key = 0;
+        const double far_page = median_ms([&] { key = list->rows(left * 3 / 4, 128).front().key; });
+        const std::string seek = std::string("SELECT rowid, ") + bill_columns + " FROM bill WHERE rowid >= ?1 ORDER BY rowid LIMIT 128";
+        const double raw_seek = median_ms([&] { raw.rows(seek.c_str(), {}, key); });
+        report("    a page three quarters down (raw: a seek to its key)", far_page, raw_seek);
+        const std::string stepped = std::string("SELECT rowid, ") + bill_columns + " FROM bill ORDER BY rowid LIMIT 128 OFFSET ?1";
+        const double raw_step = median_ms([&] { raw.rows(stepped.c_str(), {}, left * 3 / 4); }, 3);
+        std::printf("%-58s %9.2f ms\n", "    raw: the same page by OFFSET (stepping)", raw_step);
         undo.rollback();
         b->DisplayData();
     }
@@ -244,23 +255,70 @@ void bench_inventory(const QString& folder, const ImageSet& images)
 
     Inventory* b = open_and_paint<Inventory>(s);
     std::printf("%-58s %9.2f ms\n", "  jump to the middle and paint", jump_ms(b->tree, rows / 2));
+    {
+        // Products deleted here and there: positions are then found through the gap list.
+        Transaction undo(s.db);
+        s.db.exec("DELETE FROM inventory WHERE rowid % 1000 = 7");
+        b->DisplayData();
+        std::printf("%-58s %9.2f ms\n", "  with every thousandth deleted: jump to the middle, paint",
+                    jump_ms(b->tree, b->model->rowCount() / 2));
+        undo.rollback();
+        b->DisplayData();
+    }
     for (const char* key : {"shirt", "qqzzx"}) {
         b->product_key_entry->setText(key);
-        const std::int64_t found = product_search(s.db, key)->count();
-        const double search = median_ms([&] { b->search_products(); });
-        std::string lower = key;
+        const std::string lower = key;
+        const std::int64_t found = static_cast<std::int64_t>(search_product_ids(s.db, key).size());
         const double raw_index = median_ms([&] {
             raw.ids_and_page("SELECT rowid FROM inventory_search WHERE inventory_search MATCH ?1 ORDER BY rowid",
                              "\"" + lower + "\"", "SELECT rowid, * FROM inventory WHERE rowid = ?1");
         });
+        char what[80];
+        if (found > 0) {
+            // The first rows are painted before every match is found; the rest follow between
+            // paints, while the window answers.
+            const double painted = median_ms([&] {
+                b->search_products();
+                wait_for_paint(b->tree->viewport());
+            });
+            const double raw_first = median_ms([&] {
+                raw.ids_and_page("SELECT rowid FROM inventory_search WHERE inventory_search MATCH ?1 ORDER BY rowid LIMIT 1024",
+                                 "\"" + lower + "\"", "SELECT rowid, * FROM inventory WHERE rowid = ?1");
+            });
+            const double call = median_ms([&] { b->search_products(); });
+            std::snprintf(what, sizeof what, "  search \"%s\": the call (raw: first 1024 ids, a page)", key);
+            report(what, call, raw_first);
+            std::snprintf(what, sizeof what, "  search \"%s\": to the first paint", key);
+            report(what, painted, raw_first);
+            qint64 longest = 0;
+            const double all = median_ms([&] {
+                QElapsedTimer gap;
+                QTimer beat;
+                QObject::connect(&beat, &QTimer::timeout, [&] {
+                    longest = std::max(longest, gap.nsecsElapsed());
+                    gap.restart();
+                });
+                beat.start(5);
+                gap.start();
+                b->search_products();
+                while (!b->model->complete())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            });
+            std::snprintf(what, sizeof what, "  search \"%s\": all %lld listed (raw: every id)", key,
+                          static_cast<long long>(found));
+            report(what, all, raw_index);
+            std::printf("%-58s %9.2f ms\n", "    longest the window went without its 5 ms timer",
+                        static_cast<double>(longest) / 1e6);
+        } else {
+            const double search = median_ms([&] { b->search_products(); });
+            std::snprintf(what, sizeof what, "  search \"%s\" (no match)", key);
+            report(what, search, raw_index);
+        }
         const double raw_like = median_ms([&] {
             raw.ids_and_page("SELECT product_id FROM inventory WHERE product_id LIKE ?1 OR product_name LIKE ?1"
                              " OR product_brand LIKE ?1 OR product_size LIKE ?1 ORDER BY product_id",
                              "%" + lower + "%", "SELECT rowid, * FROM inventory WHERE rowid = ?1");
         }, 3);
-        char what[80];
-        std::snprintf(what, sizeof what, "  search \"%s\" (%lld products match)", key, static_cast<long long>(found));
-        report(what, search, raw_index);
         std::printf("%-58s %9.2f ms   (the LIKE scan of before: index / LIKE %.3f)\n", "    raw LIKE over the four columns",
                     raw_like, raw_index / raw_like);
     }

@@ -68,7 +68,7 @@ bool has_bills(Database& db)
 
 std::unique_ptr<RowSource> invoice_list(Database& db)
 {
-    return std::make_unique<TableSource>(db, TableSource::Query{"bill", invoice_select_list(), ""},
+    return std::make_unique<TableSource>(db, TableSource::Query{"bill", invoice_select_list(), "", true},
                                          [](const Statement& st) { return invoice_cells(st, true); });
 }
 

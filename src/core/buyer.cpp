@@ -24,13 +24,33 @@ CheckedBuyer checked_buyer(const Buyer& typed)
     return checked;
 }
 
-void write_buyer(Database& db, const QString& bill_no, const Buyer& buyer)
+namespace {
+
+// A bill's buyer and a held bill's are kept alike, each table by its own key.
+struct BuyerTable {
+    const char* remove;
+    const char* insert;
+    const char* select;
+};
+
+const BuyerTable bill_buyers{
+    "DELETE FROM bill_buyer WHERE bill_no = ?",
+    "INSERT INTO bill_buyer(bill_no, gstin, legal_name, address, state) VALUES (?, ?, ?, ?, ?)",
+    "SELECT gstin, legal_name, address, state FROM bill_buyer WHERE bill_no = ?"};
+
+const BuyerTable held_buyers{
+    "DELETE FROM held_bill_buyer WHERE held_id = ?",
+    "INSERT INTO held_bill_buyer(held_id, gstin, legal_name, address, state) VALUES (?, ?, ?, ?, ?)",
+    "SELECT gstin, legal_name, address, state FROM held_bill_buyer WHERE held_id = ?"};
+
+template <typename Key>
+void write_row(Database& db, const BuyerTable& table, const Key& key, const Buyer& buyer)
 {
-    db.prepare("DELETE FROM bill_buyer WHERE bill_no = ?").bind(1, bill_no).run();
+    db.prepare(table.remove).bind(1, key).run();
     if (buyer.empty())
         return;
-    db.prepare("INSERT INTO bill_buyer(bill_no, gstin, legal_name, address, state) VALUES (?, ?, ?, ?, ?)")
-        .bind(1, bill_no)
+    db.prepare(table.insert)
+        .bind(1, key)
         .bind(2, buyer.gstin)
         .bind(3, buyer.legal_name)
         .bind(4, buyer.address)
@@ -38,13 +58,36 @@ void write_buyer(Database& db, const QString& bill_no, const Buyer& buyer)
         .run();
 }
 
-std::optional<Buyer> read_buyer(Database& db, const QString& bill_no)
+template <typename Key>
+std::optional<Buyer> read_row(Database& db, const BuyerTable& table, const Key& key)
 {
-    Statement st = db.prepare("SELECT gstin, legal_name, address, state FROM bill_buyer WHERE bill_no = ?");
-    st.bind(1, bill_no);
+    Statement st = db.prepare(table.select);
+    st.bind(1, key);
     if (!st.step())
         return std::nullopt;
     return Buyer{st.text(0), st.text(1), st.text(2), st.text(3)};
+}
+
+} // namespace
+
+void write_buyer(Database& db, const QString& bill_no, const Buyer& buyer)
+{
+    write_row(db, bill_buyers, bill_no, buyer);
+}
+
+std::optional<Buyer> read_buyer(Database& db, const QString& bill_no)
+{
+    return read_row(db, bill_buyers, bill_no);
+}
+
+void write_held_buyer(Database& db, std::int64_t held_id, const Buyer& buyer)
+{
+    write_row(db, held_buyers, held_id, buyer);
+}
+
+std::optional<Buyer> read_held_buyer(Database& db, std::int64_t held_id)
+{
+    return read_row(db, held_buyers, held_id);
 }
 
 } // namespace tovel

@@ -2,9 +2,11 @@
 
 // The registered business a bill is made out to, so that it can claim the tax back: stored
 // with the bill in table bill_buyer (bill_no, gstin, legal_name, address, state, the state as
-// its two-digit GSTIN code). A bill to a consumer has no buyer.
+// its two-digit GSTIN code), and with a bill on hold in held_bill_buyer (held_id and the same
+// four). A bill to a consumer has no buyer.
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace tovel {
@@ -33,5 +35,9 @@ CheckedBuyer checked_buyer(const Buyer& typed);
 void write_buyer(Database& db, const QString& bill_no, const Buyer& buyer);
 // The buyer stored with the bill, live or cancelled; nothing for a bill to a consumer.
 std::optional<Buyer> read_buyer(Database& db, const QString& bill_no);
+
+// The same for the bill held as `held_id`.
+void write_held_buyer(Database& db, std::int64_t held_id, const Buyer& buyer);
+std::optional<Buyer> read_held_buyer(Database& db, std::int64_t held_id);
 
 } // namespace tovel

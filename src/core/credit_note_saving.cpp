@@ -3,6 +3,7 @@
 #include "core/credit_note_store.h"
 #include "core/database.h"
 #include "core/inventory_store.h"
+#include "core/store_ids.h"
 #include "core/store_writing.h"
 
 namespace tovel {
@@ -13,7 +14,7 @@ CreditNote prepare_credit_note(Database& db, const ReturnRequest& request, const
     if (!bill)
         throw RefundError("No bill " + request.bill_no.toStdString() + " is stored.");
     CreditNote note = credit_note_of(*bill, request);
-    note.cn_no = next_credit_note_number(db);
+    note.cn_no = get_credit_note_number(db);
     note.made_at = now.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
     return note;
 }
@@ -27,7 +28,12 @@ void store_credit_note(Database& db, const CreditNote& note)
 
 CreditNote save_credit_note(const QString& store_path, const ReturnRequest& request, const QDateTime& now)
 {
-    const std::unique_ptr<Database> db = open_store_to_write(store_path);
+    return save_credit_note(StoreAddress{store_path, {}}, request, now);
+}
+
+CreditNote save_credit_note(const StoreAddress& store, const ReturnRequest& request, const QDateTime& now)
+{
+    const std::unique_ptr<Database> db = open_store_to_write(store);
     Transaction transaction(*db, Transaction::Mode::Immediate);
     const CreditNote note = prepare_credit_note(*db, request, now);
     store_credit_note(*db, note);

@@ -19,6 +19,8 @@ class Database;
 // RefundError (no such bill, nothing chosen, more than is returnable), DbError and the
 // others of returnable_bill after rolling everything back.
 CreditNote save_credit_note(const QString& store_path, const ReturnRequest& request, const QDateTime& now);
+// The same for the store at `store`, a file or a server.
+CreditNote save_credit_note(const StoreAddress& store, const ReturnRequest& request, const QDateTime& now);
 
 // The note of `request` within a transaction the caller holds: what is returnable read now,
 // the next number; not written yet.

@@ -2,9 +2,9 @@
 
 #include "core/bill_codecs.h"
 #include "core/database.h"
-#include "core/document_numbers.h"
 #include "core/inventory_store.h"
 #include "core/numbers.h"
+#include "core/open_bill.h"
 
 #include <map>
 
@@ -53,18 +53,26 @@ std::vector<ReturnableLine> products_as_today(Database& db, const QString& bill_
         bool is_number = false;
         const std::int64_t id = item.product_id.toLongLong(&is_number);
         const std::optional<ProductRow> product = is_number ? find_product_by_id(db, id) : std::nullopt;
-        const std::optional<double> price = product ? variant_real((*product)[8]) : std::nullopt;
-        const std::optional<double> rate = product ? variant_real((*product)[9]) : std::nullopt;
-        if (!price || !rate)
+        if (!product)
+            continue;
+        // As the till would ring it up today: its selling price, rate, description and HSN.
+        BillLine today;
+        try {
+            today = product_details(*product);
+        } catch (const PriceError&) {
+            continue;
+        }
+        const std::optional<double> rate = variant_real(today.gst);
+        if (!rate)
             continue;
         at.emplace(item.product_id, lines.size());
         LedgerLine& sold = lines.emplace_back().sold;
         sold.position = static_cast<int>(lines.size());
         sold.product_id = item.product_id;
-        sold.description = value_text((*product)[1]);
-        sold.hsn = value_text((*product)[2]);
+        sold.description = printed_description(today.description);
+        sold.hsn = value_text(today.hsn);
         sold.quantity = item.quantity;
-        sold.unit_price = to_paise(*price);
+        sold.unit_price = to_paise(today.price);
         sold.gst_rate = gst_rate(*rate);
     }
     for (ReturnableLine& line : lines)
@@ -102,12 +110,6 @@ std::optional<ReturnableBill> returnable_bill(Database& db, const QString& bill_
         }
     }
     return bill;
-}
-
-QString next_credit_note_number(Database& db)
-{
-    Statement st = db.prepare("SELECT MAX(CAST(substr(cn_no, 3) AS INTEGER)) FROM credit_note");
-    return document_number(DocumentSeries::CreditNote, (st.step() && !st.is_null(0) ? st.integer(0) : 0) + 1);
 }
 
 void write_credit_note(Database& db, const CreditNote& note)
@@ -184,6 +186,17 @@ std::optional<CreditNote> read_credit_note(Database& db, const QString& cn_no)
         read_line_figures(st, 2, line);
     }
     return note;
+}
+
+std::vector<QString> credit_notes_of_bill(Database& db, const QString& bill_no)
+{
+    Statement st = db.prepare("SELECT cn_no FROM credit_note WHERE bill_no = ?1 OR against_bill = ?1 "
+                              "ORDER BY CAST(substr(cn_no, 3) AS INTEGER)");
+    st.bind(1, bill_no);
+    std::vector<QString> numbers;
+    while (st.step())
+        numbers.push_back(st.text(0));
+    return numbers;
 }
 
 std::optional<QString> credit_note_against(Database& db, const QString& bill_no)

@@ -13,14 +13,11 @@ namespace tovel {
 class Database;
 
 // The live bill of that number with every line and what is back of it already: the ledger's
-// lines, or for a bill stored before the ledger its products priced as today (a product no
-// longer in the inventory has no price and is left out). Nothing for an unknown number.
+// lines, or for a bill stored before the ledger its products as the till would ring them up
+// today (a product no longer in the inventory, or without a price or rate, is left out). Nothing for an unknown number.
 // Throws RefundError for a cancelled bill, BillDetailsError or GstError for an item list or a
 // rate the bill cannot be read by.
 std::optional<ReturnableBill> returnable_bill(Database& db, const QString& bill_no);
-
-// "CN" and the serial after the highest ever stored ("CN0000001" for none).
-QString next_credit_note_number(Database& db);
 
 // A new note with its lines.
 void write_credit_note(Database& db, const CreditNote& note);
@@ -30,6 +27,9 @@ void rewrite_set_off(Database& db, const CreditNote& note);
 
 // The note of that number; nothing when none is stored.
 std::optional<CreditNote> read_credit_note(Database& db, const QString& cn_no);
+
+// The numbers of the notes of that bill, made from it or set against it, in number order.
+std::vector<QString> credit_notes_of_bill(Database& db, const QString& bill_no);
 
 // The number of the note set against that bill; nothing when the bill is no exchange.
 std::optional<QString> credit_note_against(Database& db, const QString& bill_no);

@@ -58,7 +58,8 @@ std::vector<BillLine> read_lines(Database& db, std::int64_t id)
 
 void delete_held(Database& db, std::int64_t id)
 {
-    for (const char* sql : {"DELETE FROM held_bill_line WHERE held_id = ?1", "DELETE FROM held_bill WHERE held_id = ?1"}) {
+    for (const char* sql : {"DELETE FROM held_bill_line WHERE held_id = ?1", "DELETE FROM held_bill_buyer WHERE held_id = ?1",
+                            "DELETE FROM held_bill WHERE held_id = ?1"}) {
         Statement st = db.prepare(sql);
         st.bind(1, id);
         st.run();
@@ -100,6 +101,7 @@ bool store_held_bill(Database& db, const OpenBill& bill, const QDateTime& at)
     const std::int64_t held_id = st.integer(0);
     st.run();
     write_lines(db, held_id, bill.table);
+    write_held_buyer(db, held_id, bill.buyer);
     tx.commit();
     return true;
 }
@@ -141,6 +143,7 @@ std::optional<OpenBill> take_held_bill(Database& db, std::int64_t id)
         bill.payment = Payment{st.integer(9) != 0, st.text(10), st.text(11), st.text(12), st.text(13), st.text(14)};
     }
     bill.table = BillTable(read_lines(db, id), total, total_qty);
+    bill.buyer = read_held_buyer(db, id).value_or(Buyer{});
     delete_held(db, id);
     tx.commit();
     return bill;

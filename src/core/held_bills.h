@@ -3,7 +3,7 @@
 // Bills put aside at the till, a customer gone to the trial room say, and brought back later,
 // on any till of the store and after a restart. A held bill has no number and has taken no
 // stock: it is the bill being rung up, kept whole (rows as rung up, customer, discount texts,
-// payment) until it is brought back or discarded.
+// payment, buyer) until it is brought back or discarded.
 
 #include "core/open_bill.h"
 
@@ -19,6 +19,8 @@ inline constexpr int held_bills_limit = 20;
 
 namespace hold_messages {
 inline const QString saved_already = QStringLiteral("This bill is saved already: press Print to print it again.");
+inline const QString exchange =
+    QStringLiteral("Goods taken back are set against this bill: print it, or drop the exchange with F6.");
 inline const QString window_not_empty = QStringLiteral("Hold or print the bill in the window first.");
 inline const QString none_held = QStringLiteral("No bills are on hold.");
 inline const QString gone = QStringLiteral("That bill is no longer on hold.");

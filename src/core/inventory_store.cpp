@@ -131,19 +131,39 @@ bool search_index_serves(const QString& key)
     return !digits_only;
 }
 
-std::vector<std::int64_t> search_product_ids_by_like(Database& db, const QString& key)
+namespace {
+
+// A search read in parts: the ids above `after` (a clause of its own, so that the table or the
+// index seeks to it), at most `limit`.
+Statement search_part(Database& db, const std::string& select, const char* id, std::optional<std::int64_t> after,
+                      std::int64_t limit)
 {
-    Statement st = db.prepare(
-        "SELECT product_id FROM inventory WHERE product_id LIKE ?1 OR product_name LIKE ?1"
-        " OR product_brand LIKE ?1 OR product_size LIKE ?1 ORDER BY product_id");
+    Statement st = db.prepare(select + (after ? std::string(" AND ") + id + " > ?3" : std::string()) + " ORDER BY "
+                              + id + " LIMIT ?2");
+    st.bind(2, limit);
+    if (after)
+        st.bind(3, *after);
+    return st;
+}
+
+} // namespace
+
+std::vector<std::int64_t> search_product_ids_by_like(Database& db, const QString& key,
+                                                     std::optional<std::int64_t> after, std::int64_t limit)
+{
+    Statement st = search_part(db,
+                               "SELECT product_id FROM inventory WHERE (product_id LIKE ?1 OR product_name LIKE ?1"
+                               " OR product_brand LIKE ?1 OR product_size LIKE ?1)",
+                               "product_id", after, limit);
     st.bind(1, u'%' + key + u'%');
     return ids_of(st);
 }
 
-std::vector<std::int64_t> search_product_ids(Database& db, const QString& key)
+std::vector<std::int64_t> search_product_ids(Database& db, const QString& key, std::optional<std::int64_t> after,
+                                             std::int64_t limit)
 {
     if (!search_index_serves(key))
-        return search_product_ids_by_like(db, key);
+        return search_product_ids_by_like(db, key, after, limit);
     // One phrase of the key's trigrams, in the index's lower case (ASCII letters only); a
     // double quote in the key is doubled inside it.
     QString phrase = key;
@@ -151,8 +171,8 @@ std::vector<std::int64_t> search_product_ids(Database& db, const QString& key)
         if (c >= u'A' && c <= u'Z')
             c = QChar(c.unicode() + (u'a' - u'A'));
     phrase.replace(u'"', QStringLiteral("\"\""));
-    Statement st = db.prepare(
-        "SELECT rowid FROM inventory_search WHERE inventory_search MATCH ?1 ORDER BY rowid");
+    Statement st =
+        search_part(db, "SELECT rowid FROM inventory_search WHERE inventory_search MATCH ?1", "rowid", after, limit);
     st.bind(1, u'"' + phrase + u'"');
     return ids_of(st);
 }
@@ -208,13 +228,16 @@ std::vector<KeyedRow> products_by_key(Database& db, std::span<const std::int64_t
 
 std::unique_ptr<RowSource> product_list(Database& db)
 {
-    return std::make_unique<TableSource>(db, TableSource::Query{"inventory", "*", ""}, product_row_cells);
+    return std::make_unique<TableSource>(db, TableSource::Query{"inventory", "*", "", true}, product_row_cells);
 }
 
-std::unique_ptr<RowSource> product_search(Database& db, const QString& key)
+std::unique_ptr<RowSource> product_search(Database& db, const QString& key, std::int64_t first_ids)
 {
     return std::make_unique<KeyListSource>(
-        search_product_ids(db, key), [&db](std::span<const std::int64_t> page) { return products_by_key(db, page); });
+        [&db, key](std::optional<std::int64_t> after, std::int64_t limit) {
+            return search_product_ids(db, key, after, limit);
+        },
+        first_ids, [&db](std::span<const std::int64_t> page) { return products_by_key(db, page); });
 }
 
 std::int64_t count_out_of_stock_products(Database& db)

@@ -73,12 +73,15 @@ using ProductCells = std::array<QString, inventory_columns.size()>;
 
 // The ids of the products whose id, name, brand or size contains `key` (as LIKE with the one
 // bound pattern %key%: ASCII case ignored, "%" and "_" in the key are wildcards), in id order.
-// Served by the trigram index where search_index_serves(key), else by LIKE.
-std::vector<std::int64_t> search_product_ids(Database& db, const QString& key);
+// Served by the trigram index where search_index_serves(key), else by LIKE. With `after`,
+// only the ids above it; with a `limit` of 0 or more, at most that many (the first).
+std::vector<std::int64_t> search_product_ids(Database& db, const QString& key, std::optional<std::int64_t> after = {},
+                                             std::int64_t limit = -1);
 // Whether the trigram index finds exactly what LIKE finds for this key.
 bool search_index_serves(const QString& key);
 // The same search through LIKE alone, whatever the key.
-std::vector<std::int64_t> search_product_ids_by_like(Database& db, const QString& key);
+std::vector<std::int64_t> search_product_ids_by_like(Database& db, const QString& key,
+                                                     std::optional<std::int64_t> after = {}, std::int64_t limit = -1);
 
 // The rows of `ids`, in the order given. An id that is no longer stored gives a row that
 // holds only its id.
@@ -87,8 +90,10 @@ std::vector<ProductCells> product_cells(Database& db, std::span<const std::int64
 // Every product in id order (the order of a plain table scan), keyed by product id, each
 // row its display texts in inventory_columns order.
 std::unique_ptr<RowSource> product_list(Database& db);
-// The products search_product_ids finds, in its order, as product_list gives them.
-std::unique_ptr<RowSource> product_search(Database& db, const QString& key);
+// The products search_product_ids finds, in its order, as product_list gives them. The
+// first `first_ids` are found at once, the rest as the source grows, so that the first rows
+// show before every match is counted.
+std::unique_ptr<RowSource> product_search(Database& db, const QString& key, std::int64_t first_ids = 1024);
 
 // How many products have no stock left (stock zero or below), from the partial index.
 std::int64_t count_out_of_stock_products(Database& db);

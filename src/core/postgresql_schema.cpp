@@ -130,6 +130,12 @@ CREATE TABLE bill_buyer(
     legal_name text NOT NULL,
     address text NOT NULL,
     state text NOT NULL);
+CREATE TABLE held_bill_buyer(
+    held_id bigint PRIMARY KEY,
+    gstin text NOT NULL,
+    legal_name text NOT NULL,
+    address text NOT NULL,
+    state text NOT NULL);
 CREATE INDEX inventory_name_nocase ON inventory((lower(product_name COLLATE "C")));
 CREATE INDEX inventory_brand_nocase ON inventory((lower(product_brand COLLATE "C")));
 CREATE INDEX employee_username ON employee(emp_username);

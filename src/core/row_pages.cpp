@@ -1,6 +1,7 @@
 #include "core/row_pages.h"
 
 #include "core/database.h"
+#include "core/row_gaps.h"
 
 #include <algorithm>
 
@@ -9,6 +10,25 @@ namespace tovel {
 KeyListSource::KeyListSource(std::vector<std::int64_t> keys, Reader reader)
     : keys_(std::move(keys)), reader_(std::move(reader))
 {
+}
+
+KeyListSource::KeyListSource(Finder finder, std::int64_t first, Reader reader)
+    : reader_(std::move(reader)), finder_(std::move(finder))
+{
+    grow(first);
+}
+
+std::int64_t KeyListSource::grow(std::int64_t limit)
+{
+    if (!finder_ || limit <= 0)
+        return 0;
+    const std::vector<std::int64_t> more = finder_(last_found_, limit);
+    if (static_cast<std::int64_t>(more.size()) < limit)
+        finder_ = nullptr;
+    if (!more.empty())
+        last_found_ = more.back();
+    keys_.insert(keys_.end(), more.begin(), more.end());
+    return static_cast<std::int64_t>(more.size());
 }
 
 std::vector<KeyedRow> KeyListSource::rows(std::int64_t first, std::int64_t n)
@@ -66,7 +86,31 @@ void TableSource::measure()
     ends.step();
     first_key_ = ends.integer(0);
     dense_ = ends.integer(1) - first_key_ + 1 == count_;
+    gaps_.reset();
+    if (!dense_ && query_.gaps_kept && query_.condition.empty() && !read_gaps(ends.integer(1)))
+        gaps_.reset();
     anchors_.emplace(0, first_key_);
+}
+
+bool TableSource::read_gaps(std::int64_t last_key)
+{
+    // Many gaps (ids chosen by hand, a big purge) cost more to read at every opening than
+    // stepping does; a list that does not add up (rows renumbered, written around the
+    // triggers) is not used at all.
+    constexpr std::int64_t most_gaps = 100'000;
+    const std::vector<RowGap> gaps = read_row_gaps(db_, query_.table, most_gaps);
+    if (static_cast<std::int64_t>(gaps.size()) > most_gaps)
+        return false;
+    gaps_.emplace();
+    gaps_->reserve(gaps.size());
+    std::int64_t missing = 0;
+    for (const RowGap& gap : gaps) {
+        if (gap.lo <= first_key_ || gap.hi >= last_key || gap.hi < gap.lo)
+            return false;
+        gaps_->push_back({gap.lo, gap.lo - first_key_ - missing, missing + gap.hi - gap.lo + 1});
+        missing = gaps_->back().missing_through;
+    }
+    return last_key - first_key_ + 1 - missing == count_;
 }
 
 std::vector<KeyedRow> TableSource::rows(std::int64_t first, std::int64_t n)
@@ -80,6 +124,16 @@ std::vector<KeyedRow> TableSource::rows(std::int64_t first, std::int64_t n)
             Statement range = db_.prepare(select + where("rowid BETWEEN ?1 AND ?2") + " ORDER BY rowid");
             range.bind(1, first_key_ + first).bind(2, first_key_ + first + n - 1);
             return range;
+        }
+        if (gaps_) {
+            // The key of the row at `first`: its distance from the first key plus the ids
+            // missing in the gaps that have no more than `first` rows below them.
+            const auto after = std::upper_bound(gaps_->begin(), gaps_->end(), first,
+                                                [](std::int64_t at, const GapMark& g) { return at < g.rows_below; });
+            const std::int64_t missing = after == gaps_->begin() ? 0 : std::prev(after)->missing_through;
+            Statement seek = db_.prepare(select + " WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2");
+            seek.bind(1, first_key_ + first + missing).bind(2, n);
+            return seek;
         }
         const auto anchor = std::prev(anchors_.upper_bound(first));
         Statement stepped = db_.prepare(select + where("rowid >= ?1") + " ORDER BY rowid LIMIT ?2 OFFSET ?3");
@@ -110,6 +164,11 @@ std::optional<std::int64_t> TableSource::position_of(std::int64_t key)
         return std::nullopt;
     if (dense_)
         return key - first_key_;
+    if (gaps_) {
+        const auto after = std::lower_bound(gaps_->begin(), gaps_->end(), key,
+                                            [](const GapMark& g, std::int64_t k) { return g.lo < k; });
+        return key - first_key_ - (after == gaps_->begin() ? 0 : std::prev(after)->missing_through);
+    }
     Statement before = db_.prepare("SELECT count(*) FROM " + query_.table + where("rowid < ?1"));
     before.bind(1, key);
     before.step();

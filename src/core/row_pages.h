@@ -34,23 +34,37 @@ public:
     virtual void removed(std::span<const int> positions) = 0;
     // The position of the row of this key, when it is in the list.
     virtual std::optional<std::int64_t> position_of(std::int64_t key) = 0;
+    // Whether every row is counted. A list that is not yet adds up to `limit` rows at its end
+    // with each grow(), which answers how many it added.
+    virtual bool complete() const { return true; }
+    virtual std::int64_t grow(std::int64_t /*limit*/) { return 0; }
 };
 
-// A list of keys known in advance, such as a search's matches, in their own order.
+// A list of keys, such as a search's matches, in their own order: known in advance, or found
+// in rising key order a part at a time.
 class KeyListSource final : public RowSource {
 public:
     // The rows of these keys, in the order given; a key no longer stored gives a row anyway.
     using Reader = std::function<std::vector<KeyedRow>(std::span<const std::int64_t> keys)>;
+    // The next keys above `after` (from the first when none), in rising order, at most `limit`.
+    using Finder = std::function<std::vector<std::int64_t>(std::optional<std::int64_t> after, std::int64_t limit)>;
     KeyListSource(std::vector<std::int64_t> keys, Reader reader);
+    // Finds the first `first` keys now and the rest as it grows.
+    KeyListSource(Finder finder, std::int64_t first, Reader reader);
 
     std::int64_t count() const override { return static_cast<std::int64_t>(keys_.size()); }
     std::vector<KeyedRow> rows(std::int64_t first, std::int64_t n) override;
     void removed(std::span<const int> positions) override;
     std::optional<std::int64_t> position_of(std::int64_t key) override;
+    bool complete() const override { return !finder_; }
+    std::int64_t grow(std::int64_t limit) override;
 
 private:
     std::vector<std::int64_t> keys_;
     Reader reader_;
+    Finder finder_; // none once every key is found
+    // The highest key found, which removals from the list do not change.
+    std::optional<std::int64_t> last_found_;
 };
 
 // Every row of a table, or of a fixed condition over it, in row id order.
@@ -60,6 +74,8 @@ public:
         std::string table;
         std::string columns;   // the select list of the cells
         std::string condition; // SQL without parameters; empty for every row
+        // The store keeps the table's row id gaps (row_gaps.h); read with no condition only.
+        bool gaps_kept = false;
     };
     // The cells of the current row: the statement's columns from 1 on (column 0 is the key).
     using CellReader = std::function<QStringList(const Statement&)>;
@@ -70,8 +86,14 @@ public:
     void removed(std::span<const int> positions) override;
     std::optional<std::int64_t> position_of(std::int64_t key) override;
 
+    // How a position is found: the first ids take one range read, the gap list one seek,
+    // stepping costs the rows since the nearest known one.
+    enum class Paging { by_range, by_gap_list, by_stepping };
+    Paging paging() const { return dense_ ? Paging::by_range : gaps_ ? Paging::by_gap_list : Paging::by_stepping; }
+
 private:
     void measure();
+    bool read_gaps(std::int64_t last_key);
     std::string where(const char* term) const;
 
     Database& db_;
@@ -82,8 +104,17 @@ private:
     // No key missing between the first and the last: a position is then a key's distance from
     // the first, and any page is one range read.
     bool dense_ = false;
-    // Positions whose keys are known from pages read, so that a page is found by stepping on
-    // from the nearest one instead of from the top.
+    // Else, from the store's gap list when it is short and agrees with the count: for each
+    // gap, how many rows lie below it and how many ids are missing up to its end. A position
+    // is then one search away from its key.
+    struct GapMark {
+        std::int64_t lo = 0;
+        std::int64_t rows_below = 0;
+        std::int64_t missing_through = 0;
+    };
+    std::optional<std::vector<GapMark>> gaps_;
+    // Without either: positions whose keys are known from pages read, so that a page is found
+    // by stepping on from the nearest one instead of from the top.
     std::map<std::int64_t, std::int64_t> anchors_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/postgresql_schema.h"
+#include "core/row_gaps.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -272,14 +273,29 @@ CREATE TABLE bill_supply(
     place_of_supply TEXT NOT NULL) WITHOUT ROWID;
 )sql";
 
+// The registered buyer of a bill on hold, as bill_buyer keeps a saved bill's.
+constexpr const char* held_buyer_sql = R"sql(
+CREATE TABLE held_bill_buyer(
+    held_id INTEGER PRIMARY KEY,
+    gstin TEXT NOT NULL,
+    legal_name TEXT NOT NULL,
+    address TEXT NOT NULL,
+    state TEXT NOT NULL);
+)sql";
+
+// The missing row ids of the two big browsers' tables, so that they page by seeking: bills
+// leave when they are cancelled, products when they are deleted or get another id.
+const std::string row_gaps_step = row_gaps_sql("bill") + row_gaps_sql("inventory");
+
 // What takes a store of version N to N + 1, each step in one transaction: version 0 (a store
 // made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
 // counter's held bills and drawer log, version 3 the inventory search index and the
 // out-of-stock index, version 4 the bills' buyers, version 5 the credit notes, version 6 the
-// closed days, version 7 the IGST and place of supply.
-constexpr std::array<const char*, schema_version> migrations{indexes_sql,      ledger_sql, counter_sql,
-                                                             search_index_sql, buyer_sql,  credit_note_sql,
-                                                             day_close_sql,    supply_sql};
+// closed days, version 7 the IGST and place of supply, version 8 the held bills' buyers,
+// version 9 the row id gaps.
+const std::array<const char*, schema_version> migrations{
+    indexes_sql, ledger_sql, counter_sql, search_index_sql, buyer_sql, credit_note_sql, day_close_sql, supply_sql,
+    held_buyer_sql, row_gaps_step.c_str()};
 
 // Everything the migrations build over the tables, for a bulk load to build once at the end.
 constexpr const char* derived_sql = R"sql(
@@ -396,9 +412,11 @@ void load_in_bulk(Database& db, const std::function<void()>& load)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
     db.exec(derived_sql);
+    db.exec(drop_row_gaps_sql("bill") + drop_row_gaps_sql("inventory"));
     load();
     db.exec(indexes_sql);
     db.exec(search_index_sql);
+    db.exec(row_gaps_step);
     tx.commit();
 }
 

@@ -115,7 +115,14 @@ public:
         sqlite3_extended_result_codes(db_, 1);
         // Another connection of this process may hold the write lock for a moment (the bill save).
         sqlite3_busy_timeout(db_, 5000);
-        exec("PRAGMA foreign_keys=OFF; PRAGMA synchronous=FULL;");
+        // A constructor that throws runs no destructor: the connection is closed here.
+        try {
+            exec("PRAGMA foreign_keys=OFF; PRAGMA synchronous=FULL;");
+        } catch (...) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw;
+        }
     }
     ~SqliteConnection() override { sqlite3_close_v2(db_); }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 #include <sqlite3.h>
 
 namespace tovel {
@@ -31,12 +32,19 @@ QString native(const QString& path)
 // (in WAL mode a reader does not hold them up) and the copy is the store at one moment.
 void copy_store(const QString& from, const QString& to)
 {
-    Database source(from);
+    // A store damaged where its schema is kept cannot even be opened.
+    std::optional<Database> source;
+    try {
+        source.emplace(from);
+    } catch (const DbError& e) {
+        throw BackupError("The store " + native(from).toStdString() + " cannot be copied to " + native(to).toStdString()
+                          + ": " + e.what() + ".");
+    }
     sqlite3* target = nullptr;
     const QByteArray name = QFile::encodeName(to);
     int rc = sqlite3_open_v2(name.constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_backup* backup = sqlite3_backup_init(target, "main", source.handle(), "main");
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", source->handle(), "main");
         if (backup) {
             rc = sqlite3_backup_step(backup, -1);
             sqlite3_backup_finish(backup);

@@ -39,4 +39,11 @@ QString get_bill_number(Database& db)
     return document_number(DocumentSeries::Bill, highest + 1);
 }
 
+QString get_credit_note_number(Database& db)
+{
+    // Credit notes are never deleted; the serial follows the two letters of "CN".
+    return document_number(DocumentSeries::CreditNote,
+                           max_of(db, "SELECT MAX(CAST(substr(cn_no, 3) AS INTEGER)) FROM credit_note") + 1);
+}
+
 } // namespace tovel

@@ -20,4 +20,8 @@ std::int64_t get_available_emp_id(Database& db);
 // serial is taken numerically and written with more digits.
 QString get_bill_number(Database& db);
 
+// "CN" and the serial after the highest credit note ever stored ("CN0000001" for none), taken
+// numerically as for bills.
+QString get_credit_note_number(Database& db);
+
 } // namespace tovel

@@ -3,7 +3,10 @@
 // The printed tax invoice of one bill, as the ESC/POS command stream of a 48-column thermal
 // receipt printer.
 
+#include "core/buyer.h"
+#include "core/place_of_supply.h"
 #include "core/clock.h"
+#include "core/gst_rules.h"
 #include "core/money.h"
 #include "core/settings.h"
 #include "custom_generators/generator_error.h"
@@ -30,6 +33,7 @@ struct BillRow {
     QVariant price;       // unit selling price, GST included
     QVariant amount;      // row amount, GST included
     QVariant gst;         // GST rate in per cent (5, 12, ...)
+    QVariant hsn = {};    // as stored; it finds the row's price slab, if any
 };
 
 // Builds the receipt of one finished bill. It neither prints nor stores: the billing counter
@@ -53,7 +57,9 @@ public:
                        QStringList payment_details, const GeneratorSettings& settings, const Clock& clock);
 
     // The receipt of the bill at the till, under its bill_no (after a save, the number stored),
-    // its net total taken as the bill holds it rather than worked back from the discount.
+    // its net total taken as the bill holds it rather than worked back from the discount. Its
+    // tax is the ledger's: each row at its price slab's rate where it has one, all of it IGST
+    // for a buyer in another state; the buyer is named under the cashier.
     EscPosCmdGenerator(const OpenBill& bill, const GeneratorSettings& settings, const Clock& clock);
 
     // The receipt as an ordered list of byte strings (the printer commands and texts); the
@@ -71,6 +77,9 @@ private:
     double discount_;
     QStringList payment_details_;
     std::optional<double> net_total_;  // else the sum of the row amounts minus the discount
+    GstRules gst_rules_;               // none: every row at its own rate, within the state
+    BillSupply supply_;
+    Buyer buyer_;
     Json store_;
     const Clock& clock_;
 };

@@ -65,8 +65,10 @@ QString column_text(Paise value)
     return column_text(to_rupees(value));
 }
 
-QByteArray figures_line(const TaxFigures& f)
+QByteArray figures_line(const TaxFigures& f, Supply supply)
 {
+    if (supply == Supply::InterState)
+        return table_line(column_text(f.taxable), column_text(f.igst), QString(), column_text(f.total));
     return table_line(column_text(f.taxable), column_text(f.cgst), column_text(f.sgst), column_text(f.total));
 }
 
@@ -162,6 +164,7 @@ void TaxFigures::add(const LineTax& line)
     taxable += line.taxable;
     cgst += line.cgst;
     sgst += line.sgst;
+    igst += line.igst;
     total += line.net();
 }
 
@@ -183,23 +186,30 @@ QByteArray half_rates_label(double rate)
     return ("CGST@" + half + "% SGST@" + half + "%").toUtf8();
 }
 
+QByteArray igst_rate_label(double rate)
+{
+    return ("IGST@" + round2_text(rate) + "%").toUtf8();
+}
+
 void add_tax_breakup(Receipt& r, const QByteArray& title, const std::vector<RateGroup>& groups,
-                     QByteArray (*rate_label)(double rate), const TaxFigures& totals)
+                     QByteArray (*rate_label)(double rate), const TaxFigures& totals, Supply supply)
 {
     r.push_back(kBox + kLf + kLf);
     r.push_back(arrow_heading(title));
     r.push_back(kBox + kLf);
-    r.push_back("| Taxable Value      CGST      SGST      Total |" + kLf);
+    r.push_back((supply == Supply::InterState ? "| Taxable Value      IGST                Total |"
+                                              : "| Taxable Value      CGST      SGST      Total |")
+                + kLf);
     r.push_back(kSeparator);
     r.push_back(kBoldOff);
     for (const RateGroup& g : groups) {
         r.push_back("  " + rate_label(g.rate) + kLf);
-        r.push_back(figures_line(g.figures));
+        r.push_back(figures_line(g.figures, supply));
         r.push_back(kSeparator);
     }
     r.push_back(kBoldOn);
     r.push_back(kEmphasised);
-    r.push_back(figures_line(totals));
+    r.push_back(figures_line(totals, supply));
     r.push_back(kBoldOff);
     r.push_back(kBox + kLf);
 }

@@ -12,6 +12,7 @@
 //     ...
 //     receipt::add_footer(r);
 
+#include "core/gst.h"
 #include "core/money.h"
 #include "core/settings.h"
 
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace tovel {
-
-struct LineTax;
 
 namespace receipt {
 
@@ -59,7 +58,8 @@ struct ItemLine {
     std::int64_t qty;
     double price, amount;
     Paise taxable;         // after the line's share of the bill discount
-    QByteArray tax_label;  // what the line's tax is, e.g. half_rates_label(12) "CGST@6.0% SGST@6.0%"
+    QByteArray tax_label;  // what the line's tax is: half_rates_label(12) "CGST@6.0% SGST@6.0%",
+                           // or igst_rate_label(12) "IGST@12.0%" for a sale to another state
 };
 
 // Four strings: the item line, the description, its taxable value with its tax label, and a
@@ -78,7 +78,7 @@ void add_summary(Receipt& r, const Summary& summary);
 
 // Figures of the tax breakup: one rate's lines, or the whole document's.
 struct TaxFigures {
-    Paise taxable = 0, cgst = 0, sgst = 0;
+    Paise taxable = 0, cgst = 0, sgst = 0, igst = 0;
     Paise total = 0;  // the net amounts, taxable value and tax
 
     void add(const LineTax& line);
@@ -96,10 +96,16 @@ std::vector<RateGroup> group_by_rate(const std::vector<double>& rates, const std
 // "CGST@<half>% SGST@<half>%", each half of `rate` in two-place text.
 QByteArray half_rates_label(double rate);
 
+// "IGST@<rate>%", the rate in two-place text.
+QByteArray igst_rate_label(double rate);
+
 // The heading `title` between arrows across the line, the column heading, a block of each
-// rate group under its label, and the bold totals line.
+// rate group under its label, and the bold totals line. Within the state the columns are
+// taxable value, CGST, SGST and total; to another state IGST takes the CGST column and the
+// SGST column stays blank.
 void add_tax_breakup(Receipt& r, const QByteArray& title, const std::vector<RateGroup>& groups,
-                     QByteArray (*rate_label)(double rate), const TaxFigures& totals);
+                     QByteArray (*rate_label)(double rate), const TaxFigures& totals,
+                     Supply supply = Supply::IntraState);
 
 // One line of the payment block: the mode left-aligned, the amount right-aligned.
 QByteArray payment_line(const QString& mode, const QString& amount);

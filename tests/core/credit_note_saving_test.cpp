@@ -6,6 +6,7 @@
 #include "core/document_numbers.h"
 #include "core/numbers.h"
 #include "core/schema.h"
+#include "core/store_ids.h"
 #include "open_bill_fixture.h"
 #include "support/temp_dir.h"
 
@@ -19,7 +20,7 @@ using testing::till_bill;
 
 const QString first_bill = QStringLiteral("GQP0000001");
 
-// A store with products 42 (stock 10, 799.00 at 12 %) and 7 (stock 5, 450.50 at 5 %) and the
+// A store with products 42 (stock 10, 799.00 at 12 %) and 7 (stock 5, its MRP 450.50 at 5 %) and the
 // bill GQP0000001: three of 42 and two of 7, 7.5 % off, so that no line's figures divide
 // evenly by its units.
 class CreditNotes : public ::testing::Test {
@@ -29,9 +30,10 @@ protected:
         {
             Database db(path_);
             create_schema(db);
-            db.exec("INSERT INTO inventory(product_id, product_name, product_hsn, product_stock, "
-                    "product_discounted_price, product_gst) VALUES (42, 'Jeans', 6203, 10, 799.0, 12.0), "
-                    "(7, 'Shirt', 6205, 5, 450.5, 5.0)");
+            db.exec("INSERT INTO inventory(product_id, product_name, product_brand, product_size, product_color, "
+                    "product_hsn, product_stock, product_mrp, product_discounted_price, product_gst) VALUES "
+                    "(42, 'Jeans', 'Levis', '32', 'Blue', 6203, 10, 999.0, 799.0, 12.0), "
+                    "(7, 'Shirt', 'Acme', 'L', 'White', 6205, 5, 450.5, NULL, 5.0)");
         }
         OpenBill sale = till_bill({{42, 899.5, 3, 12.0}, {7, 449.95, 2, 5.0}});
         sale.net_total = sale.table.total() * 0.925;
@@ -223,9 +225,9 @@ TEST_F(CreditNotes, NumbersFollowTheHighestSerial)
 {
     {
         Database db(path_);
-        EXPECT_EQ(next_credit_note_number(db), QStringLiteral("CN0000001"));
+        EXPECT_EQ(get_credit_note_number(db), QStringLiteral("CN0000001"));
         db.exec("INSERT INTO credit_note VALUES ('CN9999999', '', 3, 'GQP0000001', '', 'Cash', 0, 0, NULL, 0)");
-        EXPECT_EQ(next_credit_note_number(db), QStringLiteral("CN10000000"));
+        EXPECT_EQ(get_credit_note_number(db), QStringLiteral("CN10000000"));
         db.exec("INSERT INTO credit_note VALUES ('CN10000000', '', 3, 'GQP0000001', '', 'Cash', 0, 0, NULL, 0)");
     }
     EXPECT_EQ(save_credit_note(path_, request({{2, 1}}), at_).cn_no, QStringLiteral("CN10000001"));
@@ -248,9 +250,10 @@ TEST_F(CreditNotes, BillBeforeTheLedgerIsPricedAsToday)
     EXPECT_EQ(bill.lines[0].sold.product_id, QStringLiteral("42"));
     EXPECT_EQ(bill.lines[0].sold.quantity, 3);
     EXPECT_EQ(bill.lines[0].sold.unit_price, 79900);
-    EXPECT_EQ(bill.lines[0].sold.description, QStringLiteral("Jeans"));
+    EXPECT_EQ(bill.lines[0].sold.description, QStringLiteral("Levis Jeans-Blue/32"));
     EXPECT_EQ(bill.lines[0].sold.hsn, QStringLiteral("6203"));
     EXPECT_EQ(bill.lines[1].sold.product_id, QStringLiteral("7"));
+    EXPECT_EQ(bill.lines[1].sold.unit_price, 45050) << "sold at its MRP";
 
     const CreditNote note = save_credit_note(
         path_, {QStringLiteral("GQP0000000"), QStringLiteral("3"), QStringLiteral("Card"), {{1, 2}, {2, 1}}}, at_);

@@ -41,6 +41,8 @@ OpenBill rung_up()
     bill.net_total = 2954.0600000000004;
     bill.payment = Payment{true, QStringLiteral("Split"), QStringLiteral("Cash"), QStringLiteral("1000"),
                            QStringLiteral("UPI/wallet"), QStringLiteral("1954.06")};
+    bill.buyer = {QStringLiteral("29AAGCB7383J1Z4"), QStringLiteral("B Ltd"), QStringLiteral("12 MG Road\nBengaluru"),
+                  QStringLiteral("29")};
     return bill;
 }
 
@@ -56,6 +58,7 @@ void expect_same(const OpenBill& a, const OpenBill& b)
     EXPECT_EQ(a.payment.split, b.payment.split);
     for (auto field : {&Payment::mode, &Payment::mode1, &Payment::amount1, &Payment::mode2, &Payment::amount2})
         EXPECT_EQ(a.payment.*field, b.payment.*field);
+    EXPECT_EQ(a.buyer, b.buyer);
     EXPECT_EQ(a.table.total(), b.table.total());
     EXPECT_EQ(a.table.total_qty(), b.table.total_qty());
     ASSERT_EQ(a.table.rows().size(), b.table.rows().size());
@@ -92,6 +95,7 @@ TEST_F(HeldBills, AHeldBillComesBackWholeAfterARestart)
     EXPECT_TRUE(back->bill_no.isEmpty()) << "a held bill has no number";
     EXPECT_TRUE(list_held_bills(restarted).empty());
     EXPECT_EQ(count("held_bill_line"), 0);
+    EXPECT_EQ(count("held_bill_buyer"), 0);
     EXPECT_FALSE(take_held_bill(restarted, held[0].id)) << "taken once only";
 }
 
@@ -114,7 +118,22 @@ TEST_F(HeldBills, AtMostTwentyAreHeldOldestFirst)
     discard_held_bill(db, held.front().id);
     EXPECT_EQ(count("held_bill"), held_bills_limit - 1);
     EXPECT_EQ(count("held_bill_line"), 2 * (held_bills_limit - 1));
+    EXPECT_EQ(count("held_bill_buyer"), held_bills_limit - 1);
     EXPECT_TRUE(store_held_bill(db, bill, at.addSecs(7200)));
+}
+
+// A bill to a consumer comes back without a buyer, beside one held with a buyer.
+TEST_F(HeldBills, OnlyABillWithABuyerKeepsOne)
+{
+    OpenBill consumer = rung_up();
+    consumer.buyer = {};
+    ASSERT_TRUE(store_held_bill(db, rung_up(), at));
+    ASSERT_TRUE(store_held_bill(db, consumer, at.addSecs(60)));
+    EXPECT_EQ(count("held_bill_buyer"), 1);
+    const std::vector<HeldBillSummary> held = list_held_bills(db);
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_TRUE(take_held_bill(db, held[1].id)->buyer.empty());
+    EXPECT_EQ(take_held_bill(db, held[0].id)->buyer, rung_up().buyer);
 }
 
 TEST_F(HeldBills, TheCustomerAsTheListNamesIt)

@@ -1,5 +1,5 @@
 // The trigram index must find what LIKE finds, in the same order, for every key it takes,
-// and stay in step with inserts, updates and deletes made through any statement.
+// whole or a part at a time, and stay in step with inserts, updates and deletes made through any statement.
 
 #include "core/database.h"
 #include "core/inventory_store.h"
@@ -59,11 +59,31 @@ protected:
         return key;
     }
 
+    // The search read a part at a time, each part the ids above the last one found, as the
+    // browser grows its list.
+    template <typename Search>
+    std::vector<std::int64_t> in_parts(Search search, const QString& key)
+    {
+        std::uniform_int_distribution<std::int64_t> size(1, 9);
+        std::vector<std::int64_t> ids;
+        for (;;) {
+            const std::int64_t limit = size(rng);
+            const std::vector<std::int64_t> part =
+                search(db, key, ids.empty() ? std::nullopt : std::optional(ids.back()), limit);
+            ids.insert(ids.end(), part.begin(), part.end());
+            if (static_cast<std::int64_t>(part.size()) < limit)
+                return ids;
+        }
+    }
+
     void expect_both_paths_agree(int keys)
     {
         for (int i = 0; i < keys; ++i) {
             const QString key = random_key();
-            ASSERT_EQ(search_product_ids(db, key), search_product_ids_by_like(db, key)) << key.toStdString();
+            const std::vector<std::int64_t> like = search_product_ids_by_like(db, key);
+            ASSERT_EQ(search_product_ids(db, key), like) << key.toStdString();
+            ASSERT_EQ(in_parts(search_product_ids, key), like) << key.toStdString();
+            ASSERT_EQ(in_parts(search_product_ids_by_like, key), like) << key.toStdString();
         }
     }
 

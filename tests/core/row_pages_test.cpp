@@ -1,8 +1,10 @@
 // Pages of a table read in any order must give the rows of one plain ordered read, whether
-// the row ids run without gaps (read by range) or with them (read by stepping from a known
-// row), with or without a condition.
+// the row ids run without gaps (read by range) or with them (found through the store's gap
+// list, or by stepping from a known row when there is none or it does not add up), with or
+// without a condition.
 
 #include "core/database.h"
+#include "core/row_gaps.h"
 #include "core/row_pages.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@ protected:
     TablePages() : db(":memory:")
     {
         db.exec("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT)");
+        db.exec(row_gaps_sql("t"));
         Statement st = db.prepare("INSERT INTO t VALUES (?, ?)");
         for (std::int64_t id = 5; id < 5 + 1000; ++id) {
             st.bind(1, id).bind(2, "n" + QString::number(id));
@@ -27,9 +30,9 @@ protected:
         }
     }
 
-    TableSource source(std::string condition = {})
+    TableSource source(std::string condition = {}, bool gaps_kept = true)
     {
-        return TableSource(db, {"t", "name", std::move(condition)},
+        return TableSource(db, {"t", "name", std::move(condition), gaps_kept},
                            [](const Statement& st) { return QStringList{st.text(1)}; });
     }
 
@@ -72,12 +75,40 @@ protected:
 TEST_F(TablePages, EveryRowInIdOrder)
 {
     TableSource dense = source();
+    EXPECT_EQ(dense.paging(), TableSource::Paging::by_range);
     expect_pages(dense, expected("1"));
 
-    db.exec("DELETE FROM t WHERE id % 7 = 0 OR id BETWEEN 300 AND 420");
-    TableSource gaps = source();
-    expect_pages(gaps, expected("1"));
-    EXPECT_EQ(gaps.position_of(7), std::nullopt);
+    db.exec("DELETE FROM t WHERE id % 7 = 0 OR id BETWEEN 300 AND 420 OR id IN (5, 6, 1003)");
+    for (bool kept : {true, false}) {
+        TableSource gaps = source({}, kept);
+        EXPECT_EQ(gaps.paging(), kept ? TableSource::Paging::by_gap_list : TableSource::Paging::by_stepping);
+        expect_pages(gaps, expected("1"));
+        EXPECT_EQ(gaps.position_of(7), std::nullopt);
+        EXPECT_EQ(gaps.position_of(8), 0);
+    }
+}
+
+TEST_F(TablePages, AGapListThatDoesNotAddUpIsNotUsed)
+{
+    db.exec("DELETE FROM t WHERE id % 9 = 0");
+    struct Case {
+        const char* what;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"rows deleted around the triggers", "DELETE FROM t_gap WHERE lo > 500"},
+        {"a gap listed that is not one", "INSERT INTO t_gap VALUES (501, 501)"},
+        {"a gap beyond the last row", "INSERT INTO t_gap VALUES (2000, 2001)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Transaction undo(db);
+        db.exec(c.sql);
+        TableSource pages = source();
+        EXPECT_EQ(pages.paging(), TableSource::Paging::by_stepping);
+        expect_pages(pages, expected("1"));
+        undo.rollback();
+    }
 }
 
 TEST_F(TablePages, RowsOfACondition)
@@ -93,6 +124,7 @@ TEST_F(TablePages, CountsAgainAfterADelete)
     db.exec("DELETE FROM t WHERE id IN (6, 7, 700)");
     const int positions[] = {1, 2, 695};
     pages.removed(positions);
+    EXPECT_EQ(pages.paging(), TableSource::Paging::by_gap_list);
     expect_pages(pages, expected("1"));
 }
 
@@ -117,6 +149,42 @@ TEST(KeyListPages, KeysInTheirOwnOrder)
     EXPECT_EQ(pages.count(), 2);
     EXPECT_EQ(pages.position_of(40), 1);
     EXPECT_EQ(pages.position_of(20), std::nullopt);
+}
+
+// A list found a part at a time grows at its end until a part comes back short; a key removed
+// meanwhile is not found again.
+TEST(KeyListPages, FoundAPartAtATime)
+{
+    const Keys all{2, 3, 5, 7, 11, 13, 17, 19, 23};
+    std::vector<std::optional<std::int64_t>> asked_after;
+    KeyListSource pages(
+        [&](std::optional<std::int64_t> after, std::int64_t limit) {
+            asked_after.push_back(after);
+            Keys part;
+            for (std::int64_t k : all)
+                if ((!after || k > *after) && static_cast<std::int64_t>(part.size()) < limit)
+                    part.push_back(k);
+            return part;
+        },
+        4, [](std::span<const std::int64_t> keys) {
+            std::vector<KeyedRow> rows;
+            for (std::int64_t k : keys)
+                rows.push_back({k, {QString::number(k)}});
+            return rows;
+        });
+    EXPECT_EQ(pages.count(), 4);
+    EXPECT_FALSE(pages.complete());
+    const int last[] = {3};
+    pages.removed(last);
+    EXPECT_EQ(pages.grow(3), 3);
+    EXPECT_EQ(pages.rows(0, 10).back().key, 17);
+    EXPECT_EQ(pages.position_of(11), 3);
+    EXPECT_FALSE(pages.complete());
+    EXPECT_EQ(pages.grow(3), 2);
+    EXPECT_TRUE(pages.complete());
+    EXPECT_EQ(pages.grow(3), 0);
+    EXPECT_EQ(pages.count(), 8);
+    EXPECT_EQ(asked_after, (std::vector<std::optional<std::int64_t>>{std::nullopt, 7, 17}));
 }
 
 } // namespace

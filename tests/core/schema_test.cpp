@@ -1,7 +1,10 @@
+#include "core/bill_store.h"
 #include "core/database.h"
 #include "core/inventory_store.h"
 #include "core/ledger_store.h"
 #include "core/place_of_supply.h"
+#include "core/row_gaps.h"
+#include "core/row_pages.h"
 #include "core/schema.h"
 #include "support/temp_dir.h"
 
@@ -161,6 +164,7 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         EXPECT_EQ(count(db, "SELECT count(*) FROM cancelled_bill"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_buyer"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_supply"), 0);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM held_bill_buyer"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger WHERE bill_no IN ('GQP0000001', 'GQP0000002')"), 2);
         EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
                             " AND name IN ('held_bill', 'held_bill_line', 'no_sale')"),
@@ -195,7 +199,7 @@ TEST(Schema, StoreBeforeTheSearchIndexGetsIt)
             " DROP TRIGGER inventory_search_update; DROP TABLE inventory_search;"
             " DROP INDEX inventory_out_of_stock; DROP TABLE bill_buyer; DROP TABLE credit_note;"
             " DROP TABLE credit_note_line; DROP TABLE day_close; DROP TABLE bill_supply;"
-            " ALTER TABLE bill_line DROP COLUMN igst; PRAGMA user_version = 3");
+            " ALTER TABLE bill_line DROP COLUMN igst; DROP TABLE held_bill_buyer; PRAGMA user_version = 3");
     db.exec("INSERT INTO inventory(product_id, product_name, product_stock) VALUES (7, 'BlueShirt', 0)");
     check_schema(db);
     EXPECT_EQ(user_version(db), schema_version);
@@ -212,6 +216,34 @@ TEST(Schema, StoreBeforeTheSearchIndexGetsIt)
     EXPECT_TRUE(text.contains("inventory_out_of_stock")) << text.toStdString();
 }
 
+// A store of the version before the gap lists: both browsers' tables get theirs, filled from
+// the rows as they stand, so that paging seeks at once instead of stepping.
+TEST(Schema, StoreBeforeTheGapListsGetsThem)
+{
+    Database db(":memory:");
+    create_schema(db);
+    db.exec(drop_row_gaps_sql("bill") + drop_row_gaps_sql("inventory") + "PRAGMA user_version = 9;");
+    db.exec("INSERT INTO bill(bill_no) SELECT printf('GQP%07d', value) FROM json_each('[1,2,3,4,5,6]');"
+            "DELETE FROM bill WHERE bill_no IN ('GQP0000002', 'GQP0000003');"
+            "INSERT INTO inventory(product_id, product_name) SELECT value, 'p' FROM json_each('[4,5,9,10,30]')");
+    check_schema(db);
+    EXPECT_EQ(user_version(db), schema_version);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM bill_gap WHERE lo = 2 AND hi = 3"), 1);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM inventory_gap"), 2);
+    // The triggers are in place too.
+    db.exec("DELETE FROM bill WHERE bill_no = 'GQP0000004'; UPDATE inventory SET product_id = 31 WHERE product_id = 4");
+    EXPECT_EQ(count(db, "SELECT count(*) FROM bill_gap WHERE lo = 2 AND hi = 4"), 1);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM inventory_gap WHERE lo || '-' || hi IN ('6-8', '11-29')"), 2);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM inventory_gap"), 2);
+    for (const auto& list : {invoice_list, product_list}) {
+        const std::unique_ptr<RowSource> source = list(db);
+        auto* table = dynamic_cast<TableSource*>(source.get());
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->paging(), TableSource::Paging::by_gap_list);
+    }
+    EXPECT_EQ(product_list(db)->rows(3, 1).at(0).key, 30);
+}
+
 // A store of the version before IGST: its ledger lines were all sold within the state, so
 // they read back with no IGST, and its bills have no place of supply.
 TEST(Schema, LedgerBeforeIgstGetsNoneOnEveryLine)
@@ -219,7 +251,7 @@ TEST(Schema, LedgerBeforeIgstGetsNoneOnEveryLine)
     Database db(":memory:");
     create_schema(db);
     db.exec("DROP TABLE bill_supply; ALTER TABLE bill_line DROP COLUMN igst;"
-            " ALTER TABLE credit_note_line DROP COLUMN igst; PRAGMA user_version = 7;"
+            " ALTER TABLE credit_note_line DROP COLUMN igst; DROP TABLE held_bill_buyer; PRAGMA user_version = 7;"
             "INSERT INTO bill_line VALUES ('GQP0000001', 1, '7', 'Shirt', '6205', 1, 105000, 500, 105000, 0,"
             " 100000, 2500, 2500)");
     check_schema(db);

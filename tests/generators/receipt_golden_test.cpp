@@ -63,7 +63,7 @@ std::map<std::string, std::vector<std::string>> golden_receipts()
     return receipts;
 }
 
-BillLine line(std::int64_t id, const char* description, double price, double gst)
+BillLine line(std::int64_t id, const char* description, double price, double gst, qint64 hsn = 6205)
 {
     BillLine l;
     l.product_id = qint64(id);
@@ -71,7 +71,7 @@ BillLine line(std::int64_t id, const char* description, double price, double gst
     l.price = price;
     l.amount = price;
     l.gst = gst;
-    l.hsn = qint64(6205);
+    l.hsn = hsn;
     return l;
 }
 
@@ -88,6 +88,16 @@ OpenBill till_bill(const std::vector<std::pair<BillLine, int>>& rows, double net
     }
     bill.net_total = net_total;
     bill.payment = std::move(payment);
+    return bill;
+}
+
+// The bill to a buyer whose state is `state`, from a store in Maharashtra that taxes garments
+// by their price.
+OpenBill to_buyer(OpenBill bill, const char* state)
+{
+    bill.gst_rules = {QStringLiteral("27"), {GstSlab{{61, 62, 63}, 250000, 500, 1800}}};
+    bill.buyer = {QString::fromUtf8(state) + "AAGCB7383J1Z4", QStringLiteral("Bharat Garments and Textiles Private Limited"),
+                  QStringLiteral("Bengaluru"), QString::fromUtf8(state)};
     return bill;
 }
 
@@ -151,6 +161,18 @@ TEST(ReceiptGolden, WholeReceiptsByteForByte)
                      {line(8, "Silk Saree\nRed", 7499.5, 28.0), 1},
                      {line(9, "Cap", 249.0, 5.0), 1}},
                     (2 * 1899.0 + 3 * 99.0 + 15999.0 + 7499.5 + 249.0) * 0.925, single("Card")),
+          settings, clock}},
+        // The kurta is 5 % at 2,625.00 a piece, the sherwani 18 % above it; the belt keeps its
+        // own 12 %, being of another chapter.
+        {"an inter-state bill to a buyer, garments at their slab rates",
+         {to_buyer(till_bill({{line(31, "Kurta\nBlue/M", 2625.0, 12.0), 2},
+                              {line(77, "Sherwani\nGold/40", 15999.0, 12.0), 1},
+                              {line(5, "Belt\nBrown/Free", 999.0, 12.0, 4203), 1}},
+                             2 * 2625.0 + 15999.0 + 999.0, single("Card")),
+                   "29"),
+          settings, clock}},
+        {"a bill within the state to a buyer, a discount moving a garment to the lower rate",
+         {to_buyer(till_bill({{line(31, "Kurta\nBlue/M", 2700.0, 12.0), 1}}, 2625.0, single("Cash")), "27"),
           settings, clock}},
         {"a split bill at the till, wholly discounted",
          {till_bill({{line(1, "Kurta", 999.0, 5.0), 1}, {line(2, "Dupatta", 499.0, 12.0), 2}}, 0.0,

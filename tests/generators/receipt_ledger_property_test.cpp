@@ -1,5 +1,6 @@
-// Random bills, as a till rings them up: 1 to 60 rows at every rate, discounts by per cent and
-// by amount. Every bill's ledger lines add up to its net total to the paisa, the ledger the
+// Random bills, as a till rings them up: 1 to 60 rows at every rate, garments under a price
+// slab, discounts by per cent and by amount, to consumers and to buyers within the state and
+// in another. Every bill's ledger lines add up to its net total to the paisa, the ledger the
 // save stores is the one computed, and the receipt prints exactly the ledger's tax figures.
 
 #include "core/bill_saving.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr int bills = 3000;
 constexpr int saved_every = 10;  // one bill in ten also goes through the store
 const double rates[] = {0.0, 2.5, 5.0, 12.0, 18.0, 28.0};
+const GstSlab garments{{61, 62, 63}, 250000, 500, 1800};
 
 OpenBill random_bill(std::mt19937& random)
 {
@@ -29,6 +31,15 @@ OpenBill random_bill(std::mt19937& random)
     bill.bill_no = QStringLiteral("GQP0000001");
     bill.e_id = QStringLiteral("3");
     bill.c_num = QStringLiteral("9123456789");
+    // Half the bills under the garment slab; a third to a buyer, half of those in another state.
+    if (random() % 2)
+        bill.gst_rules = {QStringLiteral("29"), {garments}};
+    else
+        bill.gst_rules.store_state = QStringLiteral("29");
+    if (random() % 3 == 0) {
+        const QString state = random() % 2 ? QStringLiteral("27") : QStringLiteral("29");
+        bill.buyer = {state + "AAPFU0939F1ZV", QStringLiteral("Asha Traders"), QStringLiteral("Pune"), state};
+    }
     const int rows = std::uniform_int_distribution<int>(1, 60)(random);
     for (int i = 0; i < rows; ++i) {
         BillLine line;
@@ -39,7 +50,7 @@ OpenBill random_bill(std::mt19937& random)
         line.price = random() % 3 ? paise / 100.0 : std::max(1, paise / 100);
         line.amount = line.price;
         line.gst = rates[random() % 6];
-        line.hsn = qint64(6205);
+        line.hsn = random() % 2 ? qint64(6205) : qint64(4203);
         const BillTable::Added added = bill.table.add(line);
         bill.table.set_quantity(added.row, std::uniform_int_distribution<int>(1, 5)(random));
     }
@@ -86,44 +97,58 @@ TEST(ReceiptLedgerProperty, EveryFigureAddsUpAndTheReceiptPrintsTheLedger)
         const OpenBill bill = random_bill(random);
         const std::vector<LedgerLine> lines = ledger_lines(bill, QStringLiteral("GQP0000001"));
         const Paise net_total = to_paise(round2(bill.net_total));
-        Paise nets = 0, taxable = 0, cgst = 0, sgst = 0;
+        const bool inter_state = supply_of(bill).supply() == Supply::InterState;
+        Paise nets = 0, taxable = 0, cgst = 0, sgst = 0, igst = 0;
         for (const LedgerLine& line : lines) {
-            EXPECT_EQ(line.tax.taxable + line.tax.cgst + line.tax.sgst, line.tax.net()) << "bill " << b;
+            EXPECT_EQ(line.tax.taxable + line.tax.tax(), line.tax.net()) << "bill " << b;
+            EXPECT_TRUE(inter_state ? line.tax.cgst + line.tax.sgst == 0 : line.tax.igst == 0) << "bill " << b;
             nets += line.tax.net();
             taxable += line.tax.taxable;
             cgst += line.tax.cgst;
             sgst += line.tax.sgst;
+            igst += line.tax.igst;
         }
         EXPECT_EQ(nets, net_total) << "bill " << b;
+        const auto figures = [&](Paise t, Paise c, Paise s, Paise i, Paise total) {
+            return inter_state ? table_line(money(t), money(i), "", money(total))
+                               : table_line(money(t), money(c), money(s), money(total));
+        };
 
         // The receipt: each row's taxable value, each rate group and the totals line.
         const std::vector<QByteArray> cmds = EscPosCmdGenerator(bill, settings, clock).generate_esc_pos_cmds();
         std::vector<std::string> want_rows, got_rows;
-        std::vector<std::pair<double, LineTax>> groups;
+        std::vector<std::pair<GstRate, LineTax>> groups;
+        // The buyer's three lines come under the cashier.
+        const std::size_t items = bill.buyer.empty() ? 29 : 32;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const double rate = *variant_real(bill.table.rows()[i].gst);
+            // The rate the ledger taxed the line at, a slab's where it had one.
+            const GstRate rate = lines[i].gst_rate;
             want_rows.push_back(money(lines[i].tax.taxable));
-            got_rows.push_back(cmds[29 + 4 * i + 2].toStdString().substr(17, want_rows.back().size()));
+            got_rows.push_back(cmds[items + 4 * i + 2].toStdString().substr(17, want_rows.back().size()));
             auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& x) { return x.first == rate; });
             if (g == groups.end())
                 g = groups.insert(groups.end(), {rate, LineTax{}});
             g->second.taxable += lines[i].tax.taxable;
             g->second.cgst += lines[i].tax.cgst;
             g->second.sgst += lines[i].tax.sgst;
+            g->second.igst += lines[i].tax.igst;
             g->second.amount += lines[i].tax.net();
         }
         EXPECT_EQ(got_rows, want_rows) << "bill " << b;
-        const std::size_t breakup = 29 + 4 * lines.size() + 14;
+        const std::size_t breakup = items + 4 * lines.size() + 14;
         for (std::size_t g = 0; g < groups.size(); ++g) {
             const LineTax& sum = groups[g].second;
-            EXPECT_EQ(cmds[breakup + 3 * g + 1].toStdString(),
-                      table_line(money(sum.taxable), money(sum.cgst), money(sum.sgst), money(sum.amount)))
+            const QString rate = round2_text(to_rupees(groups[g].first) / (inter_state ? 1 : 2));
+            EXPECT_EQ(cmds[breakup + 3 * g].toStdString(),
+                      ("  " + (inter_state ? "IGST@" + rate + "%" : "CGST@" + rate + "% SGST@" + rate + "%") + "\n")
+                          .toStdString())
+                << "bill " << b << " group " << g;
+            EXPECT_EQ(cmds[breakup + 3 * g + 1].toStdString(), figures(sum.taxable, sum.cgst, sum.sgst, sum.igst, sum.amount))
                 << "bill " << b << " group " << g;
         }
-        EXPECT_EQ(cmds[breakup + 3 * groups.size() + 2].toStdString(),
-                  table_line(money(taxable), money(cgst), money(sgst), money(net_total)))
+        EXPECT_EQ(cmds[breakup + 3 * groups.size() + 2].toStdString(), figures(taxable, cgst, sgst, igst, net_total))
             << "bill " << b;
-        EXPECT_EQ(cmds[29 + 4 * lines.size() + 4].toStdString(),
+        EXPECT_EQ(cmds[items + 4 * lines.size() + 4].toStdString(),
                   "  Items: " + std::to_string(lines.size()) + "    Qty: " + std::to_string(bill.table.total_qty())
                       + "    NetTotal: " + round2_text(bill.net_total).toStdString() + "\n")
             << "bill " << b;
@@ -136,6 +161,7 @@ TEST(ReceiptLedgerProperty, EveryFigureAddsUpAndTheReceiptPrintsTheLedger)
             for (LedgerLine& line : expected)
                 line.bill_no = number;
             EXPECT_EQ(stored, expected) << "bill " << b;
+            EXPECT_EQ(read_supply(db, number), supply_of(bill)) << "bill " << b;
         }
         failures += ::testing::Test::HasFailure() ? 1 : 0;
     }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 
 namespace tovel::testing {
 
@@ -60,6 +61,23 @@ QString CupsTestServer::add_queue(const QString& device_uri)
     queues_ << name;
     qputenv("PRINTER", name.toUtf8());
     return name;
+}
+
+std::vector<QByteArray> take_captured_jobs(const QString& dir)
+{
+    QDir folder(dir);
+    QStringList names = folder.entryList({QStringLiteral("*.bin")}, QDir::Files);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.section(u'.', 0, 0).toLongLong() < b.section(u'.', 0, 0).toLongLong();
+    });
+    std::vector<QByteArray> found;
+    for (const QString& name : names) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            found.push_back(file.readAll());
+        folder.remove(name);
+    }
+    return found;
 }
 
 QByteArray CupsTestServer::job_containing(const QByteArray& marker) const

@@ -9,8 +9,13 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace tovel::testing {
+
+// The jobs a capture://<dir> queue wrote into `dir`, oldest first, taken out of it so that the
+// next call sees only the later ones.
+std::vector<QByteArray> take_captured_jobs(const QString& dir);
 
 class CupsTestServer {
 public:

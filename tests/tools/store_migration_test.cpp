@@ -25,7 +25,7 @@ namespace {
 const QDateTime at(QDate(2025, 3, 4), QTime(10, 15, 0));
 
 // A working folder whose store has products, three bills (one with a buyer from another
-// state), one of them cancelled, and a held bill.
+// state), one of them cancelled, and a held bill with a buyer.
 QString shop_with_sales(const testing::TempDir& dir)
 {
     WorkingFolderOptions options;
@@ -53,6 +53,8 @@ QString shop_with_sales(const testing::TempDir& dir)
     cancel_bills(db, {QStringLiteral("GQP0000002")}, at, QStringLiteral("1"));
     OpenBill held = testing::till_bill({{3, 449.0, 1, 12.0}});
     held.c_num = QStringLiteral("9811111111");
+    held.buyer = Buyer{QStringLiteral("33GSPTN0741G1ZF"), QStringLiteral("GSTN"), QStringLiteral("Chennai"),
+                       QStringLiteral("33")};
     EXPECT_TRUE(store_held_bill(db, held, at));
     return store;
 }
@@ -110,6 +112,7 @@ TEST_F(StoreMigration, EveryRowArrivesAndNumberingGoesOn)
         {"held_bill_line", "held_id, position, product_id, qty, price, amount", "held_id, position"},
         {"bill_buyer", "bill_no, gstin, state", "bill_no"},
         {"bill_supply", "bill_no, store_state, place_of_supply", "bill_no"},
+        {"held_bill_buyer", "held_id, gstin, state", "held_id"},
     };
     for (const Table& t : tables) {
         SCOPED_TRACE(t.name);

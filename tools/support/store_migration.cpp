@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/postgresql_schema.h"
+#include "core/row_gaps.h"
 #include "core/schema.h"
 
 #include <QStringList>
@@ -18,9 +19,9 @@ struct CopiedTable {
     std::vector<const char*> sums;  // the money and stock columns checked after the copy
 };
 
-const std::array<CopiedTable, 12>& copied_tables()
+const std::array<CopiedTable, 13>& copied_tables()
 {
-    static const std::array<CopiedTable, 12> tables{{
+    static const std::array<CopiedTable, 13> tables{{
         {"inventory", "product_id", false, {"product_stock", "product_mrp", "product_discounted_price"}},
         {"employee", "emp_id", false, {}},
         {"bill", "rowid", true, {"total", "net_total"}},
@@ -33,12 +34,13 @@ const std::array<CopiedTable, 12>& copied_tables()
         {"no_sale", "rowid", false, {}},
         {"bill_buyer", "bill_no", false, {}},
         {"bill_supply", "bill_no", false, {}},
+        {"held_bill_buyer", "held_id", false, {}},
     }};
     return tables;
 }
 
-// Tables of the file that the copy would leave behind: its own search index and SQLite's
-// bookkeeping aside, any table not on the server.
+// Tables of the file that the copy would leave behind: its own search index, the row id gaps
+// (both made from the tables) and SQLite's bookkeeping aside, any table not on the server.
 QStringList tables_left_behind(Database& file)
 {
     Statement st = file.prepare("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
@@ -46,7 +48,8 @@ QStringList tables_left_behind(Database& file)
     QStringList left;
     while (st.step()) {
         const QString name = st.text(0);
-        bool copied = false;
+        bool copied = name == QString::fromStdString(row_gaps_table("bill"))
+                      || name == QString::fromStdString(row_gaps_table("inventory"));
         for (const CopiedTable& t : copied_tables())
             copied = copied || name == QLatin1String(t.name);
         if (!copied)

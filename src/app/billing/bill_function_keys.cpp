@@ -24,6 +24,7 @@ struct TillKey {
 
 const TillKey quantity_key{Qt::Key_F2, "F2", "quantity"};
 const TillKey buyer_key{Qt::Key_F4, "F4", "buyer"};
+const TillKey return_key{Qt::Key_F6, "F6", "return"};
 const TillKey hold_key{Qt::Key_F8, "F8", "hold"};
 const TillKey held_key{Qt::Key_F9, "F9", "held bills"};
 const TillKey no_sale_key{Qt::Key_F10, "F10", "no sale"};
@@ -57,6 +58,7 @@ void BillWindow::bind_function_keys()
     });
     window_.bind_key(quantity_key.key, [this] { edit_selected_quantity(); });
     window_.bind_key(buyer_key.key, [this] { edit_buyer(); });
+    window_.bind_key(return_key.key, [this] { open_return_form(); });
     window_.bind_key(hold_key.key, [this] { hold_bill(); });
     window_.bind_key(held_key.key, [this] { show_held_bills(); });
     // Without a drawer the key does nothing, and the hint does not name it.
@@ -79,12 +81,14 @@ void BillWindow::bind_function_keys()
 
 void BillWindow::show_hint()
 {
+    if (!hint_line)
+        return;
     if (!held_bills_table->isHidden()) {
         hint_line->setText(hint_text({{0, "Return", "bring back"}, {0, "Delete", "discard"}, {0, "Esc", "close the list"}}));
         return;
     }
     const TillKey no_key{0, nullptr, nullptr};
-    hint_line->setText(hint_text({quantity_key, buyer_key, hold_key, held_key, drawer_kick(ctx_.config_data) ? no_sale_key : no_key,
+    hint_line->setText(exchange_hint() + hint_text({quantity_key, buyer_key, return_key, hold_key, held_key, drawer_kick(ctx_.config_data) ? no_sale_key : no_key,
                                   print_key, {0, "Tab", "next field"}, {0, "Esc", "clear the selection"}}));
 }
 

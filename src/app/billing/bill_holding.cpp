@@ -52,6 +52,11 @@ void BillWindow::hold_bill()
         ctx_.prompter.info(&window_, QStringLiteral("Info"), hold_messages::saved_already);
         return;
     }
+    // The goods taken back wait for this bill in this window only.
+    if (bill_.exchange) {
+        ctx_.prompter.info(&window_, QStringLiteral("Info"), hold_messages::exchange);
+        return;
+    }
     bool held = false;
     try {
         held = store_held_bill(ctx_.db, open_bill(), ctx_.clock.now());

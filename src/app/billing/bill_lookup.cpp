@@ -118,6 +118,7 @@ void BillWindow::show_totals()
     total_label->setText(money_text(bill_.table.total()));
     total_qty_label->setText(int_text(bill_.table.total_qty()));
     net_total_label->setText(money_text(bill_.net_total));
+    show_hint();
 }
 
 void BillWindow::delete_product_details(From from)

@@ -50,6 +50,7 @@ void BillWindow::update_paid(From from)
     }
     bill_.net_total = discount.net_total;
     net_total_label->setText(money_text(bill_.net_total));
+    show_hint();
     if (!amt_paid->isHidden()) {
         if (is_cash_mode(payment_mode_)) {
             calculate_return();

@@ -42,6 +42,7 @@ bool BillWindow::print_bill()
     }
     if (!printed)
         return false;
+    print_exchange_note();
     clear_bill();
     product_key_entry->setFocus(Qt::OtherFocusReason);
     return true;
@@ -50,7 +51,12 @@ bool BillWindow::print_bill()
 bool BillWindow::update_database()
 {
     return run_blocking(bill_messages::database_failed, [this] {
-        const QString stored = save_till_bill(ctx_.db, open_bill(), ctx_.clock.now());
+        CreditNote note;
+        const QString stored = save_till_bill(ctx_.db, open_bill(), ctx_.clock.now(), &note);
+        if (bill_.exchange) {
+            bill_.set_off = SetOff{note.cn_no, note.set_off};
+            exchange_note_ = note;
+        }
         // Another till may have taken the number shown meanwhile: from now on the window shows,
         // prints and rewrites the number stored.
         bill_.stored_no = stored;
@@ -70,7 +76,8 @@ bool BillWindow::generate_thermal_bill()
         if (!ctx_.printer)
             throw PrintError("No receipt printer is set up.");
         // The pulse goes with the job only: a reprint of the archive must not open the drawer.
-        if (drawer_kick(ctx_.config_data) && takes_cash(bill.payment))
+        const bool paid_in_full = bill.set_off && bill.set_off->amount >= net_total_paise(bill);
+        if (drawer_kick(ctx_.config_data) && takes_cash(bill.payment) && !paid_in_full)
             commands.insert(commands.begin(), drawer_pulse);
         try {
             print_receipt(*ctx_.printer, commands);
@@ -135,6 +142,8 @@ void BillWindow::clear_bill()
     c_name->clear();
     c_mail->clear();
     bill_ = OpenBill{};
+    exchange_total_ = 0;
+    exchange_note_.reset();
     bill_model_->set_rows({});
     // A search left open would offer the last customer's matches on the next bill.
     if (!multi_match_table->isHidden())

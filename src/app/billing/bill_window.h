@@ -29,6 +29,7 @@ class BuyerForm;
 class ClockLabel;
 class Navigator;
 class PagedRowsModel;
+class ReturnForm;
 class TextRowsModel;
 class Window;
 
@@ -55,6 +56,8 @@ public:
     void edit_selected_quantity();
     // F4: the buyer form for a bill to a registered business; its details go with the bill.
     void edit_buyer();
+    // F6: goods of an earlier bill taken back, refunded at once or set against this bill.
+    void open_return_form();
     void focus_bill_table();
     void clear_selection();
     void handle_escape();
@@ -117,10 +120,11 @@ public:
     QCheckBox *thermal_printer_check, *a5_printer_check;
     QPushButton* print_btn;
     QLabel* updates_label;
-    QLabel* hint_line;                    // names the till's keys
+    QLabel* hint_line = nullptr;          // names the till's keys, and an exchange's money
     QPointer<QMenu> context_menu;         // the bill table's pop-up, while it is up
     QPointer<QLineEdit> quantity_editor;  // the "Edit" field over a quantity, while it is open
     QPointer<BuyerForm> buyer_form;       // F4's form, while it is open
+    QPointer<ReturnForm> return_form;     // F6's form, while it is open
 
 private:
     void build_header();
@@ -136,6 +140,9 @@ private:
     void show_open_bill(const OpenBill& bill);
     void hide_held_bills();
     void show_hint();
+    QString exchange_hint() const;
+    // The credit note of the exchange this bill settled, printed after its receipt.
+    void print_exchange_note();
     void hide_multi_match();
     void fail_discount(const QString& message, QLineEdit* emptied, QLineEdit* also_emptied = nullptr);
     // The save and the print: the status strip while `work` runs; a failure is logged and
@@ -150,6 +157,8 @@ private:
     TextRowsModel* held_model_;
     std::vector<std::int64_t> held_ids_;  // the held bills in the list's order
     OpenBill bill_;
+    Paise exchange_total_ = 0;             // the credit note of bill_.exchange, as chosen
+    std::optional<CreditNote> exchange_note_;  // as the save stored it
     QString payment_mode_ = QStringLiteral("Cash");
     // The second split amount as it is stored and printed; its entry shows it as money.
     QString mode2_amount_;

@@ -4,8 +4,11 @@
 #include "app/kit/paged_rows_model.h"
 #include "app/invoices/report_export.h"
 #include "app/layouts/invoice_layout.h"
+#include "app/returns/credit_note_printing.h"
+#include "app/returns/return_form.h"
 #include "core/bill_report.h"
 #include "core/clock.h"
+#include "core/credit_note_store.h"
 #include "core/database.h"
 #include "core/error_log.h"
 #include "core/receipt_archive.h"
@@ -34,19 +37,20 @@ struct ReprintMessage {
     QString title, text;
 };
 
-ReprintMessage reprint_message(const QString& bill_no, ReprintResult result)
+ReprintMessage reprint_message(const QString& what, ReprintResult result)
 {
+    const QString first = what.left(1).toUpper() + what.mid(1);
     switch (result) {
     case ReprintResult::Printed:
-        return {false, "Success!!", QString("Bill %1 printed successfully.").arg(bill_no)};
+        return {false, "Success!!", QString("%1 printed successfully.").arg(first)};
     case ReprintResult::NotFound:
-        return {true, "Error!!", QString("Bill %1 not found.").arg(bill_no)};
+        return {true, "Error!!", QString("%1 not found.").arg(first)};
     case ReprintResult::ReadFailed:
-        return {true, "Error!!", QString("Something went wrong while fetching bill %1.").arg(bill_no)};
+        return {true, "Error!!", QString("Something went wrong while fetching %1.").arg(what)};
     case ReprintResult::PrintFailed:
         break;
     }
-    return {true, "Error!!", QString("Something went wrong while printing bill %1.").arg(bill_no)};
+    return {true, "Error!!", QString("Something went wrong while printing %1.").arg(what)};
 }
 
 } // namespace
@@ -203,17 +207,49 @@ void Invoice::reprint_bill()
         return;
     if (!ctx_.prompter.ask(&window_, "Re-Print", "Are you sure you want to re-print the selected invoice(s)?"))
         return;
+    for (const QString& bill_no : bills)
+        reprint("bill " + bill_no, bill_no);
+}
+
+void Invoice::reprint(const QString& what, const QString& number)
+{
+    const ReprintOutcome outcome =
+        ctx_.printer ? reprint_receipt(receipt_archive_dir(ctx_.working_dir), number, *ctx_.printer)
+                     : ReprintOutcome{ReprintResult::PrintFailed, "no receipt printer is set up"};
+    const ReprintMessage message = reprint_message(what, outcome.result);
+    if (!outcome.failure.isEmpty())
+        ctx_.log.error(QString("%1: %2").arg(what.left(1).toUpper() + what.mid(1), outcome.failure));
+    if (message.failed)
+        ctx_.prompter.error(&window_, message.title, message.text);
+    else
+        ctx_.prompter.info(&window_, message.title, message.text);
+}
+
+void Invoice::return_goods()
+{
+    const QStringList bills = selected_bill_numbers();
+    if (bills.isEmpty() || return_form)
+        return;
+    ReturnForm::Handlers handlers;
+    handlers.refunded = [this](const CreditNote& note) { print_stored_credit_note(ctx_, &window_, note); };
+    return_form = new ReturnForm(&window_, ctx_, nav_.admin_id, bills.front(), std::move(handlers));
+    return_form->open();
+}
+
+void Invoice::reprint_credit_notes()
+{
+    const QStringList bills = selected_bill_numbers();
+    if (bills.isEmpty())
+        return;
+    if (!ctx_.prompter.ask(&window_, "Re-Print", "Are you sure you want to re-print the credit notes of the selected invoice(s)?"))
+        return;
     for (const QString& bill_no : bills) {
-        const ReprintOutcome outcome =
-            ctx_.printer ? reprint_receipt(receipt_archive_dir(ctx_.working_dir), bill_no, *ctx_.printer)
-                         : ReprintOutcome{ReprintResult::PrintFailed, "no receipt printer is set up"};
-        const ReprintMessage message = reprint_message(bill_no, outcome.result);
-        if (!outcome.failure.isEmpty())
-            ctx_.log.error(QString("Bill %1: %2").arg(bill_no, outcome.failure));
-        if (message.failed)
-            ctx_.prompter.error(&window_, message.title, message.text);
-        else
-            ctx_.prompter.info(&window_, message.title, message.text);
+        std::vector<QString> notes;
+        catch_and_report("Invoice.reprint_credit_notes", [&] { notes = credit_notes_of_bill(ctx_.db, bill_no); });
+        if (notes.empty())
+            ctx_.prompter.info(&window_, "Info", QString("Bill %1 has no credit note.").arg(bill_no));
+        for (const QString& cn_no : notes)
+            reprint("credit note " + cn_no, cn_no);
     }
 }
 
@@ -232,6 +268,8 @@ void Invoice::show_context_menu(const QModelIndex& row, QPoint global_pos)
     menu->addAction("Re-Print", this, [this] { reprint_bill(); });
     menu->addAction("Save as PDF", this, [this] { save_as_pdf(); });
     menu->addAction("Delete", this, [this] { delete_bill(); });
+    menu->addAction("Return / exchange", this, [this] { return_goods(); });
+    menu->addAction("Re-Print Credit Note", this, [this] { reprint_credit_notes(); });
     context_menu = menu;
     menu->popup(global_pos);
 }

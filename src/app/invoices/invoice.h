@@ -24,6 +24,8 @@ class PagedRowsModel;
 class ReportExport;
 class Window;
 
+class ReturnForm;
+
 class Invoice : public QObject, public BrowserFrame {
     Q_OBJECT
 public:
@@ -45,6 +47,10 @@ public:
     void delete_bill();
     // After the question, the archived receipt of each selected bill printed again.
     void reprint_bill();
+    // "Return / exchange": goods of the first selected bill taken back and refunded.
+    void return_goods();
+    // The archived credit notes of each selected bill (made from it or set against it).
+    void reprint_credit_notes();
     // Only a notice.
     void save_as_pdf();
     // The pop-up menu at `global_pos` when `row` is a row of the table; the selection stays.
@@ -62,9 +68,12 @@ public:
     PagedRowsModel* model;
     // The open pop-up menu, if any.
     QPointer<QMenu> context_menu;
+    QPointer<ReturnForm> return_form;
 
 private:
     QStringList selected_bill_numbers() const;
+    // One reprint's messages; `what` names the document in lower case ("bill GQP0000001").
+    void reprint(const QString& what, const QString& number);
     void end_export();
 
     Window& window_;

@@ -12,6 +12,7 @@ namespace tovel {
 PagedRowsModel::PagedRowsModel(QStringList headings, Qt::Alignment alignment, QObject* parent)
     : QAbstractTableModel(parent), headings_(std::move(headings)), alignment_(alignment)
 {
+    connect(&grower_, &QTimer::timeout, this, &PagedRowsModel::grow);
 }
 
 void PagedRowsModel::show(std::unique_ptr<RowSource> source)
@@ -28,6 +29,35 @@ void PagedRowsModel::show(std::unique_ptr<RowSource> source)
     count_ = count;
     pages_ = std::move(first);
     endResetModel();
+    // The view lays out and paints the first rows before the list grows.
+    if (complete())
+        grower_.stop();
+    else
+        grower_.start(first_growth_ms);
+}
+
+void PagedRowsModel::grow()
+{
+    grower_.setInterval(0);
+    std::int64_t added = 0;
+    try {
+        added = std::min<std::int64_t>(source_->grow(grow_rows), INT_MAX - count_);
+    } catch (const DbError& e) {
+        grower_.stop();
+        emit fetch_failed(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (source_->complete())
+        grower_.stop();
+    if (added == 0)
+        return;
+    beginInsertRows({}, count_, count_ + static_cast<int>(added) - 1);
+    // The page that held the last rows was cut short at the old end (and may have been read
+    // again just now, by whoever was told of the insert).
+    if (count_ % page_rows != 0)
+        pages_.erase(count_ / page_rows);
+    count_ += static_cast<int>(added);
+    endInsertRows();
 }
 
 void PagedRowsModel::remove_rows(std::vector<int> rows)

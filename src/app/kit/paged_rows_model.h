@@ -1,12 +1,14 @@
 #pragma once
 
 // Rows of a RowSource under fixed headings, read a page at a time as the view paints them and
-// kept for a few pages only, so that a table of millions of rows opens and scrolls at once.
+// kept for a few pages only, so that a table of millions of rows opens and scrolls at once. A
+// source that is still finding its rows grows at the end between paints, a part at a time.
 
 #include "core/row_pages.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,6 +28,9 @@ public:
     void show(std::unique_ptr<RowSource> source);
     // Removes the rows (any order), already deleted from the store, without reading it again.
     void remove_rows(std::vector<int> rows);
+
+    // Whether every row of the source is in the table (or it is still growing).
+    bool complete() const { return !source_ || source_->complete(); }
 
     // The store's key of a row: -1 for a row whose page could not be read.
     std::int64_t key(int row) const { return row_at(row).key; }
@@ -48,7 +53,11 @@ signals:
 private:
     static constexpr int page_rows = 128;
     static constexpr std::size_t max_pages = 64;
+    // Rows found per turn of the event loop while the source grows: about 10 ms of a search.
+    static constexpr int grow_rows = 16384;
+    static constexpr int first_growth_ms = 30;
 
+    void grow();
     const KeyedRow& row_at(int row) const;
     const std::vector<KeyedRow>& page(int number) const;
 
@@ -56,6 +65,7 @@ private:
     Qt::Alignment alignment_;
     std::unique_ptr<RowSource> source_;
     int count_ = 0;
+    QTimer grower_;
     std::vector<int> money_columns_;
     // While remove_rows tells the views: the rows removed (ascending), of which the last
     // removed_ are gone from the table too.

@@ -6,7 +6,6 @@
 #include "support/cups_test_server.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 
 namespace tovel::testing {
@@ -36,20 +35,7 @@ protected:
     }
 
     // The jobs the queue received since the last call, oldest first.
-    std::vector<QByteArray> jobs()
-    {
-        QDir dir(out.path());
-        QStringList names = dir.entryList({QStringLiteral("*.bin")}, QDir::Files);
-        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-            return a.section(u'.', 0, 0).toLongLong() < b.section(u'.', 0, 0).toLongLong();
-        });
-        std::vector<QByteArray> found;
-        for (const QString& name : names) {
-            found.push_back(out.read(name));
-            dir.remove(name);
-        }
-        return found;
-    }
+    std::vector<QByteArray> jobs() { return take_captured_jobs(out.path()); }
 
     CupsTestServer cups;
     TempDir out;

@@ -1,6 +1,7 @@
 // A sale from sign-in to the receipt in a real CUPS queue, and the printer failures that keep
 // the bill in the window until a later Print succeeds.
 
+#include "app/billing/buyer_form.h"
 #include "app/support/billing_fixture.h"
 #include "platform/cups_printer.h"
 #include "support/cups_test_server.h"
@@ -8,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTreeView>
 
 namespace tovel::testing {
@@ -91,6 +94,46 @@ TEST_F(CupsBilling, SaleIsStoredPrintedAndTheWindowCleared)
     EXPECT_EQ(bill->amt_return->text(), QStringLiteral("0.00"));
     EXPECT_FALSE(bill->updates_label->isVisible());
     EXPECT_EQ(focused(), QStringLiteral("product_key_entry"));
+}
+
+// The store is in Karnataka (29); F4 makes the bill out to a business in Maharashtra: the
+// ledger carries the whole tax as IGST, the bill keeps both states, and the receipt in the
+// queue names the buyer and prints IGST where a bill within the state prints CGST and SGST.
+TEST_F(CupsBilling, InterStateBillCarriesIgstFromTheFormToTheReceipt)
+{
+    ring_up();
+    bill->product_key_entry->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(bill->product_key_entry, Qt::Key_F4);
+    settle();
+    BuyerForm* form = bill->buyer_form;
+    ASSERT_TRUE(form);
+    QTest::keyClicks(form->gstin_entry, QStringLiteral("27AAPFU0939F1ZV"));
+    form->legal_name_entry->setText(QStringLiteral("Asha Traders"));
+    form->address_entry->setPlainText(QStringLiteral("12 MG Road\nPune"));
+    form->save();
+    settle();
+    ASSERT_FALSE(bill->buyer_form);
+    QTest::mouseClick(bill->print_btn, Qt::LeftButton);
+    EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last().text.toStdString();
+
+    // The discount shares of the bill within the state, the tax on them all IGST.
+    EXPECT_EQ(stored("SELECT group_concat(product_id || ':' || gst_rate || ':' || discount || ':' || taxable || ':' || cgst "
+                     "|| ':' || sgst || ':' || igst, ' ') FROM (SELECT * FROM bill_line ORDER BY position)"),
+              QStringLiteral("42:1200:29980:240911:0:0:28909 7:500:8995:77100:0:0:3855"));
+    EXPECT_EQ(stored("SELECT store_state || '|' || place_of_supply FROM bill_supply WHERE bill_no = 'GQP0000001'"),
+              QStringLiteral("29|27"));
+
+    const QByteArray receipt = archive();
+    ASSERT_FALSE(receipt.isEmpty());
+    EXPECT_EQ(cups.job_containing(" Bill No: GQP0000001 Date: " + at("dd/MM/yyyy-HH:mm:ss").toUtf8()), receipt);
+    for (const char* line : {" Buyer: Asha Traders\n", " Buyer GSTIN: 27AAPFU0939F1ZV\n",
+                             " Place of Supply: 27-Maharashtra\n", "  Taxable Value: 2409.11 IGST@12.0%\n",
+                             "  Taxable Value: 771.0 IGST@5.0%\n", "| Taxable Value      IGST                Total |\n",
+                             "  IGST@12.0%\n", "| 2409.11          289.09               2698.2 |\n",
+                             "| 771.0             38.55               809.55 |\n",
+                             "| 3180.11          327.64              3507.75 |\n"})
+        EXPECT_TRUE(receipt.contains(line)) << line;
+    EXPECT_FALSE(receipt.contains("CGST"));
 }
 
 // Each printer failure keeps the bill; the bill saved by that Print stays saved, and the next

@@ -1,12 +1,15 @@
 // Held bills at the till: F8 puts the bill aside, F9 lists the held bills, Return brings one
 // back whole, Delete discards one; at most twenty are held.
 
+#include "app/billing/buyer_form.h"
 #include "app/support/billing_fixture.h"
 #include "core/held_bills.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTreeView>
 
 namespace tovel::testing {
@@ -52,6 +55,16 @@ protected:
 TEST_F(BillHold, HoldSignOutAndInAgainAndBringItBack)
 {
     ring_up();
+    // A bill to a registered business keeps its buyer while it is held.
+    bill->product_key_entry->setFocus(Qt::OtherFocusReason);
+    press(Qt::Key_F4);
+    ASSERT_TRUE(bill->buyer_form);
+    QTest::keyClicks(bill->buyer_form->gstin_entry, QStringLiteral("27AAPFU0939F1ZV"));
+    bill->buyer_form->legal_name_entry->setText(QStringLiteral("Asha Traders"));
+    bill->buyer_form->address_entry->setPlainText(QStringLiteral("Pune"));
+    bill->buyer_form->save();
+    settle();
+    ASSERT_FALSE(bill->buyer_form);
     const std::vector<QStringList> rows{cells(0), cells(1)};
     const QString net_total = bill->net_total_label->text();
     const QString second = bill->temp_amt_entry2->text();
@@ -107,6 +120,9 @@ TEST_F(BillHold, HoldSignOutAndInAgainAndBringItBack)
     EXPECT_EQ(stored("SELECT bill_details || '|' || payment_method FROM bill WHERE bill_no = 'GQP0000002'").toStdString(),
               "ID-42: 1, ID-7: 3|Cash: 1000\nUPI/wallet: 2777.75");
     EXPECT_EQ(stock(7), 6);
+    EXPECT_EQ(stored("SELECT group_concat(bill_no || '|' || gstin || '|' || state) FROM bill_buyer"),
+              QStringLiteral("GQP0000002|27AAPFU0939F1ZV|27"))
+        << "the bill served meanwhile had no buyer";
     press(Qt::Key_F9);
     EXPECT_EQ(message(), QStringLiteral("No bills are on hold."));
 }

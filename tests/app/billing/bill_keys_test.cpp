@@ -171,7 +171,7 @@ TEST_F(BillKeys, TheHintLineNamesTheKeys)
 {
     EXPECT_TRUE(bill->hint_line->isVisible());
     EXPECT_EQ(bill->hint_line->text(),
-              QStringLiteral("F2 quantity  \u00B7  F4 buyer  \u00B7  F8 hold  \u00B7  F9 held bills  \u00B7  F12 print  \u00B7  Tab next field  \u00B7  Esc clear the selection"));
+              QStringLiteral("F2 quantity  \u00B7  F4 buyer  \u00B7  F6 return  \u00B7  F8 hold  \u00B7  F9 held bills  \u00B7  F12 print  \u00B7  Tab next field  \u00B7  Esc clear the selection"));
     const layout::Widget& at = layout::billing_layout["hint_line"];
     EXPECT_EQ(bill->hint_line->geometry(), window->place_rect(at.relx, at.rely, at.w, at.h));
 }

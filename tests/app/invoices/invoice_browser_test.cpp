@@ -1,5 +1,6 @@
 // The invoice browser driven through its widgets over a real store.
 
+#include "app/returns/return_form.h"
 #include "invoice_app.h"
 
 #include "app/signin/admin_page.h"
@@ -164,11 +165,13 @@ TEST_F(InvoiceBrowser, RightClickOpensTheMenuOverRowsOnly)
     QStringList entries;
     for (QAction* a : browser->context_menu->actions())
         entries << a->text();
-    EXPECT_EQ(entries, (QStringList{"Re-Print", "Save as PDF", "Delete"}));
+    EXPECT_EQ(entries,
+              (QStringList{"Re-Print", "Save as PDF", "Delete", "Return / exchange", "Re-Print Credit Note"}));
     EXPECT_FALSE(browser->context_menu->isTearOffEnabled());
     EXPECT_TRUE(selected_rows(t).empty());
-    browser->context_menu->actions()[0]->trigger();
-    browser->context_menu->actions()[2]->trigger();
+    for (int entry : {0, 2, 3, 4})
+        browser->context_menu->actions()[entry]->trigger();
+    EXPECT_FALSE(browser->return_form);
     EXPECT_TRUE(app.prompter.shown().empty());
     EXPECT_TRUE(printer.jobs.empty());
     browser->context_menu->actions()[1]->trigger();

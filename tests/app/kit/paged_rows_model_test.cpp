@@ -1,10 +1,13 @@
 // The one model of the paged tables, checked by Qt's model tester over both kinds of row
-// source: loads, removals of scattered rows, a key found again, an empty list.
+// source: loads, removals of scattered rows, a key found again, an empty list, a list that
+// grows between paints.
 
 #include "app/kit/paged_rows_model.h"
 #include "core/database.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tovel {
@@ -37,6 +40,30 @@ protected:
                 rows.push_back({k, {"n" + QString::number(k)}});
             return rows;
         });
+    }
+
+    // The odd keys below 2 * n, found `first` at once and the rest as the list grows.
+    std::unique_ptr<RowSource> growing(std::int64_t n, std::int64_t first)
+    {
+        return std::make_unique<KeyListSource>(
+            [n](std::optional<std::int64_t> after, std::int64_t limit) {
+                std::vector<std::int64_t> part;
+                for (std::int64_t k = after ? *after + 2 : 1; k < 2 * n && static_cast<std::int64_t>(part.size()) < limit;
+                     k += 2)
+                    part.push_back(k);
+                return part;
+            },
+            first, [](std::span<const std::int64_t> page) {
+                std::vector<KeyedRow> rows;
+                for (std::int64_t k : page)
+                    rows.push_back({k, {"n" + QString::number(k)}});
+                return rows;
+            });
+    }
+
+    void grow_to_the_end()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return model.complete(); }, 10000));
     }
 
     void delete_from_store(const std::vector<int>& rows)
@@ -93,6 +120,38 @@ TEST_F(PagedRows, RowsGoneBehindTheTablesBackCountAgain)
     model.remove_rows({0});
     EXPECT_EQ(model.rowCount(), 599);
     EXPECT_EQ(name(598), "n600");
+}
+
+TEST_F(PagedRows, AGrowingListAddsItsRowsAtTheEndBetweenPaints)
+{
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.show(growing(40'000, 100));
+    ASSERT_EQ(model.rowCount(), 100);
+    EXPECT_FALSE(model.complete());
+    // The last page read while it was short must not stay short.
+    EXPECT_EQ(name(99), "n199");
+    model.remove_rows({5, 99});
+    grow_to_the_end();
+    EXPECT_EQ(model.rowCount(), 39'998);
+    EXPECT_GE(inserted.count(), 2);
+    EXPECT_EQ(name(98), "n201");
+    EXPECT_EQ(name(39'997), "n79999");
+    EXPECT_EQ(model.row_of(11), std::nullopt);
+    EXPECT_EQ(model.row_of(13), 5);
+}
+
+TEST_F(PagedRows, AListShownInsteadStopsTheGrowing)
+{
+    model.show(growing(40'000, 100));
+    model.show(keys({1, 2}));
+    grow_to_the_end();
+    EXPECT_EQ(model.rowCount(), 2);
+    model.show(growing(50, 10));
+    grow_to_the_end();
+    EXPECT_EQ(model.rowCount(), 50);
+    model.show(growing(0, 10));
+    EXPECT_TRUE(model.complete());
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 } // namespace
