@@ -186,13 +186,17 @@ void bench_invoices(const QString& folder, const ImageSet& images)
     Invoice* b = open_and_paint<Invoice>(s);
     std::printf("%-58s %9.2f ms\n", "  jump to the middle and paint (keys without gaps)", jump_ms(b->tree, rows / 2));
     std::printf("%-58s %9.2f ms\n", "  jump to the end and paint", jump_ms(b->tree, rows - 1));
-    for (const char* cancelled : {"rowid = 2", "rowid % 1000 = 7"}) {
-        // Bills gone, as cancelling leaves them: positions are then found through the gap list.
+    for (const char* cancelled : {"0", "rowid = 2", "rowid % 1000 = 7"}) {
+        // None gone (a range read), then bills gone as cancelling leaves them: positions are
+        // then found through the gap list.
         Transaction undo(s.db);
         s.db.exec(std::string("DELETE FROM bill WHERE ") + cancelled);
         b->DisplayData();
         const int left = b->model->rowCount();
-        std::printf("  with the bills where %s deleted (%d left):\n", cancelled, left);
+        if (std::string(cancelled) == "0")
+            std::printf("  with no bill deleted (%d):\n", left);
+        else
+            std::printf("  with the bills where %s deleted (%d left):\n", cancelled, left);
         std::printf("%-58s %9.2f ms\n", "    jump to the middle and paint", jump_ms(b->tree, left / 2));
         std::printf("%-58s %9.2f ms\n", "    then 10 pages further", jump_ms(b->tree, left / 2 + 1280));
         std::printf("%-58s %9.2f ms\n", "    jump to the end and paint", jump_ms(b->tree, left - 1));

@@ -87,8 +87,15 @@ void BillWindow::show_hint()
         hint_line->setText(hint_text({{0, "Return", "bring back"}, {0, "Delete", "discard"}, {0, "Esc", "close the list"}}));
         return;
     }
+    // The line is full with every key: while an exchange waits it names its money and the
+    // keys that finish or drop it.
+    if (bill_.exchange) {
+        hint_line->setText(exchange_hint()
+                           + hint_text({quantity_key, {Qt::Key_F6, "F6", "drop the exchange"}, print_key}));
+        return;
+    }
     const TillKey no_key{0, nullptr, nullptr};
-    hint_line->setText(exchange_hint() + hint_text({quantity_key, buyer_key, return_key, hold_key, held_key, drawer_kick(ctx_.config_data) ? no_sale_key : no_key,
+    hint_line->setText(hint_text({quantity_key, buyer_key, return_key, hold_key, held_key, drawer_kick(ctx_.config_data) ? no_sale_key : no_key,
                                   print_key, {0, "Tab", "next field"}, {0, "Esc", "clear the selection"}}));
 }
 

@@ -140,7 +140,7 @@ private:
     void show_open_bill(const OpenBill& bill);
     void hide_held_bills();
     void show_hint();
-    QString exchange_hint() const;
+    QString exchange_hint() const;  // "Exchange GQP...: credit ..., to pay ...  ·  "
     // The credit note of the exchange this bill settled, printed after its receipt.
     void print_exchange_note();
     void hide_multi_match();

@@ -3,6 +3,7 @@
 #include "app/kit/tables.h"
 #include "core/database.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <algorithm>
 #include <climits>
@@ -39,9 +40,16 @@ void PagedRowsModel::show(std::unique_ptr<RowSource> source)
 void PagedRowsModel::grow()
 {
     grower_.setInterval(0);
+    // Parts are found until the turn's time is used up: the window paints and answers at
+    // least that often, and each paint shows many parts at once.
     std::int64_t added = 0;
+    QElapsedTimer turn;
+    turn.start();
     try {
-        added = std::min<std::int64_t>(source_->grow(grow_rows), INT_MAX - count_);
+        do
+            added += source_->grow(grow_rows);
+        while (!source_->complete() && turn.elapsed() < grow_turn_ms);
+        added = std::min<std::int64_t>(added, INT_MAX - count_);
     } catch (const DbError& e) {
         grower_.stop();
         emit fetch_failed(QString::fromUtf8(e.what()));

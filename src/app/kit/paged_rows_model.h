@@ -53,8 +53,10 @@ signals:
 private:
     static constexpr int page_rows = 128;
     static constexpr std::size_t max_pages = 64;
-    // Rows found per turn of the event loop while the source grows: about 10 ms of a search.
-    static constexpr int grow_rows = 16384;
+    // While the source grows: rows found per part (a few ms of a search), and the time a turn
+    // of the event loop may spend finding parts.
+    static constexpr int grow_rows = 4096;
+    static constexpr int grow_turn_ms = 20;
     static constexpr int first_growth_ms = 30;
 
     void grow();

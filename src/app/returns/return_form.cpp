@@ -66,7 +66,6 @@ ReturnForm::ReturnForm(QWidget* owner, AppContext& ctx, const QString& e_id, con
     lines_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lines_table->setSelectionMode(QAbstractItemView::NoSelection);
     lines_table->setTabKeyNavigation(false);
-    lines_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     total_label = new QLabel(this);
     refund_mode = new QComboBox(this);
@@ -155,6 +154,8 @@ void ReturnForm::find_bill()
         units.push_back(spin);
     }
     lines_table->resizeColumnsToContents();
+    // The item's description takes the width the figures leave.
+    lines_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     show_total();
     const auto first = std::find_if(units.begin(), units.end(), [](QSpinBox* s) { return s->isEnabled(); });
     if (first == units.end())

@@ -7,6 +7,9 @@
 // OUTDIR/<nn>-<screen>.png. --small writes them at half size.
 
 #include "app/billing/bill_window.h"
+#include "app/returns/return_form.h"
+#include "core/bill_saving.h"
+#include <QSpinBox>
 #include "app/employees/employee.h"
 #include "app/inventory/inventory.h"
 #include "app/kit/paged_rows_model.h"
@@ -154,5 +157,18 @@ int main(int argc, char** argv)
     nav.admin_id = "1";
     nav.screen<AdminPage>()->day_close();
     s.shoot(nav.window(WindowSlot::Hub)->findChild<QDialog*>("day_close_form"), "day-close");
+
+    // The bill in the till stored, and two of its lines coming back.
+    bill->c_num->setText("9123456789");
+    const QString sold = save_till_bill(*app.db, bill->open_bill(), app.clock.now());
+    bill->open_return_form();
+    ReturnForm* form = bill->return_form;
+    form->bill_entry->setText(sold);
+    form->find_bill();
+    form->units[0]->setValue(1);
+    form->units[2]->setValue(1);
+    s.shoot(form, "return-form");
+    form->exchange();
+    s.shoot(nav.window(WindowSlot::Billing), "billing-exchange");
     return 0;
 }
