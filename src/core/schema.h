@@ -2,6 +2,7 @@
 
 // The store's tables. Only the first-run initialiser creates them; the program checks them.
 
+#include <QStringList>
 #include <functional>
 #include <stdexcept>
 
@@ -9,7 +10,7 @@ namespace tovel {
 
 class Database;
 
-inline constexpr int schema_version = 10;
+inline constexpr int schema_version = 11;
 
 // Creates the tables (the four of the program's data, the ledger and the cancelled bills)
 // and their indexes in an empty store and sets PRAGMA user_version.
@@ -27,5 +28,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 void check_schema(Database& db);
+
+// The columns of a table of a SQLite store, in their order; none for a missing table.
+QStringList table_columns(Database& db, const char* table);
 
 } // namespace tovel

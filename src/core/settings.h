@@ -29,6 +29,9 @@ struct StoreDetails {
 // GST price slabs that cannot be used (gst_rules.h).
 Json read_config(const QString& path);
 
+// Whether config[section][key] is the JSON value true; anything else, or nothing there, is false.
+bool config_flag(const Json& config, const char* section, const char* key);
+
 // billing.barcode_max_len of a tree that read_config accepted.
 int barcode_max_len(const Json& config);
 
@@ -64,6 +67,10 @@ StoreDetails store_details(const Json& config);
 // the file held it, numbers with their digits. The in-memory tree holds
 // the new values even when the write fails, which throws ConfigError with the reason.
 void update_store(Json& config, const QString& path, const StoreDetails& details);
+
+// Sets the top-level `key` of `config` to `value` (a new key goes last) and writes the tree
+// back as update_store does.
+void update_config(Json& config, const QString& path, const std::string& key, Json value);
 
 // A real as the file wrote it, by its JSON pointer ("/billing/rate").
 struct RealText {
