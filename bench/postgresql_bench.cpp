@@ -7,7 +7,8 @@
 //          the same SELECT with PQexecParams, every column read.
 //
 //     TOVEL_BENCH_POSTGRESQL="host=... dbname=postgres" build/bench/postgresql_bench [saves per till]
-// The database "tovel_bench" is made on that server once (1,000,000 products) and reused.
+// The database "tovel_bench" is made on that server once (1,000,000 products) and reused while
+// its schema is current.
 
 #include "core/bill_saving.h"
 #include "core/database.h"
@@ -161,7 +162,18 @@ int main(int argc, char** argv)
     {
         Database admin(StoreAddress{{}, server});
         Statement exists = admin.prepare("SELECT 1 FROM pg_database WHERE datname = 'tovel_bench'");
-        if (!exists.step()) {
+        bool ready = exists.step();
+        if (ready) {
+            // One made by an older program is made again.
+            try {
+                Database db(store);
+                check_schema(db);
+            } catch (const SchemaError&) {
+                admin.exec("DROP DATABASE tovel_bench");
+                ready = false;
+            }
+        }
+        if (!ready) {
             admin.exec("CREATE DATABASE tovel_bench");
             Database db(store);
             create_schema(db);

@@ -1,5 +1,6 @@
-// tovel-init-store DIR [--admin-user NAME] [--demo]
-// Makes a ready working folder for a first run. The master admin's password comes from
+// tovel-init-store DIR [--admin-user NAME] [--demo] [--postgresql CONNINFO]
+// Makes a ready working folder for a first run; with --postgresql its store is made on that
+// server, in an empty database, and config.json names the server. The master admin's password comes from
 // TOVEL_ADMIN_PASSWORD or is generated and printed here once; it is written nowhere else.
 // The sticker logo is drawn from the store name in config.json.
 
@@ -22,7 +23,7 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: tovel-init-store DIR [--admin-user NAME] [--demo]\n", stderr);
+    std::fputs("usage: tovel-init-store DIR [--admin-user NAME] [--demo] [--postgresql CONNINFO]\n", stderr);
     return 2;
 }
 
@@ -73,6 +74,8 @@ int main(int argc, char** argv)
             demo = true;
         else if (args[i] == "--admin-user" && i + 1 < args.size() && !args[i + 1].isEmpty())
             options.admin_user = args[++i];
+        else if (args[i] == "--postgresql" && i + 1 < args.size() && !args[i + 1].isEmpty())
+            options.postgresql = args[++i];
         else if (dir.isEmpty() && !args[i].startsWith("--"))
             dir = args[i];
         else
@@ -87,6 +90,8 @@ int main(int argc, char** argv)
         options.assets_source = assets_source();
         tovel::Database db(tovel::make_working_folder(dir, options));
         std::printf("Made the working folder %s\n", qPrintable(QDir::toNativeSeparators(QFileInfo(dir).absoluteFilePath())));
+        if (!options.postgresql.isEmpty())
+            std::printf("Made the store %s\n", qPrintable(db.name()));
         draw_store_logo(dir);
         if (admin_generated)
             std::printf("Master admin \"%s\", password: %s\n  (shown only now; change it under Employees after signing in)\n",

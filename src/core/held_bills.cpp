@@ -77,7 +77,7 @@ bool store_held_bill(Database& db, const OpenBill& bill, const QDateTime& at)
     Statement st = db.prepare(
         "INSERT INTO held_bill(held_at, e_id, c_num, c_name, c_mail, discount_perc, discount_amt, total, total_qty,"
         " net_total, split, mode, mode1, amount1, mode2, amount2)"
-        " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
+        " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16) RETURNING held_id");
     const Payment& p = bill.payment;
     st.bind(1, at.toString(time_format))
         .bind(2, bill.e_id)
@@ -95,10 +95,13 @@ bool store_held_bill(Database& db, const OpenBill& bill, const QDateTime& at)
         .bind(14, p.amount1)
         .bind(15, p.mode2)
         .bind(16, p.amount2);
+    // RETURNING, not last_insert_rowid: the server's store has no such call.
+    if (!st.step())
+        throw DbError("the held bill was not stored");
+    const std::int64_t held_id = st.integer(0);
     st.run();
-    const std::int64_t id = db.last_insert_rowid();
-    write_lines(db, id, bill.table);
-    write_held_buyer(db, id, bill.buyer);
+    write_lines(db, held_id, bill.table);
+    write_held_buyer(db, held_id, bill.buyer);
     tx.commit();
     return true;
 }

@@ -2,7 +2,7 @@
 // apart from the SQL text (the `?` and `?N` of the store's SQL become `$N`), as text of no
 // declared type, so that the server reads each one as the type its place asks for, as SQLite's
 // column affinity does. Results come back as text and are read by their column's type.
-// CAST(... AS INTEGER) becomes AS BIGINT, SQLite's integer width.
+// CAST(... AS INTEGER) becomes AS BIGINT and AS REAL AS DOUBLE PRECISION, SQLite's widths.
 
 #include "core/db_backend.h"
 
@@ -54,9 +54,11 @@ std::string with_numbered_parameters(std::string_view sql, int& count)
         out += '$' + std::to_string(n);
         i = j - 1;
     }
-    // SQLite's INTEGER is 64 bits wide, the server's 32: a cast keeps SQLite's width.
+    // SQLite's INTEGER and REAL are 64 bits wide, the server's 32: a cast keeps SQLite's width.
     for (std::size_t at = 0; (at = out.find(" AS INTEGER)", at)) != std::string::npos;)
         out.replace(at, 12, " AS BIGINT)");
+    for (std::size_t at = 0; (at = out.find(" AS REAL)", at)) != std::string::npos;)
+        out.replace(at, 9, " AS DOUBLE PRECISION)");
     return out;
 }
 
@@ -134,7 +136,7 @@ public:
         if (is_null(column))
             return {};
         const Oid type = PQftype(result_, column);
-        if (is_integer_type(type) || type == bool_oid)
+        if (is_integer_type(type) || type == bool_oid || (type == numeric_oid && is_whole(column)))
             return QVariant::fromValue<qint64>(integer(column));
         if (is_real_type(type))
             return QVariant::fromValue<double>(real(column));
@@ -152,7 +154,7 @@ public:
         if (is_null(column))
             return {};
         const Oid type = PQftype(result_, column);
-        if (is_real_type(type)) {
+        if (is_real_type(type) && !(type == numeric_oid && is_whole(column))) {
             // As SQLite writes a real as text: "100.0", not "100".
             char buffer[40];
             sqlite3_snprintf(sizeof buffer, buffer, "%!.15g", real(column));
@@ -196,6 +198,12 @@ private:
         row_ = -1;
     }
     bool has_row() const { return result_ && row_ >= 0 && row_ < PQntuples(result_); }
+    // The server sums whole numbers as numeric; SQLite's SUM of integers is an integer.
+    bool is_whole(int column) const
+    {
+        const std::string_view digits(cell(column), static_cast<std::size_t>(PQgetlength(result_, row_, column)));
+        return digits.find_first_not_of("-0123456789") == std::string_view::npos && digits.size() < 19;
+    }
     const char* cell(int column) const { return PQgetvalue(result_, row_, column); }
 
     PgConnection& connection_;

@@ -8,8 +8,8 @@ namespace tovel {
 class Database;
 
 // The server's tables have versions of their own: version 1 holds the tables of the SQLite
-// store's version 4, the bills' buyers, the ledger's IGST and the bills' place of supply (not
-// yet the credit notes and the closed days).
+// store's version 4, the bills' and held bills' buyers, the ledger's IGST and the bills' place
+// of supply (not yet the credit notes and the closed days).
 inline constexpr int postgresql_schema_version = 1;
 
 // Creates the tables in an empty database; throws SchemaError when the database already holds

@@ -354,16 +354,6 @@ void set_user_version(Database& db, int version)
     db.exec("PRAGMA user_version = " + std::to_string(version));
 }
 
-QStringList table_columns(Database& db, const char* table)
-{
-    Statement st = db.prepare("SELECT name FROM pragma_table_info(?1)");
-    st.bind(1, QString::fromLatin1(table));
-    QStringList names;
-    while (st.step())
-        names << st.text(0);
-    return names;
-}
-
 QString store_name(Database& db)
 {
     return QFileInfo(db.path()).filePath();
@@ -392,6 +382,16 @@ void check_table(Database& db, const TableColumns& expected)
 }
 
 } // namespace
+
+QStringList table_columns(Database& db, const char* table)
+{
+    Statement st = db.prepare("SELECT name FROM pragma_table_info(?1)");
+    st.bind(1, QString::fromLatin1(table));
+    QStringList names;
+    while (st.step())
+        names << st.text(0);
+    return names;
+}
 
 void create_schema(Database& db)
 {

@@ -2,6 +2,7 @@
 
 // The store's tables. Only the first-run initialiser creates them; the program checks them.
 
+#include <QStringList>
 #include <functional>
 #include <stdexcept>
 
@@ -27,5 +28,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 void check_schema(Database& db);
+
+// The columns of a table of a SQLite store, in their order; none for a missing table.
+QStringList table_columns(Database& db, const char* table);
 
 } // namespace tovel

@@ -271,8 +271,13 @@ void update_store(Json& config, const QString& path, const StoreDetails& d)
     Json store = Json::object();
     for (size_t i = 0; i < store_keys.size(); ++i)
         store[store_keys[i]] = values[i]->toStdString();
+    update_config(config, path, "store", std::move(store));
+}
+
+void update_config(Json& config, const QString& path, const std::string& key, Json value)
+{
     // operator[] on an existing key keeps its place among the top-level members.
-    config["store"] = std::move(store);
+    config[key] = std::move(value);
 
     // A failed write leaves the previous settings whole instead of a truncated file.
     QString error;

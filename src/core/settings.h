@@ -65,6 +65,10 @@ StoreDetails store_details(const Json& config);
 // the new values even when the write fails, which throws ConfigError with the reason.
 void update_store(Json& config, const QString& path, const StoreDetails& details);
 
+// Sets the top-level `key` of `config` to `value` (a new key goes last) and writes the tree
+// back as update_store does.
+void update_config(Json& config, const QString& path, const std::string& key, Json value);
+
 // A real as the file wrote it, by its JSON pointer ("/billing/rate").
 struct RealText {
     double value;

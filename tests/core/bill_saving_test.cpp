@@ -9,6 +9,7 @@
 #include "core/store_ids.h"
 #include "open_bill_fixture.h"
 #include "support/temp_dir.h"
+#include "support/test_stores.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -18,10 +19,21 @@ namespace {
 
 using testing::till_bill;
 
-// A store file with two products: 42 (stock 10) and 7 (stock 1), and one known customer.
-class BillSaving : public ::testing::Test {
+// A store with two products: 42 (stock 10) and 7 (stock 1), and one known customer; on both
+// stores.
+class BillSaving : public testing::BothStores {
 protected:
     void SetUp() override
+    {
+        testing::BothStores::SetUp();
+        if (IsSkipped())
+            return;
+        store_ = std::make_unique<testing::TestStore>(GetParam());
+        path_ = store_->address();
+        fill();
+    }
+
+    void fill()
     {
         Database db(path_);
         create_schema(db);
@@ -58,11 +70,12 @@ protected:
     }
 
     testing::TempDir dir_;
-    QString path_ = dir_.path(QStringLiteral("store.db"));
+    std::unique_ptr<testing::TestStore> store_;
+    StoreAddress path_;
     const QDateTime at_ = QDateTime(QDate(2025, 1, 5), QTime(14, 30, 5));
 };
 
-TEST_F(BillSaving, NewBillWritesEveryValueInItsTextForm)
+TEST_P(BillSaving, NewBillWritesEveryValueInItsTextForm)
 {
     EXPECT_EQ(save_bill(path_, bill(), at_), QStringLiteral("GQP0000001"));
     EXPECT_EQ(text("SELECT bill_no FROM bill"), QStringLiteral("GQP0000001"));
@@ -83,7 +96,7 @@ TEST_F(BillSaving, NewBillWritesEveryValueInItsTextForm)
     EXPECT_EQ(text("SELECT mail FROM customer WHERE phone = '9123456789'"), QStringLiteral("ravi@example.com"));
 }
 
-TEST_F(BillSaving, LedgerHoldsEveryLineInPaise)
+TEST_P(BillSaving, LedgerHoldsEveryLineInPaise)
 {
     save_bill(path_, bill(), at_);
     Database db(path_);
@@ -100,7 +113,7 @@ TEST_F(BillSaving, LedgerHoldsEveryLineInPaise)
     EXPECT_FALSE(stored_before_ledger(db, QStringLiteral("GQP0000001")));
 }
 
-TEST_F(BillSaving, NetTotalIsStoredTwoPlaceRounded)
+TEST_P(BillSaving, NetTotalIsStoredTwoPlaceRounded)
 {
     struct Case {
         double net_total;
@@ -123,7 +136,7 @@ TEST_F(BillSaving, NetTotalIsStoredTwoPlaceRounded)
     }
 }
 
-TEST_F(BillSaving, ReturningCustomerGetsTheNewNameAndMail)
+TEST_P(BillSaving, ReturningCustomerGetsTheNewNameAndMail)
 {
     OpenBill b = bill();
     b.c_num = QStringLiteral("9876543210");
@@ -135,7 +148,7 @@ TEST_F(BillSaving, ReturningCustomerGetsTheNewNameAndMail)
     EXPECT_EQ(text("SELECT mail FROM customer"), QString());
 }
 
-TEST_F(BillSaving, SecondSaveOfOurOwnBillRewritesItAndReducesStockOnce)
+TEST_P(BillSaving, SecondSaveOfOurOwnBillRewritesItAndReducesStockOnce)
 {
     OpenBill b = bill();
     b.stored_no = save_bill(path_, b, at_);
@@ -156,7 +169,7 @@ TEST_F(BillSaving, SecondSaveOfOurOwnBillRewritesItAndReducesStockOnce)
 
 // The buyer goes with the bill in its save: a second save replaces it, and a bill whose buyer
 // was taken off keeps none.
-TEST_F(BillSaving, BuyerIsStoredWithTheBillAndFollowsItsLastSave)
+TEST_P(BillSaving, BuyerIsStoredWithTheBillAndFollowsItsLastSave)
 {
     OpenBill b = bill();
     b.buyer = {QStringLiteral("27AAPFU0939F1ZV"), QStringLiteral("Asha Traders"), QStringLiteral("12 MG Road\nPune"),
@@ -183,7 +196,7 @@ TEST_F(BillSaving, BuyerIsStoredWithTheBillAndFollowsItsLastSave)
 // The number the window showed is only a guess: whoever saves first keeps it.
 // A store in Maharashtra sells to a buyer in Karnataka: the ledger carries the whole tax as
 // IGST, and the bill keeps both states. A bill without a buyer keeps the store's state.
-TEST_F(BillSaving, InterStateBillCarriesIgstAndItsPlaceOfSupply)
+TEST_P(BillSaving, InterStateBillCarriesIgstAndItsPlaceOfSupply)
 {
     OpenBill b = bill();
     b.gst_rules.store_state = QStringLiteral("27");
@@ -205,7 +218,7 @@ TEST_F(BillSaving, InterStateBillCarriesIgstAndItsPlaceOfSupply)
 }
 
 // The ledger keeps the rate a slab gave the line, not the product's own.
-TEST_F(BillSaving, SlabRateIsTheRateStored)
+TEST_P(BillSaving, SlabRateIsTheRateStored)
 {
     OpenBill b = till_bill({{42, 2700.0, 2, 12.0, QStringLiteral("Kurta"), qint64(6211)},
                             {7, 1000.0, 1, 12.0, QStringLiteral("Belt"), qint64(4203)}});
@@ -228,7 +241,7 @@ TEST_F(BillSaving, SlabRateIsTheRateStored)
     EXPECT_EQ(full[1].gst_rate, 1200);
 }
 
-TEST_F(BillSaving, NumberIsTakenInsideTheSave)
+TEST_P(BillSaving, NumberIsTakenInsideTheSave)
 {
     OpenBill ours = bill();
     OpenBill theirs = bill();
@@ -243,7 +256,7 @@ TEST_F(BillSaving, NumberIsTakenInsideTheSave)
 
 // A number this till never stored is never rewritten, and one whose bill was cancelled since
 // is not brought back: the bill takes a fresh number.
-TEST_F(BillSaving, OnlyOurOwnLiveBillIsRewritten)
+TEST_P(BillSaving, OnlyOurOwnLiveBillIsRewritten)
 {
     const QString first = save_bill(path_, bill(), at_);
     OpenBill b = bill();
@@ -257,13 +270,13 @@ TEST_F(BillSaving, OnlyOurOwnLiveBillIsRewritten)
     EXPECT_EQ(count("SELECT COUNT(*) FROM bill_line WHERE bill_no = 'GQP0000001'"), 2);
 }
 
-TEST_F(BillSaving, StockMayFallBelowZero)
+TEST_P(BillSaving, StockMayFallBelowZero)
 {
     save_bill(path_, till_bill({{7, 10.0, 2}}), at_);
     EXPECT_EQ(stock(7), -1);
 }
 
-TEST_F(BillSaving, SplitAmountsAreStoredAsTyped)
+TEST_P(BillSaving, SplitAmountsAreStoredAsTyped)
 {
     OpenBill b = bill();
     b.payment.split = true;
@@ -274,8 +287,10 @@ TEST_F(BillSaving, SplitAmountsAreStoredAsTyped)
 }
 
 // Whatever step fails, nothing of the bill stays: not the stock, not the customer, not a line.
-TEST_F(BillSaving, AnyFailureRollsEverythingBack)
+TEST_P(BillSaving, AnyFailureRollsEverythingBack)
 {
+    if (GetParam() != testing::StoreKind::SQLite)
+        GTEST_SKIP() << "the faults are made with SQLite's triggers";
     struct Case {
         const char* name;
         const char* sabotage;
@@ -294,8 +309,8 @@ TEST_F(BillSaving, AnyFailureRollsEverythingBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::TempDir fresh;  // a store of its own for each case
-        path_ = fresh.path(QStringLiteral("store.db"));
-        SetUp();
+        path_ = StoreAddress{fresh.path(QStringLiteral("store.db")), {}};
+        fill();
         OpenBill b = bill();
         b.buyer = {QStringLiteral("33GSPTN0741G1ZF"), QStringLiteral("GSTN"), QStringLiteral("Chennai"), QStringLiteral("33")};
         if (c.stored_first)
@@ -316,7 +331,7 @@ TEST_F(BillSaving, AnyFailureRollsEverythingBack)
     }
 }
 
-TEST_F(BillSaving, RateThatIsNoRateStopsTheSaveBeforeAnyWrite)
+TEST_P(BillSaving, RateThatIsNoRateStopsTheSaveBeforeAnyWrite)
 {
     for (const QVariant& rate : {QVariant(QStringLiteral("abc")), QVariant(), QVariant(-5.0), QVariant(100.5)}) {
         EXPECT_THROW(save_bill(path_, till_bill({{42, 10.0, 1, rate}}), at_), std::runtime_error) << rate.toString().toStdString();
@@ -325,12 +340,16 @@ TEST_F(BillSaving, RateThatIsNoRateStopsTheSaveBeforeAnyWrite)
     EXPECT_EQ(stock(42), 10);
 }
 
-TEST_F(BillSaving, MissingStoreIsAnErrorAndStaysMissing)
+TEST_P(BillSaving, MissingStoreIsAnErrorAndStaysMissing)
 {
+    if (GetParam() != testing::StoreKind::SQLite)
+        GTEST_SKIP() << "a store file";
     const QString missing = dir_.path(QStringLiteral("Database/store.db"));
     EXPECT_THROW(save_bill(missing, bill(), at_), DbError);
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
+
+INSTANTIATE_TEST_SUITE_P(, BillSaving, ::testing::ValuesIn(testing::both_stores), testing::store_kind_name);
 
 } // namespace
 } // namespace tovel

@@ -36,6 +36,9 @@ TEST_P(StoreBackends, ValuesReadBackAlike)
         {"SELECT product_hsn FROM inventory WHERE product_id = ?1", qint64(12), QVariant(), ""},
         {"SELECT COUNT(*) FROM inventory WHERE product_name = ?1", QStringLiteral("it's"), qint64(0), "0"},
         {"SELECT '?' || product_name FROM inventory", QVariant(), QStringLiteral("?Shirt"), "?Shirt"},
+        {"SELECT SUM(product_stock) FROM inventory", QVariant(), qint64(5), "5"},
+        {"SELECT SUM(product_mrp) FROM inventory", QVariant(), 100.0, "100.0"},
+        {"SELECT CAST(product_stock AS REAL) / 2 FROM inventory", QVariant(), 2.5, "2.5"},
         {"SELECT MAX(CAST(product_id AS INTEGER)) + ?1 FROM inventory", qint64(9'000'000'000'000), qint64(9'000'000'000'012),
          "9000000000012"},
     };

@@ -1,6 +1,7 @@
 #include "support/demo_data.h"
 #include "support/same_picture.h"
 #include "support/temp_dir.h"
+#include "support/test_stores.h"
 #include "support/working_folder.h"
 
 #include "core/database.h"
@@ -34,7 +35,7 @@ TEST(WorkingFolder, HoldsStoreSettingsAndFolders)
     WorkingFolderOptions options = options_with("s3cret-Pass");
     options.admin_user = "owner";
     options.assets_source = dir.path("pictures");
-    const QString store = make_working_folder(dir.path("shop"), options);
+    const QString store = make_working_folder(dir.path("shop"), options).path;
 
     EXPECT_EQ(store, dir.path("shop/Database/store.db"));
     EXPECT_TRUE(QDir(dir.path("shop/logs")).exists());
@@ -225,6 +226,30 @@ TEST(InitStoreTool, BadUseAndExistingStoreAreRefusedWithASentence)
         EXPECT_EQ(tool.exitCode(), c.exit_code) << c.args.join(' ').toStdString();
         EXPECT_TRUE(tool.readAllStandardError().contains(c.says)) << c.args.join(' ').toStdString();
     }
+}
+
+TEST(WorkingFolder, StoreOnAServerIsMadeOnceAndNamedInTheSettings)
+{
+    if (!testing::test_server())
+        GTEST_SKIP() << testing::no_test_server;
+    testing::TempDir dir;
+    testing::TestStore server(testing::StoreKind::PostgreSQL);
+    WorkingFolderOptions options = options_with("s3cret-Pass");
+    options.postgresql = server.address().postgresql;
+    const StoreAddress made = make_working_folder(dir.path("shop"), options);
+    EXPECT_TRUE(made.on_server());
+    EXPECT_FALSE(QFileInfo::exists(dir.path("shop/Database/store.db"))) << "no file beside a store on a server";
+    const Json config = read_config(dir.path("shop/config.json"));
+    EXPECT_EQ(config["database"]["postgresql"].get<std::string>(), options.postgresql.toStdString());
+    EXPECT_TRUE(config.contains("store")) << "the first settings are kept";
+    Database db(made);
+    EXPECT_NO_THROW(check_schema(db));
+    Statement admin = db.prepare("SELECT emp_username, emp_designation FROM employee WHERE emp_id = 1");
+    ASSERT_TRUE(admin.step());
+    EXPECT_EQ(admin.text(0), QStringLiteral("admin"));
+    EXPECT_EQ(admin.text(1), QStringLiteral("Admin"));
+    // A second folder for the same database would make a second store there: refused.
+    EXPECT_THROW(make_working_folder(dir.path("till2"), options), SchemaError);
 }
 
 } // namespace

@@ -69,14 +69,14 @@ QByteArray first_config_json()
     return QByteArray::fromStdString(dump_config(config));
 }
 
-QString make_working_folder(const QString& dir, const WorkingFolderOptions& options)
+StoreAddress make_working_folder(const QString& dir, const WorkingFolderOptions& options)
 {
     if (options.admin_password.isEmpty())
         fail(QStringLiteral("The master admin needs a password."));
     const QDir root(dir);
-    const QString store = root.filePath("Database/store.db");
-    if (QFileInfo::exists(store))
-        fail("The folder " + dir + " already holds a store (" + store + "); it is left as it is.");
+    const StoreAddress store{root.filePath("Database/store.db"), options.postgresql};
+    if (!store.on_server() && QFileInfo::exists(store.path))
+        fail("The folder " + dir + " already holds a store (" + store.path + "); it is left as it is.");
     make_dir(root.filePath("Database"));
     make_dir(root.filePath("logs"));
     make_dir(root.filePath("assets"));
@@ -87,6 +87,11 @@ QString make_working_folder(const QString& dir, const WorkingFolderOptions& opti
 
     Database db(store);
     create_schema(db);
+    if (store.on_server()) {
+        Json config = read_config(root.filePath("config.json"));
+        update_config(config, root.filePath("config.json"), "database",
+                      {{"postgresql", options.postgresql.toStdString()}});
+    }
     insert_employee(db, employee_row(master_admin_record(options.admin_user, options.admin_password)));
     return store;
 }

@@ -75,7 +75,10 @@ void BillWindow::show_change(double change)
 
 void BillWindow::calculate_return()
 {
-    const Change change = calculate_change(amt_paid->text(), bill_.net_total);
+    // In an exchange the credit note pays its part: the cash handed over is for the rest.
+    const double due = bill_.exchange ? to_rupees(std::max<Paise>(net_total_paise(bill_) - exchange_total_, 0))
+                                      : bill_.net_total;
+    const Change change = calculate_change(amt_paid->text(), due);
     switch (change.outcome) {
     case Change::Outcome::Untouched: return;
     case Change::Outcome::NotANumber:

@@ -7,6 +7,7 @@
 #include "core/credit_note_store.h"
 #include "core/database.h"
 #include "core/ledger_store.h"
+#include "core/numbers.h"
 #include "platform/cups_printer.h"
 #include "support/cups_test_server.h"
 
@@ -175,6 +176,19 @@ TEST_F(TillReturns, ExchangeWithADifferenceToPayOrToRefund)
         const QString swapped = bill->bill_no->text();
         type(bill->c_num, QStringLiteral("9123456789"));
         scan(c.new_item);
+        // The change is worked out on what is left to pay after the note.
+        const qint64 credit = [&] {
+            const ReturnableBill back = returnable_bill(*app.db, sold).value();
+            ReturnRequest request{sold, {}, QStringLiteral("Cash"), {}};
+            for (int line = 0; line < 2; ++line)
+                if (c.back[line])
+                    request.picks.push_back({line + 1, c.back[line]});
+            return credit_note_of(back, request).total();
+        }();
+        const qint64 due = std::max<qint64>(net_total_paise(bill->open_bill()) - credit, 0);
+        type(bill->amt_paid, QStringLiteral("2000"));
+        EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last().text.toStdString();
+        EXPECT_EQ(bill->amt_return->text(), money_text(to_rupees(200000 - due)));
         QTest::keyClick(bill->product_key_entry, Qt::Key_F12);
         settle();
         ASSERT_TRUE(app.prompter.shown().empty() || app.prompter.last().kind != ScriptedPrompter::Kind::Info)
