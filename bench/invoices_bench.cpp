@@ -11,6 +11,7 @@
 #include "app/kit/paged_rows_model.h"
 #include "core/clock.h"
 #include "core/error_log.h"
+#include "best_time.h"
 #include "support/fixture.h"
 
 #include <QApplication>
@@ -32,18 +33,6 @@ using namespace tovel;
 
 constexpr int bill_count = 100'000;
 constexpr int product_count = 2'000;
-
-double best_ms(int runs, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
 
 // Every column of every bill and the two price columns of every item's product, through the
 // bare sqlite3 API with the item ids already known: what any export has to read.

@@ -1,13 +1,14 @@
 # cmake -DSOURCE_DIR=<repository> -P check_layers.cmake
 # Fails, naming file and line, when an include runs up the layers: core below everything, the
-# generators and the platform parts over core only, the screen kit below every screen, and the
-# shell the only code that the screens do not include.
+# generators, the documents and the platform parts over core only, the screen kit below every
+# screen, and the shell the only code that the screens do not include.
 
 # folder | the include prefixes, comma-separated, that it must not use
 set(rules
-  "src/core|platform/,app/,custom_generators/"
-  "src/custom_generators|platform/,app/"
-  "src/platform|app/,custom_generators/"
+  "src/core|platform/,app/,custom_generators/,documents/"
+  "src/custom_generators|platform/,app/,documents/"
+  "src/documents|platform/,app/,custom_generators/"
+  "src/platform|app/,custom_generators/,documents/"
   "src/app/kit|app/shell/,app/billing/,app/employees/,app/inventory/,app/invoices/,app/settings/,app/signin/"
   "src/app/billing|app/shell/"
   "src/app/employees|app/shell/"

@@ -6,11 +6,7 @@ namespace tovel {
 
 bool drawer_kick(const Json& config)
 {
-    const auto printer = config.find("printer");
-    if (printer == config.end() || !printer->is_object())
-        return false;
-    const auto kick = printer->find("drawer_kick");
-    return kick != printer->end() && kick->is_boolean() && kick->get<bool>();
+    return config_flag(config, "printer", "drawer_kick");
 }
 
 bool takes_cash(const Payment& payment)

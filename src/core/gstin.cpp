@@ -97,4 +97,10 @@ const QStringList& gst_state_codes()
     return codes;
 }
 
+QString place_of_supply_text(const QString& state_code)
+{
+    const QString name = gst_state_name(state_code);
+    return name.isEmpty() ? state_code : state_code + u'-' + name;
+}
+
 } // namespace tovel

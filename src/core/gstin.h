@@ -31,6 +31,10 @@ QString gst_state_name(QStringView code);
 // characters are not a code 01-38. The rest of the GSTIN is not checked.
 QString gstin_state(QStringView gstin);
 
+// A state as invoices and the tax returns name a place of supply: "29-Karnataka"; the code
+// alone when it is no state code.
+QString place_of_supply_text(const QString& state_code);
+
 // Every state code 01-38 in order, each as "29".
 const QStringList& gst_state_codes();
 

@@ -291,6 +291,21 @@ std::optional<std::int64_t> variant_int(const QVariant& value)
     }
 }
 
+namespace {
+
+// Thousands first, then every two digits: 12,34,567.89.
+void group_in_indian_way(std::string& digits)
+{
+    const std::size_t first = digits.front() == '-' ? 1 : 0;
+    std::size_t at = digits.find('.');
+    for (std::size_t group = 3; at - first > group; group = 2) {
+        at -= group;
+        digits.insert(at, 1, ',');
+    }
+}
+
+} // namespace
+
 QString money_text(double value, bool grouped)
 {
     // DBL_MAX has 309 digits before the point.
@@ -301,15 +316,21 @@ QString money_text(double value, bool grouped)
         return QString::fromStdString(digits);
     if (digits.front() == '-' && digits.find_first_not_of("-0.") == std::string::npos)
         digits.erase(0, 1);
-    if (!grouped)
-        return QString::fromStdString(digits);
-    // Thousands first, then every two digits: 12,34,567.89.
-    const std::size_t first = digits.front() == '-' ? 1 : 0;
-    std::size_t at = digits.find('.');
-    for (std::size_t group = 3; at - first > group; group = 2) {
-        at -= group;
-        digits.insert(at, 1, ',');
-    }
+    if (grouped)
+        group_in_indian_way(digits);
+    return QString::fromStdString(digits);
+}
+
+QString paise_text(std::int64_t paise, bool grouped)
+{
+    // The magnitude as unsigned, so that the lowest int64 keeps its digits.
+    const std::uint64_t magnitude = paise < 0 ? 0 - static_cast<std::uint64_t>(paise) : static_cast<std::uint64_t>(paise);
+    std::string digits = (paise < 0 ? "-" : "") + std::to_string(magnitude / 100) + '.';
+    const std::uint64_t cents = magnitude % 100;
+    digits += static_cast<char>('0' + cents / 10);
+    digits += static_cast<char>('0' + cents % 10);
+    if (grouped)
+        group_in_indian_way(digits);
     return QString::fromStdString(digits);
 }
 

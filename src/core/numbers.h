@@ -79,4 +79,9 @@ std::optional<std::int64_t> variant_int(const QVariant& value);
 // that it reads back (123456.78). An amount that rounds to nothing shows 0.00, never -0.00.
 QString money_text(double value, bool grouped = true);
 
+// Whole paise as rupees with exactly two decimals, exact for every value: 123456 is 1234.56,
+// -5 is -0.05. Plain for files that are read back (the tax returns), grouped in the Indian way
+// for print (1,234.56).
+QString paise_text(std::int64_t paise, bool grouped = false);
+
 } // namespace tovel

@@ -287,15 +287,22 @@ CREATE TABLE held_bill_buyer(
 // leave when they are cancelled, products when they are deleted or get another id.
 const std::string row_gaps_step = row_gaps_sql("bill") + row_gaps_sql("inventory");
 
+// The bills of a month found through its "yyyyMM" (dates are stored "dd-MM-yyyy ..."), for the
+// monthly tax returns: a month's bills are read without a pass over every bill.
+constexpr const char* month_index_sql = R"sql(
+CREATE INDEX IF NOT EXISTS bill_month ON bill((substr(date, 7, 4) || substr(date, 4, 2)));
+CREATE INDEX IF NOT EXISTS cancelled_bill_month ON cancelled_bill((substr(date, 7, 4) || substr(date, 4, 2)));
+)sql";
+
 // What takes a store of version N to N + 1, each step in one transaction: version 0 (a store
 // made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
 // counter's held bills and drawer log, version 3 the inventory search index and the
 // out-of-stock index, version 4 the bills' buyers, version 5 the credit notes, version 6 the
 // closed days, version 7 the IGST and place of supply, version 8 the held bills' buyers,
-// version 9 the row id gaps.
+// version 9 the row id gaps, version 10 the month indexes.
 const std::array<const char*, schema_version> migrations{
     indexes_sql, ledger_sql, counter_sql, search_index_sql, buyer_sql, credit_note_sql, day_close_sql, supply_sql,
-    held_buyer_sql, row_gaps_step.c_str()};
+    held_buyer_sql, row_gaps_step.c_str(), month_index_sql};
 
 // Everything the migrations build over the tables, for a bulk load to build once at the end.
 constexpr const char* derived_sql = R"sql(
@@ -309,6 +316,8 @@ DROP INDEX IF EXISTS bill_c_num_nocase;
 DROP INDEX IF EXISTS bill_c_name_nocase;
 DROP INDEX IF EXISTS bill_serial_number;
 DROP INDEX IF EXISTS inventory_out_of_stock;
+DROP INDEX IF EXISTS bill_month;
+DROP INDEX IF EXISTS cancelled_bill_month;
 DROP TRIGGER IF EXISTS inventory_search_insert;
 DROP TRIGGER IF EXISTS inventory_search_delete;
 DROP TRIGGER IF EXISTS inventory_search_update;
@@ -417,6 +426,7 @@ void load_in_bulk(Database& db, const std::function<void()>& load)
     db.exec(indexes_sql);
     db.exec(search_index_sql);
     db.exec(row_gaps_step);
+    db.exec(month_index_sql);
     tx.commit();
 }
 

@@ -219,6 +219,15 @@ Json read_config(const QString& path)
     return config;
 }
 
+bool config_flag(const Json& config, const char* section, const char* key)
+{
+    const auto part = config.find(section);
+    if (part == config.end() || !part->is_object())
+        return false;
+    const auto flag = part->find(key);
+    return flag != part->end() && flag->is_boolean() && flag->get<bool>();
+}
+
 int barcode_max_len(const Json& config)
 {
     return config.at("billing").at("barcode_max_len").get<int>();

@@ -29,6 +29,9 @@ struct StoreDetails {
 // GST price slabs that cannot be used (gst_rules.h).
 Json read_config(const QString& path);
 
+// Whether config[section][key] is the JSON value true; anything else, or nothing there, is false.
+bool config_flag(const Json& config, const char* section, const char* key);
+
 // billing.barcode_max_len of a tree that read_config accepted.
 int barcode_max_len(const Json& config);
 

@@ -84,11 +84,11 @@ void wait_for_completion(http_t* http, const char* printer, int job_id, std::chr
     }
 }
 
-void send_document(http_t* http, const char* printer, int job_id, const QString& title,
+void send_document(http_t* http, const char* printer, int job_id, const QString& title, const QByteArray& format,
                    const std::vector<QByteArray>& pieces)
 {
     const QByteArray doc_name = title.toUtf8();
-    if (cupsStartDocument(http, printer, job_id, doc_name.constData(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
+    if (cupsStartDocument(http, printer, job_id, doc_name.constData(), format.constData(), 1) != HTTP_STATUS_CONTINUE)
         fail(QStringLiteral("The print server refused the document: %1").arg(cups_error()));
     for (const QByteArray& piece : pieces) {
         // A zero-length write would end the upload early.
@@ -134,7 +134,10 @@ const QString may_still_come_out = QStringLiteral(" The print server does not an
 
 } // namespace
 
-CupsPrinter::CupsPrinter(QString server, std::chrono::milliseconds wait) : server_(std::move(server)), wait_(wait) {}
+CupsPrinter::CupsPrinter(QString server, std::chrono::milliseconds wait, QByteArray queue, QByteArray format)
+    : server_(std::move(server)), wait_(wait), queue_(std::move(queue)), format_(std::move(format))
+{
+}
 
 CupsPrinter::~CupsPrinter()
 {
@@ -205,9 +208,12 @@ void CupsPrinter::print(const QString& title, const std::vector<QByteArray>& pie
         // errno is no guide here: httpConnect2 tries every address and closes what failed.
         fail(QStringLiteral("Cannot reach the print server %1 (is CUPS running?)").arg(QString::fromUtf8(server)));
 
-    std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(http.get(), nullptr, nullptr));
-    if (!dest)
+    std::unique_ptr<cups_dest_t, DestFree> dest(
+        cupsGetNamedDest(http.get(), queue_.isEmpty() ? nullptr : queue_.constData(), nullptr));
+    if (!dest && queue_.isEmpty())
         fail(QStringLiteral("No default printer: %1").arg(cups_error()));
+    if (!dest)
+        fail(QStringLiteral("No printer %1: %2").arg(QString::fromUtf8(queue_), cups_error()));
     const char* printer = dest->name;
 
     const QByteArray job_title = title.toUtf8();
@@ -216,7 +222,7 @@ void CupsPrinter::print(const QString& title, const std::vector<QByteArray>& pie
         fail(QStringLiteral("The printer %1 refused the job: %2").arg(QString::fromUtf8(printer), cups_error()));
 
     try {
-        send_document(http.get(), printer, job_id, title, pieces);
+        send_document(http.get(), printer, job_id, title, format_, pieces);
         wait_for_completion(http.get(), printer, job_id, wait_);
     } catch (const PrintError& e) {
         if (cupsCancelJob2(http.get(), printer, job_id, 0) <= IPP_STATUS_OK_CONFLICTING)

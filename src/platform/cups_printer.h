@@ -1,6 +1,7 @@
 #pragma once
 
-// Raw jobs to the default CUPS destination: the receipt printer set up as a raw queue.
+// Jobs to a CUPS destination: by default raw jobs to the default destination, the receipt
+// printer set up as a raw queue; the A5 tax invoices go as PDF jobs to a queue of their own.
 
 #include "core/raw_printer.h"
 
@@ -17,7 +18,10 @@ public:
     // server: a host name or a unix socket path; empty for the one CUPS itself would use
     // (CUPS_SERVER, client.conf, the local scheduler). wait: how long print() waits for the
     // job to leave the queue before it gives up and cancels it.
-    explicit CupsPrinter(QString server = {}, std::chrono::milliseconds wait = std::chrono::seconds(30));
+    // queue: the destination's name, empty for the default one. format: the document's MIME
+    // type, which the scheduler converts for the printer (a raw job goes through unchanged).
+    explicit CupsPrinter(QString server = {}, std::chrono::milliseconds wait = std::chrono::seconds(30),
+                         QByteArray queue = {}, QByteArray format = "application/vnd.cups-raw");
 
     ~CupsPrinter() override;
 
@@ -44,6 +48,7 @@ private:
 
     QString server_;
     std::chrono::milliseconds wait_;
+    QByteArray queue_, format_;
     mutable std::mutex mutex_;  // guards the members below
     std::vector<Unsettled> unsettled_;
     std::vector<QByteArray> came_out_;  // bytes of unsettled jobs found printed

@@ -16,4 +16,16 @@ std::unique_ptr<RawPrinter> make_raw_printer(const Json& config)
     return std::make_unique<CupsPrinter>();
 }
 
+std::unique_ptr<RawPrinter> make_a5_printer(const Json& config)
+{
+    const auto printer = config.find("printer");
+    if (printer == config.end() || !printer->is_object())
+        return nullptr;
+    const auto queue = printer->find("a5_queue");
+    if (queue == printer->end() || !queue->is_string() || queue->get<std::string>().empty())
+        return nullptr;
+    return std::make_unique<CupsPrinter>(QString(), std::chrono::seconds(30), QByteArray::fromStdString(queue->get<std::string>()),
+                                         "application/pdf");
+}
+
 } // namespace tovel::platform

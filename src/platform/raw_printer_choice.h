@@ -14,4 +14,9 @@ namespace tovel::platform {
 
 std::unique_ptr<RawPrinter> make_raw_printer(const Json& config);
 
+// The A5 tax invoices go as PDF jobs to the CUPS queue named by
+//     "printer": {"a5_queue": "a5"}
+// and nowhere without it (null).
+std::unique_ptr<RawPrinter> make_a5_printer(const Json& config);
+
 } // namespace tovel::platform

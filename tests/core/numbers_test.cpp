@@ -200,6 +200,31 @@ TEST(MoneyText, TwoDecimalsInTheIndianGrouping)
     EXPECT_EQ(money_text(std::numeric_limits<double>::max()).remove(u','), largest);
 }
 
+TEST(PaiseText, ExactTwoDecimals)
+{
+    struct Case {
+        std::int64_t paise;
+        const char* plain;
+        const char* grouped;
+    } cases[] = {
+        {0, "0.00", "0.00"},
+        {5, "0.05", "0.05"},
+        {-5, "-0.05", "-0.05"},
+        {100, "1.00", "1.00"},
+        {-12350, "-123.50", "-123.50"},
+        {123456, "1234.56", "1,234.56"},
+        {12345678, "123456.78", "1,23,456.78"},
+        {-1234567800, "-12345678.00", "-1,23,45,678.00"},
+        // Beyond what a double holds to the paisa.
+        {900719925474099301, "9007199254740993.01", "9,00,71,99,25,47,40,993.01"},
+        {std::numeric_limits<std::int64_t>::min(), "-92233720368547758.08", "-92,23,37,20,36,85,47,758.08"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(paise_text(c.paise).toStdString(), c.plain) << c.plain;
+        EXPECT_EQ(paise_text(c.paise, true).toStdString(), c.grouped) << c.plain;
+    }
+}
+
 TEST(CompactText, WholeValuesWithoutPoint)
 {
     const RoundTripCase cases[] = {

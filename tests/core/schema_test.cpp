@@ -173,6 +173,9 @@ TEST(Schema, OlderStoresMigrateStepByStep)
                             " AND name IN ('credit_note', 'credit_note_line')"),
                   2);
         EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'day_close'"), 3);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+                            " AND name IN ('bill_month', 'cancelled_bill_month')"),
+                  2);
         // Checking again changes nothing.
         check_schema(db);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger"), 2);

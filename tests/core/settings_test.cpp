@@ -89,6 +89,25 @@ TEST(ReadConfig, AcceptsTheWrittenFile)
     EXPECT_EQ(d.store_website, "");
 }
 
+// A switch in the file is on only when it is the JSON true.
+TEST(ConfigFlag, OnlyTrueTurnsItOn)
+{
+    struct Case {
+        const char* config;
+        bool on;
+    } cases[] = {
+        {R"({})", false},
+        {R"({"invoice": true})", false},
+        {R"({"invoice": {}})", false},
+        {R"({"invoice": {"round_off": false}})", false},
+        {R"({"invoice": {"round_off": 1}})", false},
+        {R"({"invoice": {"round_off": "true"}})", false},
+        {R"({"invoice": {"round_off": true}})", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(config_flag(Json::parse(c.config), "invoice", "round_off"), c.on) << c.config;
+}
+
 TEST(StoreDetails, EveryPresentValueShowsAndOnlyAMissingKeyIsEmpty)
 {
     struct Case {

@@ -50,6 +50,25 @@ TEST_F(CupsPrinterTest, QueueOfItsOwnGetsTheJob)
     EXPECT_EQ(out.read(jobs.front()), QByteArray("receipt"));
 }
 
+// The A5 invoices: a PDF job to a queue named, not to the default one; the capture queue keeps
+// the document's bytes as they were sent.
+TEST_F(CupsPrinterTest, NamedQueueGetsAPdfJob)
+{
+    TempDir a5_out, default_out;
+    const QString a5 = cups_.add_queue(QStringLiteral("capture://") + a5_out.path());
+    ASSERT_FALSE(a5.isEmpty());
+    ASSERT_FALSE(cups_.add_queue(QStringLiteral("capture://") + default_out.path()).isEmpty());
+    const QByteArray pdf("%PDF-1.4\n%tax invoice\n%%EOF\n");
+    CupsPrinter(cups_.server(), 30s, a5.toUtf8(), "application/pdf").print(QStringLiteral("Tax invoice"), {pdf});
+    const QStringList jobs = QDir(a5_out.path()).entryList({QStringLiteral("*.bin")}, QDir::Files);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(a5_out.read(jobs.front()), pdf);
+    EXPECT_TRUE(QDir(default_out.path()).entryList({QStringLiteral("*.bin")}, QDir::Files).isEmpty());
+
+    EXPECT_THROW(CupsPrinter(cups_.server(), 30s, "no-such-queue", "application/pdf").print(QStringLiteral("Tax invoice"), {pdf}),
+                 PrintError);
+}
+
 // Each way the queue can fail the job; afterwards no job of ours may wait to print later.
 TEST_F(CupsPrinterTest, FailuresThrowAndLeaveNoJobBehind)
 {
@@ -164,6 +183,23 @@ TEST(RawPrinterChoice, DeviceSettingChoosesTheDeviceFile)
         EXPECT_EQ(dynamic_cast<DeviceFilePrinter*>(printer.get()) != nullptr, c.device);
         EXPECT_EQ(dynamic_cast<CupsPrinter*>(printer.get()) != nullptr, !c.device);
     }
+}
+
+TEST(RawPrinterChoice, AnA5QueueOnlyWhenOneIsNamed)
+{
+    struct Case {
+        const char* config;
+        bool printer;
+    };
+    const Case cases[] = {
+        {R"({"billing": {"barcode_max_len": 13}})", false},
+        {R"({"printer": {"device": "/dev/usb/lp0"}})", false},
+        {R"({"printer": {"a5_queue": ""}})", false},
+        {R"({"printer": {"a5_queue": 5}})", false},
+        {R"({"printer": {"a5_queue": "a5"}})", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dynamic_cast<CupsPrinter*>(make_a5_printer(Json::parse(c.config)).get()) != nullptr, c.printer) << c.config;
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "core/raw_printer.h"
 #include "core/receipt_archive.h"
 #include "core/store_ids.h"
+#include "core/tax_invoice.h"
 #include "custom_generators/esc_pos_cmd_generator.h"
+#include "documents/tax_invoice_pdf.h"
 
 #include <QCheckBox>
 #include <QTreeView>
@@ -35,7 +37,7 @@ bool BillWindow::print_bill()
     if (thermal_printer_check->isChecked()) {
         printed = generate_thermal_bill();
     } else if (a5_printer_check->isChecked()) {
-        generate_pdf_a5();
+        printed = generate_pdf_a5();
     } else {
         ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::select_printer);
         return false;
@@ -123,7 +125,16 @@ bool BillWindow::run_blocking(const QString& failure_message, const std::functio
     return done;
 }
 
-void BillWindow::generate_pdf_a5() {}
+bool BillWindow::generate_pdf_a5()
+{
+    return run_blocking(bill_messages::bill_failed, [this] {
+        const QString& no = bill_.stored_no;
+        const QByteArray pdf = tax_invoice_pdf(gather_tax_invoice(ctx_.db, ctx_.config_data, no, InvoiceCopy::Original));
+        archive_tax_invoice(receipt_archive_dir(ctx_.working_dir), no, pdf);
+        if (ctx_.a5_printer)
+            ctx_.a5_printer->print(QStringLiteral("Tax invoice ") + no, {pdf});
+    });
+}
 
 void BillWindow::set_thermal_printer()
 {

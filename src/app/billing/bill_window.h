@@ -82,7 +82,7 @@ public:
     bool update_database();
     void clear_bill();
     bool generate_thermal_bill();
-    void generate_pdf_a5();
+    bool generate_pdf_a5();
     void set_thermal_printer();
     void set_a5_printer();
     void place_updates_label(const QString& text);

@@ -253,11 +253,6 @@ void Invoice::reprint_credit_notes()
     }
 }
 
-void Invoice::save_as_pdf()
-{
-    ctx_.prompter.info(&window_, "Success!!", "Feature coming soon.");
-}
-
 void Invoice::show_context_menu(const QModelIndex& row, QPoint global_pos)
 {
     if (!row.isValid())
@@ -270,6 +265,8 @@ void Invoice::show_context_menu(const QModelIndex& row, QPoint global_pos)
     menu->addAction("Delete", this, [this] { delete_bill(); });
     menu->addAction("Return / exchange", this, [this] { return_goods(); });
     menu->addAction("Re-Print Credit Note", this, [this] { reprint_credit_notes(); });
+    menu->addAction("Re-Print A5", this, [this] { reprint_a5(); });
+    menu->addAction("GST return", this, [this] { gst_return(); });
     context_menu = menu;
     menu->popup(global_pos);
 }

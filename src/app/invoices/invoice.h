@@ -1,8 +1,8 @@
 #pragma once
 
 // The invoice browser: every saved bill in a table, the prefix search on bill number, customer
-// number and name, delete, the CSV export of the bill and sales reports, and the reprint of
-// archived receipts.
+// number and name, delete, the CSV export of the bill and sales reports, the reprint of
+// archived receipts and of A5 tax invoices, and the monthly GST return.
 
 #include "app/kit/browser_frame.h"
 #include "core/bill_store.h"
@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class QMenu;
@@ -51,8 +52,14 @@ public:
     void return_goods();
     // The archived credit notes of each selected bill (made from it or set against it).
     void reprint_credit_notes();
-    // Only a notice.
+    // After the question, the A5 tax invoice of each selected bill, marked "DUPLICATE", sent to
+    // the A5 queue.
+    void reprint_a5();
+    // The A5 tax invoice of each selected bill, marked "DUPLICATE", into a folder the user
+    // chooses as <bill number>.pdf.
     void save_as_pdf();
+    // The GSTR-1 files of a month the user types, from the ledger, into a folder the user chooses.
+    void gst_return();
     // The pop-up menu at `global_pos` when `row` is a row of the table; the selection stays.
     void show_context_menu(const QModelIndex& row, QPoint global_pos);
     void Exit();
@@ -74,6 +81,9 @@ private:
     QStringList selected_bill_numbers() const;
     // One reprint's messages; `what` names the document in lower case ("bill GQP0000001").
     void reprint(const QString& what, const QString& number);
+    // The duplicate tax invoice of each bill handed to `use` as PDF bytes; a bill that cannot
+    // be drawn is reported and logged, and the rest go on. Returns how many were handed over.
+    int each_duplicate(const QStringList& bills, const std::function<void(const QString&, const QByteArray&)>& use);
     void end_export();
 
     Window& window_;

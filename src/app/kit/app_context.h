@@ -135,6 +135,7 @@ struct AppContext {
 
     // Platform services, plugged in by whoever owns them; null until then.
     RawPrinter* printer = nullptr;   // receipts (billing window, reprint)
+    RawPrinter* a5_printer = nullptr;  // A5 tax invoices as PDF jobs, when config.json names a queue
     SheetViewer* viewer = nullptr;   // sticker sheets (inventory browser)
 
     // Wrong passwords made slow, for both sign-ins.

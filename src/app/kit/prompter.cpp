@@ -3,6 +3,7 @@
 #include "app/kit/message_box.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 
 namespace tovel {
 
@@ -36,6 +37,13 @@ QString QtPrompter::open_file(QWidget* owner, const QString& title, const QStrin
 QString QtPrompter::choose_folder(QWidget* owner, const QString& title)
 {
     return QFileDialog::getExistingDirectory(owner, title);
+}
+
+QString QtPrompter::ask_text(QWidget* owner, const QString& title, const QString& label, const QString& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner, title, label, QLineEdit::Normal, initial, &ok);
+    return ok ? text : QString();
 }
 
 } // namespace tovel

@@ -28,6 +28,13 @@ public:
     virtual QString open_file(QWidget* owner, const QString& title, const QString& filter) = 0;
     // The chosen folder, or empty when cancelled.
     virtual QString choose_folder(QWidget* owner, const QString& title) = 0;
+    // One line typed under `label`, offered as `initial`; a null text when cancelled. A prompter
+    // that cannot ask answers as Cancel does.
+    virtual QString ask_text(QWidget* owner, const QString& title, const QString& label, const QString& initial)
+    {
+        (void)owner, (void)title, (void)label, (void)initial;
+        return {};
+    }
 };
 
 // The program's own modal message boxes (message_box.h), scaled like the screens, and
@@ -43,6 +50,7 @@ public:
     bool ask_default_no(QWidget* owner, const QString& title, const QString& text) override;
     QString open_file(QWidget* owner, const QString& title, const QString& filter) override;
     QString choose_folder(QWidget* owner, const QString& title) override;
+    QString ask_text(QWidget* owner, const QString& title, const QString& label, const QString& initial) override;
 
 private:
     double rx_ = 1.0, ry_ = 1.0;

@@ -123,6 +123,8 @@ std::unique_ptr<Program> start_program(const QString& working_dir, const QString
     program->ctx->generator_settings = std::move(generator_settings);
     program->printer = platform::make_raw_printer(program->ctx->config_data);
     program->ctx->printer = program->printer.get();
+    program->a5_printer = platform::make_a5_printer(program->ctx->config_data);
+    program->ctx->a5_printer = program->a5_printer.get();
     program->viewer = platform::make_sheet_viewer(program->ctx->config_data);
     program->ctx->viewer = program->viewer.get();
 

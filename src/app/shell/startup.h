@@ -26,6 +26,7 @@ struct Program {
     std::unique_ptr<Database> db;
     std::unique_ptr<ErrorLog> log;
     std::unique_ptr<RawPrinter> printer;  // the receipt printer config.json names
+    std::unique_ptr<RawPrinter> a5_printer;  // its A5 queue, if any
     std::unique_ptr<SheetViewer> viewer;
     std::unique_ptr<AppContext> ctx;
     std::unique_ptr<StoreGuard> guard;

@@ -4,6 +4,7 @@
 #include "app/settings/config_settings.h"
 #include "app/signin/admin_page.h"
 #include "app/support/billing_fixture.h"
+#include "support/pdf_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -191,17 +192,56 @@ TEST_F(BillPrint, APrinterTickedUnticksTheOther)
     EXPECT_FALSE(bill->a5_printer_check->isChecked());
 }
 
-TEST_F(BillPrint, A5SavesAndKeepsTheBillWithoutAWord)
+// A5: the tax invoice of the stored bill goes to docs/<bill number>.pdf and, when an A5 queue
+// is set, as a PDF job to it; no receipt is printed, and the window clears for the next bill.
+TEST_F(BillPrint, A5WritesTheTaxInvoiceAndSendsItToItsQueue)
 {
+    for (const bool queue : {true, false}) {
+        SCOPED_TRACE(queue);
+        RecordingPrinter a5;
+        app.ctx->a5_printer = queue ? &a5 : nullptr;
+        const QString no = bill->bill_no->text();
+        phone();
+        scan(7);
+        QTest::mouseClick(bill->a5_printer_check, Qt::LeftButton);
+        app.prompter.clear();
+        EXPECT_TRUE(bill->print_bill());
+        EXPECT_TRUE(app.prompter.shown().empty());
+        EXPECT_TRUE(printer.jobs.empty());
+        QFile file(app.dir.path("docs/" + no + ".pdf"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray pdf = file.readAll();
+        const QString text = pdf_text(pdf);
+        for (const QString& field : QStringList{"TAX INVOICE", "ORIGINAL FOR RECIPIENT", "Invoice No.: " + no,
+                                     "6109 PeterEngland FormalShirt", "1 PCS", "Invoice total 899.50"})
+            EXPECT_TRUE(text.contains(field)) << field.toStdString() << " in " << text.toStdString();
+        if (queue) {
+            ASSERT_EQ(a5.jobs.size(), 1u);
+            EXPECT_EQ(a5.jobs[0].title, "Tax invoice " + no);
+            EXPECT_EQ(a5.last_job(), pdf);
+        }
+        EXPECT_EQ(bill->bill_table->model()->rowCount(), 0);
+        EXPECT_NE(bill->bill_no->text(), no);
+        EXPECT_TRUE(bill->thermal_printer_check->isChecked());
+    }
+    EXPECT_EQ(bills(), QStringLiteral("2"));
+}
+
+// A queue that refuses the job: the message of a failed print, and the bill stays to be
+// printed again.
+TEST_F(BillPrint, A5QueueRefusingTheJobKeepsTheBill)
+{
+    RecordingPrinter a5;
+    a5.fail = "The printer a5 refused the job";
+    app.ctx->a5_printer = &a5;
     phone();
     scan(7);
     QTest::mouseClick(bill->a5_printer_check, Qt::LeftButton);
     EXPECT_FALSE(bill->print_bill());
-    EXPECT_TRUE(app.prompter.shown().empty());
+    EXPECT_EQ(message(), QStringLiteral("Something went wrong while generating bill!"));
     EXPECT_EQ(bills(), QStringLiteral("1"));
-    EXPECT_TRUE(printer.jobs.empty());
     EXPECT_EQ(bill->bill_table->model()->rowCount(), 1);
-    EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000001"));
+    EXPECT_TRUE(bill->a5_printer_check->isChecked());
 }
 
 // Without a stored bill there is no number to print: a receipt would carry a number another

@@ -165,17 +165,15 @@ TEST_F(InvoiceBrowser, RightClickOpensTheMenuOverRowsOnly)
     QStringList entries;
     for (QAction* a : browser->context_menu->actions())
         entries << a->text();
-    EXPECT_EQ(entries,
-              (QStringList{"Re-Print", "Save as PDF", "Delete", "Return / exchange", "Re-Print Credit Note"}));
+    EXPECT_EQ(entries, (QStringList{"Re-Print", "Save as PDF", "Delete", "Return / exchange", "Re-Print Credit Note",
+                                    "Re-Print A5", "GST return"}));
     EXPECT_FALSE(browser->context_menu->isTearOffEnabled());
     EXPECT_TRUE(selected_rows(t).empty());
-    for (int entry : {0, 2, 3, 4})
+    for (int entry : {0, 1, 2, 3, 4, 5})
         browser->context_menu->actions()[entry]->trigger();
     EXPECT_FALSE(browser->return_form);
     EXPECT_TRUE(app.prompter.shown().empty());
     EXPECT_TRUE(printer.jobs.empty());
-    browser->context_menu->actions()[1]->trigger();
-    EXPECT_EQ(messages(), (std::vector<Message>{{"Success!!", "Feature coming soon."}}));
     browser->context_menu->close();
     testing::settle();
 

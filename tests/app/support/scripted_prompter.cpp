@@ -12,6 +12,7 @@ const char* kind_name(ScriptedPrompter::Kind kind)
     case ScriptedPrompter::Kind::Ask: return "question";
     case ScriptedPrompter::Kind::OpenFile: return "open-file chooser";
     case ScriptedPrompter::Kind::ChooseFolder: return "folder chooser";
+    case ScriptedPrompter::Kind::AskText: return "line to type";
     }
     return "?";
 }
@@ -75,6 +76,13 @@ QString ScriptedPrompter::choose_folder(QWidget* owner, const QString& title)
 {
     record(Kind::ChooseFolder, owner, title, QString());
     return next_answer(folders_, default_folder_, QString(), Kind::ChooseFolder, title, QString());
+}
+
+QString ScriptedPrompter::ask_text(QWidget* owner, const QString& title, const QString& label, const QString& initial)
+{
+    record(Kind::AskText, owner, title, label);
+    shown_.back().initial = initial;
+    return next_answer(texts_, std::optional<QString>(), QString(), Kind::AskText, title, label);
 }
 
 ScriptedPrompter::Shown ScriptedPrompter::last() const

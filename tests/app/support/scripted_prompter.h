@@ -16,7 +16,7 @@ namespace tovel::testing {
 
 class ScriptedPrompter : public Prompter {
 public:
-    enum class Kind { Info, Error, Ask, OpenFile, ChooseFolder };
+    enum class Kind { Info, Error, Ask, OpenFile, ChooseFolder, AskText };
 
     struct Shown {
         Kind kind;
@@ -24,8 +24,9 @@ public:
         QString owner_title;    // the owner's title when the box was shown
         bool owner_visible;     // whether the owner was on screen behind the box
         QString title;
-        QString text;           // the text, or the chooser's filter
+        QString text;           // the text, the chooser's filter, or a typed line's label
         bool default_no = false; // a question whose Return answers No
+        QString initial;         // the line a typed answer starts as
     };
 
     void info(QWidget* owner, const QString& title, const QString& text) override;
@@ -34,11 +35,14 @@ public:
     bool ask_default_no(QWidget* owner, const QString& title, const QString& text) override;
     QString open_file(QWidget* owner, const QString& title, const QString& filter) override;
     QString choose_folder(QWidget* owner, const QString& title) override;
+    // The next queued line (a null QString answers as Cancel does).
+    QString ask_text(QWidget* owner, const QString& title, const QString& label, const QString& initial) override;
 
     // Answers, used in order; then the default (if any).
     void answer(bool yes) { asks_.push_back(yes); }
     void answer_file(QString path) { files_.push_back(std::move(path)); }
     void answer_folder(QString path) { folders_.push_back(std::move(path)); }
+    void answer_text(QString line) { texts_.push_back(std::move(line)); }
     void set_default_answer(std::optional<bool> yes) { default_ask_ = yes; }
     void set_default_file(std::optional<QString> path) { default_file_ = std::move(path); }
     void set_default_folder(std::optional<QString> path) { default_folder_ = std::move(path); }
@@ -50,14 +54,14 @@ public:
     std::vector<Shown> of_kind(Kind kind) const;
     void clear() { shown_.clear(); }
     // Queued answers not used yet.
-    size_t unused_answers() const { return asks_.size() + files_.size() + folders_.size(); }
+    size_t unused_answers() const { return asks_.size() + files_.size() + folders_.size() + texts_.size(); }
 
 private:
     void record(Kind kind, QWidget* owner, const QString& title, const QString& text);
 
     std::vector<Shown> shown_;
     std::deque<bool> asks_;
-    std::deque<QString> files_, folders_;
+    std::deque<QString> files_, folders_, texts_;
     std::optional<bool> default_ask_;
     std::optional<QString> default_file_, default_folder_;
 };
