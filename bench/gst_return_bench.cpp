@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <sqlite3.h>
@@ -25,6 +26,16 @@ namespace {
 using namespace tovel;
 
 constexpr int bills_per_day = 1000;
+
+// A store the figures could not be measured on ends the run.
+void step(sqlite3* db, sqlite3_stmt* st)
+{
+    if (sqlite3_step(st) != SQLITE_DONE) {
+        std::fprintf(stderr, "filling the store failed: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    sqlite3_reset(st);
+}
 
 void fill(const QString& path)
 {
@@ -38,7 +49,10 @@ void fill(const QString& path)
     sqlite3_stmt *bill = nullptr, *line = nullptr, *buyer = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO bill VALUES (?1, ?2, 2, '9876543210', 'Asha', '', 'ID-1: 1', ?3, ?3, 'Cash', 'Success')",
                        -1, &bill, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO bill_line VALUES (?1, ?2, '1', 'Cotton shirt', ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?10)",
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO bill_line(bill_no, position, product_id, description, hsn, quantity, unit_price,"
+                       " gst_rate, amount, discount, taxable, cgst, sgst) VALUES (?1, ?2, '1', 'Cotton shirt', ?3, ?4,"
+                       " ?5, ?6, ?7, ?8, ?9, ?10, ?10)",
                        -1, &line, nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO bill_buyer VALUES (?1, '27AAPFU0939F1ZV', 'Acme Traders', 'Pune', '27')", -1,
                        &buyer, nullptr);
@@ -60,8 +74,7 @@ void fill(const QString& path)
             sqlite3_bind_text(bill, 1, no.constData(), static_cast<int>(no.size()), SQLITE_STATIC);
             sqlite3_bind_text(bill, 2, date.constData(), static_cast<int>(date.size()), SQLITE_STATIC);
             sqlite3_bind_double(bill, 3, to_rupees(tax.net_total()));
-            sqlite3_step(bill);
-            sqlite3_reset(bill);
+            step(db, bill);
             for (int l = 0; l < 3; ++l) {
                 const LineTax& t = tax.lines[static_cast<std::size_t>(l)];
                 sqlite3_bind_text(line, 1, no.constData(), static_cast<int>(no.size()), SQLITE_STATIC);
@@ -74,13 +87,11 @@ void fill(const QString& path)
                 sqlite3_bind_int64(line, 8, t.discount);
                 sqlite3_bind_int64(line, 9, t.taxable);
                 sqlite3_bind_int64(line, 10, t.cgst);
-                sqlite3_step(line);
-                sqlite3_reset(line);
+                step(db, line);
             }
             if (serial % 10 == 0) {
                 sqlite3_bind_text(buyer, 1, no.constData(), static_cast<int>(no.size()), SQLITE_STATIC);
-                sqlite3_step(buyer);
-                sqlite3_reset(buyer);
+                step(db, buyer);
             }
         }
     }

@@ -228,7 +228,8 @@ std::vector<KeyedRow> products_by_key(Database& db, std::span<const std::int64_t
 
 std::unique_ptr<RowSource> product_list(Database& db)
 {
-    return std::make_unique<TableSource>(db, TableSource::Query{"inventory", "*", "", true}, product_row_cells);
+    return std::make_unique<TableSource>(db, TableSource::Query{"inventory", "*", "", db.dialect() == Dialect::SQLite},
+                                         product_row_cells);
 }
 
 std::unique_ptr<RowSource> product_search(Database& db, const QString& key, std::int64_t first_ids)
