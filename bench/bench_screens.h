@@ -35,8 +35,7 @@ struct Screens {
     {
         // A fixture of an older version migrates once, as the program's start would.
         tovel::check_schema(db);
-        ctx = std::make_unique<tovel::AppContext>(tovel::screen_metrics({1536, 864}), db, log, clock, prompter,
-                                                  folder);
+        ctx = std::make_unique<tovel::AppContext>(tovel::screen_metrics({1536, 864}), db, log, clock, prompter, folder);
         ctx->images = images;
         ctx->set_config(tovel::Json::parse(R"({"billing": {"barcode_max_len": 13}})"));
         nav = std::make_unique<tovel::ShellNavigator>(*ctx, tovel::register_screens());

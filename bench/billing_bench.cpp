@@ -35,8 +35,8 @@
 #include <cstdio>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <sqlite3.h>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -105,10 +105,13 @@ public:
         sqlite3_reset(st_);
         sqlite3_bind_int64(st_, 1, entry->text().toLongLong());
         if (sqlite3_step(st_) == SQLITE_ROW) {
-            const auto text = [this](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, c))); };
+            const auto text = [this](int c) {
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, c)));
+            };
             const double price = sqlite3_column_double(st_, 8);
-            const QStringList row{text(0), text(3) + ' ' + text(1) + '\n' + text(5) + '/' + text(4), "1",
-                                  QString::number(price), text(9), QString::number(price)};
+            const QStringList row{text(0), text(3) + ' ' + text(1) + '\n' + text(5) + '/' + text(4),
+                                  "1",     QString::number(price),
+                                  text(9), QString::number(price)};
             model->append_row(row);
             view->scrollTo(model->index(model->rowCount() - 1, 0));
             total += price;
@@ -197,14 +200,16 @@ int main(int argc, char** argv)
     std::uniform_int_distribution<std::int64_t> any_id(1, products);
     std::vector<double> tovel_ms, raw_ms;
     for (int i = 0; i < samples; ++i) {
-        if (i % 20 == 0) {  // bills of twenty items, as at a busy till
+        if (i % 20 == 0) { // bills of twenty items, as at a busy till
             bill->clear_bill();
             raw.model->set_rows({});
-            QCoreApplication::processEvents();  // the new bill's paint is not the scan's
+            QCoreApplication::processEvents(); // the new bill's paint is not the scan's
         }
         const QString barcode = QString::number(any_id(rng)).rightJustified(ctx.barcode_max_len, u'0');
         // The first to look a product up pays for reading its page from the file: take turns.
-        const auto tovel_scan = [&] { tovel_ms.push_back(time_ms([&] { type_and_show(bill->product_key_entry, barcode); })); };
+        const auto tovel_scan = [&] {
+            tovel_ms.push_back(time_ms([&] { type_and_show(bill->product_key_entry, barcode); }));
+        };
         const auto raw_scan = [&] { raw_ms.push_back(time_ms([&] { type_and_show(raw.entry, barcode); })); };
         if (i % 2) {
             tovel_scan();
@@ -241,7 +246,8 @@ int main(int argc, char** argv)
         sqlite3_exec(c, "PRAGMA synchronous = FULL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         const auto run = [&](const std::string& sql) { sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr); };
         for (int k = 0; k < 3; ++k)
-            run("UPDATE inventory SET product_stock = product_stock - 1 WHERE product_id = '" + std::to_string(any_id(rng)) + "'");
+            run("UPDATE inventory SET product_stock = product_stock - 1 WHERE product_id = '"
+                + std::to_string(any_id(rng)) + "'");
         const std::string phone = std::to_string(6000000000LL + i);
         run("INSERT OR REPLACE INTO customer VALUES ('" + phone + "', 'Raw Customer', '')");
         sqlite3_stmt* st = nullptr;
@@ -260,7 +266,9 @@ int main(int argc, char** argv)
     };
     for (int i = 0; i < samples / 2; ++i) {
         const OpenBill b = bench_bill(db, i, [&](int) { return qint64(any_id(rng)); });
-        const auto ours = [&] { save_ms.push_back(time_ms([&] { save_bill(save_path, b, QDateTime::currentDateTime()); })); };
+        const auto ours = [&] {
+            save_ms.push_back(time_ms([&] { save_bill(save_path, b, QDateTime::currentDateTime()); }));
+        };
         const auto theirs = [&] { raw_save_ms.push_back(time_ms([&] { raw_save(i); })); };
         if (i % 2) {
             ours();

@@ -47,8 +47,9 @@ void fill(const QString& path)
     sqlite3_open(path.toUtf8().constData(), &db);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *bill = nullptr, *line = nullptr, *buyer = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO bill VALUES (?1, ?2, 2, '9876543210', 'Asha', '', 'ID-1: 1', ?3, ?3, 'Cash', 'Success')",
-                       -1, &bill, nullptr);
+    sqlite3_prepare_v2(
+        db, "INSERT INTO bill VALUES (?1, ?2, 2, '9876543210', 'Asha', '', 'ID-1: 1', ?3, ?3, 'Cash', 'Success')", -1,
+        &bill, nullptr);
     sqlite3_prepare_v2(db,
                        "INSERT INTO bill_line(bill_no, position, product_id, description, hsn, quantity, unit_price,"
                        " gst_rate, amount, discount, taxable, cgst, sgst) VALUES (?1, ?2, '1', 'Cotton shirt', ?3, ?4,"
@@ -147,7 +148,8 @@ int main(int argc, char** argv)
         QElapsedTimer made;
         made.start();
         fill(path);
-        std::printf("store of %d bills made in %.1f s\n", 365 * bills_per_day, static_cast<double>(made.elapsed()) / 1e3);
+        std::printf("store of %d bills made in %.1f s\n", 365 * bills_per_day,
+                    static_cast<double>(made.elapsed()) / 1e3);
     }
 
     struct Period {

@@ -10,10 +10,10 @@
 #include "support/fixture.h"
 #include "support/garments.h"
 
-#include "app/kit/kit.h"
-#include "app/shell/navigation.h"
 #include "app/inventory/inventory.h"
+#include "app/kit/kit.h"
 #include "app/kit/paged_rows_model.h"
+#include "app/shell/navigation.h"
 #include "core/clock.h"
 #include "core/csv_reader.h"
 #include "core/database.h"
@@ -93,11 +93,19 @@ QByteArray import_file()
         const GarmentKind& k = kinds[static_cast<size_t>(i) % kinds.size()];
         const double mrp = shop_price(k.mrp_low + (i * 37 % 100) / 100.0 * (k.mrp_high - k.mrp_low));
         const QString price = i % 13 == 12 ? "not a price" : QString::number(mrp);
-        csv += QStringLiteral("\"%1, batch %2\",%3,%4,%5,%6,%7,%8,%9,%10,%11,%12,98450%13,\"Sri \"\"Ganesh\"\" Textiles\",orders@ganesh.in\r\n")
-                   .arg(QString::fromLatin1(k.name)).arg(i).arg(k.hsn)
+        csv += QStringLiteral("\"%1, batch %2\",%3,%4,%5,%6,%7,%8,%9,%10,%11,%12,98450%13,\"Sri \"\"Ganesh\"\" "
+                              "Textiles\",orders@ganesh.in\r\n")
+                   .arg(QString::fromLatin1(k.name))
+                   .arg(i)
+                   .arg(k.hsn)
                    .arg(k.brands[i % k.brands.size()], k.sizes[i % k.sizes.size()], colours[i % colours.size()])
-                   .arg(1 + i % 20).arg(price).arg(shop_price(mrp * 0.9)).arg(garment_gst(mrp))
-                   .arg(QString::fromLatin1(k.gender)).arg(mrp / 2).arg(10000 + i)
+                   .arg(1 + i % 20)
+                   .arg(price)
+                   .arg(shop_price(mrp * 0.9))
+                   .arg(garment_gst(mrp))
+                   .arg(QString::fromLatin1(k.gender))
+                   .arg(mrp / 2)
+                   .arg(10000 + i)
                    .toUtf8();
     }
     return csv;
@@ -110,8 +118,8 @@ double raw_insert_ms(sqlite3* db, const std::vector<ProductRow>& rows, std::int6
     t.start();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO inventory VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15)", -1,
-                       &st, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO inventory VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15)", -1, &st,
+                       nullptr);
     std::int64_t id = first_id;
     for (const ProductRow& row : rows) {
         sqlite3_reset(st);

@@ -2,16 +2,16 @@
 // the export against a raw read of the same rows (bills and the inventory rows of their items)
 // and a raw write of the same bytes, measured in the same run; and the invoice browser opened
 // on all of them, until its table first paints. Run: build/bench/invoices_bench
+#include "app/invoices/invoice.h"
+#include "app/kit/kit.h"
+#include "app/kit/paged_rows_model.h"
+#include "app/shell/navigation.h"
+#include "best_time.h"
 #include "core/bill_report.h"
 #include "core/bill_store.h"
-#include "core/database.h"
-#include "app/kit/kit.h"
-#include "app/shell/navigation.h"
-#include "app/invoices/invoice.h"
-#include "app/kit/paged_rows_model.h"
 #include "core/clock.h"
+#include "core/database.h"
 #include "core/error_log.h"
-#include "best_time.h"
 #include "support/fixture.h"
 
 #include <QApplication>
@@ -134,8 +134,8 @@ int main(int argc, char** argv)
     const QString working_dir = dir.filePath("shop");
     QElapsedTimer filling;
     filling.start();
-    const QString store_path =
-        make_fixture(working_dir, {.products = product_count, .bills = bill_count, .items_per_bill = 3});
+    const QString store_path = make_fixture(working_dir,
+                                            {.products = product_count, .bills = bill_count, .items_per_bill = 3});
     std::printf("store: %d bills of 3 items, %d products, made in %lld ms\n", bill_count, product_count,
                 static_cast<long long>(filling.elapsed()));
     Database db(store_path);

@@ -114,15 +114,19 @@ void raw_save(PGconn* c, std::mt19937_64& rng, std::int64_t phone)
     for (int k = 0; k < 3; ++k)
         raw_run(c, "UPDATE inventory SET product_stock = product_stock - $1 WHERE product_id = $2",
                 {std::to_string(k + 1), std::to_string(any_id(rng))});
-    raw_run(c, "INSERT INTO customer VALUES ($1, 'Raw Customer', '') ON CONFLICT (phone) DO UPDATE SET name = excluded.name",
-            {std::to_string(phone)});
-    raw_run(c, "INSERT INTO bill(bill_no, date, e_id, c_num, c_name, c_mail, bill_details, total, net_total, "
-               "payment_method, payment_status) VALUES ($1, '05-01-2025 14:30:05', 2, $2, 'Raw Customer', '', "
-               "'ID-1: 1, ID-2: 2, ID-3: 3', 5994.0, 5394.6, 'Cash: 5394.6', 'Success')",
+    raw_run(
+        c,
+        "INSERT INTO customer VALUES ($1, 'Raw Customer', '') ON CONFLICT (phone) DO UPDATE SET name = excluded.name",
+        {std::to_string(phone)});
+    raw_run(c,
+            "INSERT INTO bill(bill_no, date, e_id, c_num, c_name, c_mail, bill_details, total, net_total, "
+            "payment_method, payment_status) VALUES ($1, '05-01-2025 14:30:05', 2, $2, 'Raw Customer', '', "
+            "'ID-1: 1, ID-2: 2, ID-3: 3', 5994.0, 5394.6, 'Cash: 5394.6', 'Success')",
             {no, std::to_string(phone)});
     for (int k = 1; k <= 3; ++k)
-        raw_run(c, "INSERT INTO bill_line VALUES ($1, $2, '1', 'Brand Item-Blue/M', '6205', 1, 99900, 1200, 99900, "
-                   "9990, 80277, 4817, 4816)",
+        raw_run(c,
+                "INSERT INTO bill_line VALUES ($1, $2, '1', 'Brand Item-Blue/M', '6205', 1, 99900, 1200, 99900, "
+                "9990, 80277, 4817, 4816)",
                 {no, std::to_string(k)});
     raw_run(c, "COMMIT");
 }

@@ -22,14 +22,15 @@ void BM_Receipt50Rows(benchmark::State& state)
     for (int i = 0; i < 50; ++i) {
         const double price = 199.0 + 37.5 * i;
         const int qty = 1 + i % 3;
-        rows.push_back({1000 + i, QStringLiteral("Brand%1 Shirt-Blue/L").arg(i), qty, price, price * qty, rates[i % 4]});
+        rows.push_back(
+            {1000 + i, QStringLiteral("Brand%1 Shirt-Blue/L").arg(i), qty, price, price * qty, rates[i % 4]});
         total += price * qty;
     }
     const double discount = total * 0.1;
     const tovel::FixedClock clock(QDateTime(QDate(2025, 1, 5), QTime(14, 30, 5)));
-    const tovel::EscPosCmdGenerator gen(QStringLiteral("GQP0000042"), 3, rows, discount,
-                                        {QStringLiteral("Cash-1000"), QStringLiteral("Card-%1").arg(total - discount - 1000)},
-                                        store_settings(), clock);
+    const tovel::EscPosCmdGenerator gen(
+        QStringLiteral("GQP0000042"), 3, rows, discount,
+        {QStringLiteral("Cash-1000"), QStringLiteral("Card-%1").arg(total - discount - 1000)}, store_settings(), clock);
     std::size_t bytes = 0;
     for (auto _ : state) {
         auto cmds = gen.generate_esc_pos_cmds();

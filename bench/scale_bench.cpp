@@ -14,9 +14,9 @@
 #include "first_paint.h"
 
 #include "app/billing/match_list.h"
+#include "app/inventory/inventory.h"
 #include "app/invoices/invoice.h"
 #include "app/invoices/report_export.h"
-#include "app/inventory/inventory.h"
 #include "app/kit/paged_rows_model.h"
 #include "core/bill_store.h"
 #include "core/inventory_store.h"
@@ -173,7 +173,10 @@ void bench_invoices(const QString& folder, const ImageSet& images)
         rows = open_and_paint<Invoice>(s)->model->rowCount();
         close_browser(s, true);
     });
-    const double query = median_ms([&] { PagedRowsModel m({}, {}); m.show(invoice_list(s.db)); });
+    const double query = median_ms([&] {
+        PagedRowsModel m({}, {});
+        m.show(invoice_list(s.db));
+    });
     const double raw_open = median_ms([&] {
         raw.rows("SELECT count(*) FROM bill");
         raw.rows("SELECT (SELECT min(rowid) FROM bill), (SELECT max(rowid) FROM bill)");
@@ -203,10 +206,12 @@ void bench_invoices(const QString& folder, const ImageSet& images)
         std::unique_ptr<RowSource> list = invoice_list(s.db);
         std::int64_t key = 0;
         const double far_page = median_ms([&] { key = list->rows(left * 3 / 4, 128).front().key; });
-        const std::string seek = std::string("SELECT rowid, ") + bill_columns + " FROM bill WHERE rowid >= ?1 ORDER BY rowid LIMIT 128";
+        const std::string seek = std::string("SELECT rowid, ") + bill_columns
+                                 + " FROM bill WHERE rowid >= ?1 ORDER BY rowid LIMIT 128";
         const double raw_seek = median_ms([&] { raw.rows(seek.c_str(), {}, key); });
         report("    a page three quarters down (raw: a seek to its key)", far_page, raw_seek);
-        const std::string stepped = std::string("SELECT rowid, ") + bill_columns + " FROM bill ORDER BY rowid LIMIT 128 OFFSET ?1";
+        const std::string stepped = std::string("SELECT rowid, ") + bill_columns
+                                    + " FROM bill ORDER BY rowid LIMIT 128 OFFSET ?1";
         const double raw_step = median_ms([&] { raw.rows(stepped.c_str(), {}, left * 3 / 4); }, 3);
         std::printf("%-58s %9.2f ms\n", "    raw: the same page by OFFSET (stepping)", raw_step);
         undo.rollback();
@@ -219,8 +224,8 @@ void bench_invoices(const QString& folder, const ImageSet& images)
         found = b->model->rowCount();
     });
     const double raw_search = median_ms([&] {
-        raw.ids_and_page("SELECT rowid FROM bill WHERE bill_no LIKE ?1 OR c_num LIKE ?1 OR c_name LIKE ?1",
-                         "Anjali%", (std::string("SELECT rowid, ") + bill_columns + " FROM bill WHERE rowid = ?1").c_str());
+        raw.ids_and_page("SELECT rowid FROM bill WHERE bill_no LIKE ?1 OR c_num LIKE ?1 OR c_name LIKE ?1", "Anjali%",
+                         (std::string("SELECT rowid, ") + bill_columns + " FROM bill WHERE rowid = ?1").c_str());
     });
     char what[80];
     std::snprintf(what, sizeof what, "  search \"Anjali\" (%d bills)", found);
@@ -253,8 +258,10 @@ void bench_inventory(const QString& folder, const ImageSet& images)
     std::printf("inventory browser on %d products\n", rows);
     std::printf("%-58s %9.2f ms\n", "  opened, to the first paint of the table", open);
     report("  its store reads (count, ends, first page, out of stock)", query, raw_open);
-    const double old_purge = median_ms([&] { raw.rows("SELECT product_id, product_stock FROM inventory NOT INDEXED WHERE product_stock <= 0"); });
-    const double purge = median_ms([&] { raw.rows("SELECT product_id, product_stock FROM inventory WHERE product_stock <= 0"); });
+    const double old_purge = median_ms(
+        [&] { raw.rows("SELECT product_id, product_stock FROM inventory NOT INDEXED WHERE product_stock <= 0"); });
+    const double purge = median_ms(
+        [&] { raw.rows("SELECT product_id, product_stock FROM inventory WHERE product_stock <= 0"); });
     report("  out-of-stock query: partial index (raw: without it)", purge, old_purge);
 
     Inventory* b = open_and_paint<Inventory>(s);
@@ -286,8 +293,9 @@ void bench_inventory(const QString& folder, const ImageSet& images)
                 wait_for_paint(b->tree->viewport());
             });
             const double raw_first = median_ms([&] {
-                raw.ids_and_page("SELECT rowid FROM inventory_search WHERE inventory_search MATCH ?1 ORDER BY rowid LIMIT 1024",
-                                 "\"" + lower + "\"", "SELECT rowid, * FROM inventory WHERE rowid = ?1");
+                raw.ids_and_page(
+                    "SELECT rowid FROM inventory_search WHERE inventory_search MATCH ?1 ORDER BY rowid LIMIT 1024",
+                    "\"" + lower + "\"", "SELECT rowid, * FROM inventory WHERE rowid = ?1");
             });
             const double call = median_ms([&] { b->search_products(); });
             std::snprintf(what, sizeof what, "  search \"%s\": the call (raw: first 1024 ids, a page)", key);
@@ -318,13 +326,15 @@ void bench_inventory(const QString& folder, const ImageSet& images)
             std::snprintf(what, sizeof what, "  search \"%s\" (no match)", key);
             report(what, search, raw_index);
         }
-        const double raw_like = median_ms([&] {
-            raw.ids_and_page("SELECT product_id FROM inventory WHERE product_id LIKE ?1 OR product_name LIKE ?1"
-                             " OR product_brand LIKE ?1 OR product_size LIKE ?1 ORDER BY product_id",
-                             "%" + lower + "%", "SELECT rowid, * FROM inventory WHERE rowid = ?1");
-        }, 3);
-        std::printf("%-58s %9.2f ms   (the LIKE scan of before: index / LIKE %.3f)\n", "    raw LIKE over the four columns",
-                    raw_like, raw_index / raw_like);
+        const double raw_like = median_ms(
+            [&] {
+                raw.ids_and_page("SELECT product_id FROM inventory WHERE product_id LIKE ?1 OR product_name LIKE ?1"
+                                 " OR product_brand LIKE ?1 OR product_size LIKE ?1 ORDER BY product_id",
+                                 "%" + lower + "%", "SELECT rowid, * FROM inventory WHERE rowid = ?1");
+            },
+            3);
+        std::printf("%-58s %9.2f ms   (the LIKE scan of before: index / LIKE %.3f)\n",
+                    "    raw LIKE over the four columns", raw_like, raw_index / raw_like);
     }
     close_browser(s, false);
 }
@@ -341,12 +351,15 @@ void bench_matches(const QString& folder)
         lines = model.rowCount();
     });
     const double raw_ms = median_ms([&] {
-        raw.ids_and_page("SELECT product_id FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1 LIMIT 501",
-                         "co%", "SELECT * FROM inventory WHERE product_id = ?1");
+        raw.ids_and_page(
+            "SELECT product_id FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1 LIMIT 501", "co%",
+            "SELECT * FROM inventory WHERE product_id = ?1");
     });
-    const double unlimited = median_ms([&] {
-        raw.rows("SELECT product_id FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1", "co%");
-    }, 3);
+    const double unlimited = median_ms(
+        [&] {
+            raw.rows("SELECT product_id FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1", "co%");
+        },
+        3);
     char what[80];
     std::snprintf(what, sizeof what, "match list \"co\" (%d lines)", lines);
     report(what, ms, raw_ms);
@@ -382,31 +395,33 @@ void bench_export(const QString& folder, const ImageSet& images)
         bytes += QFileInfo(QDir(work.path()).filePath(f)).size();
 
     // Raw: every column of every bill, and each item's two price columns by id.
-    const double raw_ms = median_ms([&] {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(store.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *bills = nullptr, *price = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM bill", -1, &bills, nullptr);
-        sqlite3_prepare_v2(db, "SELECT product_discounted_price, product_gst FROM inventory WHERE product_id = ?", -1,
-                           &price, nullptr);
-        double sum = 0;
-        while (sqlite3_step(bills) == SQLITE_ROW) {
-            const QByteArray details(reinterpret_cast<const char*>(sqlite3_column_text(bills, 6)));
-            for (const QByteArray& piece : details.split(',')) {
-                sqlite3_bind_int64(price, 1, piece.mid(piece.indexOf('-') + 1).split(':').front().toLongLong());
-                if (sqlite3_step(price) == SQLITE_ROW)
-                    sum += sqlite3_column_double(price, 0);
-                sqlite3_reset(price);
+    const double raw_ms = median_ms(
+        [&] {
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(store.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            sqlite3_stmt *bills = nullptr, *price = nullptr;
+            sqlite3_prepare_v2(db, "SELECT * FROM bill", -1, &bills, nullptr);
+            sqlite3_prepare_v2(db, "SELECT product_discounted_price, product_gst FROM inventory WHERE product_id = ?",
+                               -1, &price, nullptr);
+            double sum = 0;
+            while (sqlite3_step(bills) == SQLITE_ROW) {
+                const QByteArray details(reinterpret_cast<const char*>(sqlite3_column_text(bills, 6)));
+                for (const QByteArray& piece : details.split(',')) {
+                    sqlite3_bind_int64(price, 1, piece.mid(piece.indexOf('-') + 1).split(':').front().toLongLong());
+                    if (sqlite3_step(price) == SQLITE_ROW)
+                        sum += sqlite3_column_double(price, 0);
+                    sqlite3_reset(price);
+                }
             }
-        }
-        sqlite3_finalize(price);
-        sqlite3_finalize(bills);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        if (sum < 0)
-            std::puts("");
-    }, 1);
+            sqlite3_finalize(price);
+            sqlite3_finalize(bills);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            if (sum < 0)
+                std::puts("");
+        },
+        1);
     report("export (all bills, both reports), through the window", ms, raw_ms);
     std::printf("%-58s %9.1f MB written\n", "", static_cast<double>(bytes) / 1e6);
     std::printf("%-58s %9.2f ms\n", "  longest the window went without its timer meanwhile",

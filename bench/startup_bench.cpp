@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     make_working_folder(dir.path(), repo);
     QSize area = tovel::platform::primary_work_area();
-    if (area.width() < 1536)  // the offscreen screen is 800 x 800: measure at the design size
+    if (area.width() < 1536) // the offscreen screen is 800 x 800: measure at the design size
         area = {1536, 864};
 
     std::vector<double> ms;

@@ -79,7 +79,8 @@ void register_size(Store& s)
     benchmark::RegisterBenchmark(("by_id/" + n + "/raw").c_str(), [&db, count](benchmark::State& st) {
         IdStream ids{count};
         for (auto _ : st)
-            benchmark::DoNotOptimize(raw_rows(db.handle(), "SELECT * FROM inventory WHERE product_id = ?1", nullptr, ids()));
+            benchmark::DoNotOptimize(
+                raw_rows(db.handle(), "SELECT * FROM inventory WHERE product_id = ?1", nullptr, ids()));
     });
 
     // A key that a biller types: some hundreds of matches at 1M rows, and one that matches nothing.
@@ -95,8 +96,9 @@ void register_size(Store& s)
             const std::string pattern = k + "%";
             std::int64_t rows = 0;
             for (auto _ : st)
-                rows = raw_rows(db.handle(), "SELECT * FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1",
-                                &pattern, -1);
+                rows = raw_rows(db.handle(),
+                                "SELECT * FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1", &pattern,
+                                -1);
             st.counters["rows"] = static_cast<double>(rows);
         });
     }
@@ -116,7 +118,8 @@ void register_size(Store& s)
     });
     benchmark::RegisterBenchmark(("next_product_id/" + n + "/raw").c_str(), [&db](benchmark::State& st) {
         for (auto _ : st)
-            benchmark::DoNotOptimize(raw_rows(db.handle(), "SELECT MAX(CAST(product_id AS INTEGER)) FROM inventory", nullptr, -1));
+            benchmark::DoNotOptimize(
+                raw_rows(db.handle(), "SELECT MAX(CAST(product_id AS INTEGER)) FROM inventory", nullptr, -1));
     });
     benchmark::RegisterBenchmark(("next_bill_number/" + n + "/tovel").c_str(), [&db](benchmark::State& st) {
         for (auto _ : st)
@@ -125,16 +128,19 @@ void register_size(Store& s)
     // The text-order query, which is wrong past GQP9999999 but the usual way to ask.
     benchmark::RegisterBenchmark(("next_bill_number/" + n + "/raw_text_order").c_str(), [&db](benchmark::State& st) {
         for (auto _ : st)
-            benchmark::DoNotOptimize(raw_rows(db.handle(), "SELECT bill_no FROM bill ORDER BY bill_no DESC LIMIT 1", nullptr, -1));
+            benchmark::DoNotOptimize(
+                raw_rows(db.handle(), "SELECT bill_no FROM bill ORDER BY bill_no DESC LIMIT 1", nullptr, -1));
     });
     // The same work done raw: the highest serial of the live and of the cancelled bills.
-    benchmark::RegisterBenchmark(("next_bill_number/" + n + "/raw_live_and_cancelled").c_str(), [&db](benchmark::State& st) {
-        for (auto _ : st) {
-            benchmark::DoNotOptimize(raw_rows(db.handle(), "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM bill", nullptr, -1));
-            benchmark::DoNotOptimize(
-                raw_rows(db.handle(), "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM cancelled_bill", nullptr, -1));
-        }
-    });
+    benchmark::RegisterBenchmark(
+        ("next_bill_number/" + n + "/raw_live_and_cancelled").c_str(), [&db](benchmark::State& st) {
+            for (auto _ : st) {
+                benchmark::DoNotOptimize(
+                    raw_rows(db.handle(), "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM bill", nullptr, -1));
+                benchmark::DoNotOptimize(raw_rows(
+                    db.handle(), "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM cancelled_bill", nullptr, -1));
+            }
+        });
 }
 
 void print_plan(Database& db)

@@ -120,11 +120,11 @@ int main(int argc, char** argv)
     const QString shop = fixture("1m-products-100k-bills", 1'000'000, 100'000);
 
     std::printf("store %s: %.0f MB\n", qPrintable(big), QFileInfo(big).size() / 1e6);
-    raw_quick_check(big);  // warm the page cache for both sides
+    raw_quick_check(big); // warm the page cache for both sides
     const double raw_check = best_of(3, [&] { raw_quick_check(big); });
     const double our_check = best_of(3, [&] { StoreCheck(big).run(); });
-    std::printf("%-44s %7.2f s   raw %7.2f s   ratio %.2f\n", "quick_check, 1M products + 1M bills", our_check, raw_check,
-                our_check / raw_check);
+    std::printf("%-44s %7.2f s   raw %7.2f s   ratio %.2f\n", "quick_check, 1M products + 1M bills", our_check,
+                raw_check, our_check / raw_check);
 
     const QString config = QFileInfo(shop).dir().filePath("../config.json");
     const QString out = QDir(QFileInfo(shop).dir().filePath("../..")).absoluteFilePath("backups-bench");

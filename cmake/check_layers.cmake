@@ -9,15 +9,17 @@ set(rules
   "src/custom_generators|platform/,app/,documents/"
   "src/documents|platform/,app/,custom_generators/"
   "src/platform|app/,custom_generators/,documents/"
-  "src/app/kit|app/shell/,app/billing/,app/employees/,app/inventory/,app/invoices/,app/settings/,app/signin/"
+  "src/app/kit|app/shell/,app/billing/,app/dayclose/,app/employees/,app/inventory/,app/invoices/,app/returns/,app/settings/,app/signin/"
   "src/app/billing|app/shell/"
+  "src/app/dayclose|app/shell/"
   "src/app/employees|app/shell/"
   "src/app/inventory|app/shell/"
   "src/app/invoices|app/shell/"
+  "src/app/returns|app/shell/"
   "src/app/settings|app/shell/"
   "src/app/signin|app/shell/"
   "src/app/layouts|app/shell/,app/kit/,app/pictures/"
-  "src/app/pictures|app/shell/,app/kit/,app/billing/,app/employees/,app/inventory/,app/invoices/,app/settings/,app/signin/")
+  "src/app/pictures|app/shell/,app/kit/,app/billing/,app/dayclose/,app/employees/,app/inventory/,app/invoices/,app/returns/,app/settings/,app/signin/")
 
 set(faults "")
 foreach(rule ${rules})

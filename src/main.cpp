@@ -38,7 +38,8 @@ int main(int argc, char** argv)
         tovel::QtPrompter().error(nullptr, "Error", QString("Tovel cannot start.\n\n%1").arg(sentence));
         QCoreApplication::exit(2);
     };
-    QObject::connect(program->nav->window(tovel::WindowSlot::Start).data(), &QObject::destroyed, &app, &QCoreApplication::quit);
+    QObject::connect(program->nav->window(tovel::WindowSlot::Start).data(), &QObject::destroyed, &app,
+                     &QCoreApplication::quit);
     const int status = app.exec();
     if (status == 0)
         program->guard->backup_at_exit();

@@ -68,8 +68,7 @@ bool save(const QImage& img, const QString& path)
     if (path.endsWith(".png"))
         w.setQuality(0); // smallest file; PNG stays lossless
     if (!w.write(img)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path),
-                     qPrintable(w.errorString()));
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(w.errorString()));
         return false;
     }
     return true;
@@ -113,11 +112,10 @@ bool corners_match(const ButtonPicture& b, const layout::Screen& s, const QImage
     const QColor under = background.pixelColor(int(r.x) + 1, int(r.y) + 1);
     const QColor corner = b.image.pixelColor(0, 0);
     const int diff = std::abs(under.red() - corner.red()) + std::abs(under.green() - corner.green())
-        + std::abs(under.blue() - corner.blue());
+                     + std::abs(under.blue() - corner.blue());
     if (diff > 6)
         std::fprintf(stderr, "%s on %s: corner %s on a %s background\n", qPrintable(text_of(b.file)),
-                     qPrintable(text_of(s.background.file)), qPrintable(corner.name()),
-                     qPrintable(under.name()));
+                     qPrintable(text_of(s.background.file)), qPrintable(corner.name()), qPrintable(under.name()));
     return diff <= 6;
 }
 
@@ -176,8 +174,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const std::optional<Options> o = parse(app.arguments());
     if (!o) {
-        std::fprintf(stderr,
-                     "usage: tovel-draw-pictures OUTDIR [--scale W H] [--debug W H] [--check]\n");
+        std::fprintf(stderr, "usage: tovel-draw-pictures OUTDIR [--scale W H] [--debug W H] [--check]\n");
         return 2;
     }
     if (!QFontDatabase::families().contains("Noto Sans"))
@@ -210,9 +207,8 @@ int main(int argc, char** argv)
             if (std::find(b.screens.begin(), b.screens.end(), s) != b.screens.end())
                 problems += !corners_match(b, *s, at_design);
         if (o->debug)
-            ok = save(debug_composite(*s, *o->debug, pictures),
-                      out.filePath("debug/" + text_of(s->background.file)))
-                && ok;
+            ok = save(debug_composite(*s, *o->debug, pictures), out.filePath("debug/" + text_of(s->background.file)))
+                 && ok;
     }
     for (const ButtonPicture& b : buttons)
         ok = save(b.image, out.filePath(text_of(b.file))) && ok;
@@ -222,7 +218,7 @@ int main(int argc, char** argv)
     if (QImageWriter::supportedImageFormats().contains("ico"))
         ok = save(icon.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation),
                   out.filePath("software_icon.ico"))
-            && ok;
+             && ok;
     // The demo shop's; a working folder gets its own store's from the initialiser.
     ok = save(sticker_logo(QStringLiteral("GQP Clothing Store")), out.filePath("gqp_logo.png")) && ok;
 

@@ -8,14 +8,14 @@
 #include "support/working_folder.h"
 
 #include "core/database.h"
-#include "core/private_files.h"
 #include "core/passwords.h"
+#include "core/private_files.h"
 #include "core/settings.h"
 #include "custom_generators/sticker_logo.h"
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdio>
 #include <exception>
 
@@ -89,13 +89,15 @@ int main(int argc, char** argv)
         options.admin_password = password_from("TOVEL_ADMIN_PASSWORD", admin_generated);
         options.assets_source = assets_source();
         tovel::Database db(tovel::make_working_folder(dir, options));
-        std::printf("Made the working folder %s\n", qPrintable(QDir::toNativeSeparators(QFileInfo(dir).absoluteFilePath())));
+        std::printf("Made the working folder %s\n",
+                    qPrintable(QDir::toNativeSeparators(QFileInfo(dir).absoluteFilePath())));
         if (!options.postgresql.isEmpty())
             std::printf("Made the store %s\n", qPrintable(db.name()));
         draw_store_logo(dir);
         if (admin_generated)
-            std::printf("Master admin \"%s\", password: %s\n  (shown only now; change it under Employees after signing in)\n",
-                        qPrintable(options.admin_user), qPrintable(options.admin_password));
+            std::printf(
+                "Master admin \"%s\", password: %s\n  (shown only now; change it under Employees after signing in)\n",
+                qPrintable(options.admin_user), qPrintable(options.admin_password));
         else
             std::printf("Master admin \"%s\", password from TOVEL_ADMIN_PASSWORD\n", qPrintable(options.admin_user));
         if (demo) {

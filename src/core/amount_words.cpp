@@ -7,9 +7,8 @@ namespace tovel {
 namespace {
 
 constexpr std::array<const char*, 20> units{
-    "Zero",    "One",     "Two",       "Three",    "Four",     "Five",    "Six",
-    "Seven",   "Eight",   "Nine",      "Ten",      "Eleven",   "Twelve",  "Thirteen",
-    "Fourteen", "Fifteen", "Sixteen",  "Seventeen", "Eighteen", "Nineteen"};
+    "Zero", "One",    "Two",    "Three",    "Four",     "Five",    "Six",     "Seven",     "Eight",    "Nine",
+    "Ten",  "Eleven", "Twelve", "Thirteen", "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
 constexpr std::array<const char*, 10> tens{"",      "",      "Twenty",  "Thirty", "Forty",
                                            "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
 
@@ -62,7 +61,8 @@ QString number_in_words(std::uint64_t number)
 
 QString amount_in_words(Paise paise)
 {
-    const std::uint64_t magnitude = paise < 0 ? 0 - static_cast<std::uint64_t>(paise) : static_cast<std::uint64_t>(paise);
+    const std::uint64_t magnitude = paise < 0 ? 0 - static_cast<std::uint64_t>(paise)
+                                              : static_cast<std::uint64_t>(paise);
     QString words = paise < 0 ? QStringLiteral("Minus Rupees ") : QStringLiteral("Rupees ");
     words += number_in_words(magnitude / 100);
     if (const auto rest = static_cast<unsigned>(magnitude % 100); rest != 0)

@@ -26,7 +26,8 @@ double selling_price(const std::vector<QVariant>& product)
     const QVariant& chosen = is_empty(discounted) ? product.at(inv::product_mrp) : discounted;
     if (const auto price = variant_real(chosen))
         return *price;
-    throw PriceError("The product " + value_text(product.at(inv::product_id)).toStdString() + " has no price that reads as a number.");
+    throw PriceError("The product " + value_text(product.at(inv::product_id)).toStdString()
+                     + " has no price that reads as a number.");
 }
 
 BillLine product_details(const std::vector<QVariant>& product)

@@ -20,13 +20,13 @@ public:
 
 // One row of the bill table, in the table's column order.
 struct BillLine {
-    QVariant product_id;     // as stored in inventory
-    QString description;     // "<Brand> <Name>\n<Color>/<Size>"
+    QVariant product_id; // as stored in inventory
+    QString description; // "<Brand> <Name>\n<Color>/<Size>"
     std::int64_t qty = 1;
-    double price = 0.0;      // unit selling price when the row was made
-    QVariant gst;            // rate in per cent, as stored
+    double price = 0.0; // unit selling price when the row was made
+    QVariant gst;       // rate in per cent, as stored
     double amount = 0.0;
-    QVariant hsn;            // as stored; empty when the product has none
+    QVariant hsn; // as stored; empty when the product has none
 };
 
 // A product's discounted price, or its MRP where that is empty. Throws PriceError when
@@ -40,7 +40,7 @@ class BillTable {
 public:
     struct Added {
         std::size_t row;
-        bool appended;   // a new row; false when an existing row's quantity was raised
+        bool appended; // a new row; false when an existing row's quantity was raised
     };
 
     BillTable() = default;

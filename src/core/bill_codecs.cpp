@@ -42,7 +42,8 @@ BillItem read_bill_item(QStringView piece)
     QStringView id = before_colon.mid(hyphen + 1);
     id = id.left(id.indexOf(u'-') < 0 ? id.size() : id.indexOf(u'-'));
     QStringView quantity_text = text.mid(colon + 1);
-    quantity_text = quantity_text.left(quantity_text.indexOf(u':') < 0 ? quantity_text.size() : quantity_text.indexOf(u':'));
+    quantity_text = quantity_text.left(quantity_text.indexOf(u':') < 0 ? quantity_text.size()
+                                                                       : quantity_text.indexOf(u':'));
     const std::optional<std::int64_t> quantity = parse_int(quantity_text);
     if (!quantity)
         not_an_item(piece, "has a quantity that is not a whole number");
@@ -62,8 +63,7 @@ QString write_single_payment(const QString& mode, double net_total)
     return mode + ": " + round_trip_text(round2(net_total));
 }
 
-QString write_split_payment(const QString& mode1, const QString& amount1, const QString& mode2,
-                            const QString& amount2)
+QString write_split_payment(const QString& mode1, const QString& amount1, const QString& mode2, const QString& amount2)
 {
     return mode1 + ": " + amount1 + '\n' + mode2 + ": " + amount2;
 }

@@ -41,8 +41,7 @@ QString write_single_payment(const QString& mode, double net_total);
 
 // A split payment: both amounts exactly as their boxes show them, on two lines:
 // "Cash: 500\nUPI/wallet: 848.2".
-QString write_split_payment(const QString& mode1, const QString& amount1, const QString& mode2,
-                            const QString& amount2);
+QString write_split_payment(const QString& mode1, const QString& amount1, const QString& mode2, const QString& amount2);
 
 // The payment modes joined by "-": "Cash", "Cash-UPI/wallet".
 QString payment_modes(const QString& payment_method);

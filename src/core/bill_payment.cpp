@@ -126,9 +126,12 @@ std::optional<PrintRefusal> print_refusal(bool has_rows, double total, const QSt
 const QString& refusal_message(PrintRefusal refusal)
 {
     switch (refusal) {
-    case PrintRefusal::NoItems: return bill_messages::no_items;
-    case PrintRefusal::InvalidPhone: return bill_messages::invalid_phone;
-    case PrintRefusal::InvalidAmount: break;
+    case PrintRefusal::NoItems:
+        return bill_messages::no_items;
+    case PrintRefusal::InvalidPhone:
+        return bill_messages::invalid_phone;
+    case PrintRefusal::InvalidAmount:
+        break;
     }
     return bill_messages::invalid_amount;
 }

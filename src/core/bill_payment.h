@@ -30,12 +30,12 @@ inline const QString updating_database = QStringLiteral("Please wait: Updating d
 struct Discount {
     enum class Fault {
         None,
-        Amount,        // the flat amount is not a number, below 0 or above the total
-        Percentage,    // the percentage is not a number, below 0 or above 100
-        Negative,      // both together take the net total below 0
+        Amount,     // the flat amount is not a number, below 0 or above the total
+        Percentage, // the percentage is not a number, below 0 or above 100
+        Negative,   // both together take the net total below 0
     };
     Fault fault = Fault::None;
-    double net_total = 0.0;   // meaningful only without a fault
+    double net_total = 0.0; // meaningful only without a fault
 };
 
 // total - amount - total * percentage / 100, an empty entry counting as 0; a net total that
@@ -46,13 +46,13 @@ Discount apply_discount(double total, const QString& amount_text, const QString&
 // The change for a paid amount in cash.
 struct Change {
     enum class Outcome {
-        Untouched,      // nothing typed yet ("", "0", "0.0", "0.00"): leave everything
-        NotANumber,     // "Invalid amount!"; the paid amount becomes "0"
-        TooLittle,      // "Invalid amount!"; paid "0", change "0.0"
+        Untouched,  // nothing typed yet ("", "0", "0.0", "0.00"): leave everything
+        NotANumber, // "Invalid amount!"; the paid amount becomes "0"
+        TooLittle,  // "Invalid amount!"; paid "0", change "0.0"
         Given,
     };
     Outcome outcome = Outcome::Untouched;
-    double change = 0.0;   // paid minus net total, two-place rounded, when Given
+    double change = 0.0; // paid minus net total, two-place rounded, when Given
 };
 Change calculate_change(const QString& paid_text, double net_total);
 
@@ -64,7 +64,7 @@ std::optional<QString> second_split_amount(const QString& first_text, double net
 // How the bill is paid: one mode, or a split over two modes with both amounts as typed.
 struct Payment {
     bool split = false;
-    QString mode = QStringLiteral("Cash");          // the single mode
+    QString mode = QStringLiteral("Cash"); // the single mode
     QString mode1 = QStringLiteral("Cash"), amount1;
     QString mode2 = QStringLiteral("UPI/wallet"), amount2;
 };

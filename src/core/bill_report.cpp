@@ -231,7 +231,8 @@ std::optional<ReportFiles> write_reports(Database& db, const QString& folder, co
 {
     const QString stamp = report_time_stamp(started);
     ReportFiles files{file_in(folder, QStringLiteral("bill_report_"), stamp),
-                      file_in(folder, QStringLiteral("sales_report_"), stamp), {}};
+                      file_in(folder, QStringLiteral("sales_report_"), stamp),
+                      {}};
     // Every file is written beside its name and put in place only once all are complete, so
     // that a stop or a failure part way leaves no report under a final name.
     CsvFile bills(files.bill_report);

@@ -49,8 +49,8 @@ QString save_once(Database& db, const OpenBill& bill, std::vector<LedgerLine> li
 {
     Transaction transaction(db, Transaction::Mode::Immediate);
 
-    const std::optional<QString> stored =
-        bill.stored_no.isEmpty() ? std::nullopt : stored_bill_details(db, bill.stored_no);
+    const std::optional<QString> stored = bill.stored_no.isEmpty() ? std::nullopt
+                                                                   : stored_bill_details(db, bill.stored_no);
     const QString bill_no = stored ? bill.stored_no : get_bill_number(db);
     if (stored) {
         for (const BillItem& item : read_bill_details(*stored))

@@ -69,10 +69,9 @@ bool has_bills(Database& db)
 std::unique_ptr<RowSource> invoice_list(Database& db)
 {
     // Only the SQLite store keeps the gap list (row_gaps.h); a server's list steps.
-    return std::make_unique<TableSource>(db,
-                                         TableSource::Query{"bill", invoice_select_list(), "",
-                                                            db.dialect() == Dialect::SQLite},
-                                         [](const Statement& st) { return invoice_cells(st, true); });
+    return std::make_unique<TableSource>(
+        db, TableSource::Query{"bill", invoice_select_list(), "", db.dialect() == Dialect::SQLite},
+        [](const Statement& st) { return invoice_cells(st, true); });
 }
 
 std::unique_ptr<RowSource> invoice_search(Database& db, const QString& key)

@@ -7,9 +7,9 @@ namespace tovel {
 
 CheckedBuyer checked_buyer(const Buyer& typed)
 {
-    CheckedBuyer checked{{normalised_gstin(typed.gstin), typed.legal_name.trimmed(), typed.address.trimmed(),
-                          typed.state.trimmed()},
-                         std::nullopt};
+    CheckedBuyer checked{
+        {normalised_gstin(typed.gstin), typed.legal_name.trimmed(), typed.address.trimmed(), typed.state.trimmed()},
+        std::nullopt};
     const Buyer& b = checked.buyer;
     if (b.gstin.isEmpty() && b.legal_name.isEmpty() && b.address.isEmpty())
         return {};

@@ -14,10 +14,10 @@ namespace tovel {
 class Database;
 
 struct Buyer {
-    QString gstin;       // normalised (see gstin.h)
+    QString gstin; // normalised (see gstin.h)
     QString legal_name;
-    QString address;     // may run over several lines
-    QString state;       // "29"
+    QString address; // may run over several lines
+    QString state;   // "29"
     bool empty() const { return gstin.isEmpty(); }
     bool operator==(const Buyer&) const = default;
 };

@@ -8,9 +8,11 @@
 namespace tovel {
 
 inline constexpr std::array<std::string_view, 15> inventory_columns{
-    "product_id", "product_name", "product_hsn", "product_brand", "product_size",
-    "product_color", "product_stock", "product_mrp", "product_discounted_price", "product_gst",
-    "gender", "product_cost", "supplier_phone", "supplier_name", "supplier_mail"};
+    "product_id",     "product_name",  "product_hsn",
+    "product_brand",  "product_size",  "product_color",
+    "product_stock",  "product_mrp",   "product_discounted_price",
+    "product_gst",    "gender",        "product_cost",
+    "supplier_phone", "supplier_name", "supplier_mail"};
 
 inline constexpr std::array<std::string_view, 7> employee_columns{
     "emp_id", "emp_username", "emp_name", "emp_mail", "emp_phone", "emp_address", "emp_designation"};

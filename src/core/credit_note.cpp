@@ -49,8 +49,8 @@ CreditNote credit_note_of(const ReturnableBill& bill, const ReturnRequest& reque
         const bool known = std::any_of(bill.lines.begin(), bill.lines.end(),
                                        [&](const ReturnableLine& l) { return l.sold.position == pick.position; });
         if (!known)
-            throw RefundError("The bill " + bill.bill_no.toStdString() + " has no line "
-                              + std::to_string(pick.position) + ".");
+            throw RefundError("The bill " + bill.bill_no.toStdString() + " has no line " + std::to_string(pick.position)
+                              + ".");
         if (pick.quantity != 0)
             units[pick.position] += pick.quantity;
     }

@@ -43,8 +43,8 @@ struct ReturnRequest {
 };
 
 struct CreditNoteLine {
-    int position = 0;                  // 1 for the note's first line
-    std::optional<int> bill_position;  // the ledger line; none for a bill stored before the ledger
+    int position = 0;                 // 1 for the note's first line
+    std::optional<int> bill_position; // the ledger line; none for a bill stored before the ledger
     QString product_id, description, hsn;
     std::int64_t quantity = 0;
     Paise unit_price = 0;
@@ -55,18 +55,18 @@ struct CreditNoteLine {
 };
 
 struct CreditNote {
-    QString cn_no;    // "CN0000001"
-    QString made_at;  // "dd-MM-yyyy HH:mm:ss", as a bill's date
+    QString cn_no;   // "CN0000001"
+    QString made_at; // "dd-MM-yyyy HH:mm:ss", as a bill's date
     QString e_id;
-    QString bill_no, bill_date;  // the original bill
+    QString bill_no, bill_date; // the original bill
     QString refund_mode;
     Paise refund = 0;
     Paise set_off = 0;
-    QString against_bill;  // the bill of an exchange; empty otherwise
+    QString against_bill; // the bill of an exchange; empty otherwise
     bool before_ledger = false;
     std::vector<CreditNoteLine> lines;
 
-    Paise total() const;  // the lines' nets, = refund + set_off
+    Paise total() const; // the lines' nets, = refund + set_off
     Paise taxable() const;
     Paise cgst() const;
     Paise sgst() const;

@@ -32,7 +32,7 @@ LineTax line_refund(const LedgerLine& sold, std::int64_t returned_before, std::i
     const LineTax upto = first_units(sold.tax, sold.quantity, returned_before + returning);
     const LineTax before = first_units(sold.tax, sold.quantity, returned_before);
     return {upto.amount - before.amount, upto.discount - before.discount, upto.taxable - before.taxable,
-            upto.cgst - before.cgst, upto.sgst - before.sgst, upto.igst - before.igst};
+            upto.cgst - before.cgst,     upto.sgst - before.sgst,         upto.igst - before.igst};
 }
 
 } // namespace tovel

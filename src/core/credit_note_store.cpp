@@ -174,9 +174,10 @@ std::optional<CreditNote> read_credit_note(Database& db, const QString& cn_no)
     note.set_off = row.integer(6);
     note.against_bill = row.is_null(7) ? QString() : row.text(7);
     note.before_ledger = row.integer(8) != 0;
-    Statement st = db.prepare("SELECT position, bill_position, product_id, description, hsn, quantity, unit_price, "
-                              "gst_rate, amount, discount, taxable, cgst, sgst, igst FROM credit_note_line WHERE cn_no = ? "
-                              "ORDER BY position");
+    Statement st = db.prepare(
+        "SELECT position, bill_position, product_id, description, hsn, quantity, unit_price, "
+        "gst_rate, amount, discount, taxable, cgst, sgst, igst FROM credit_note_line WHERE cn_no = ? "
+        "ORDER BY position");
     st.bind(1, cn_no);
     while (st.step()) {
         CreditNoteLine& line = note.lines.emplace_back();

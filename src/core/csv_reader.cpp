@@ -4,7 +4,10 @@ namespace tovel::csv {
 
 namespace {
 
-bool line_end(QChar c) { return c == u'\n' || c == u'\r'; }
+bool line_end(QChar c)
+{
+    return c == u'\n' || c == u'\r';
+}
 
 } // namespace
 

@@ -26,7 +26,7 @@ public:
 private:
     QStringView text_;
     qsizetype pos_ = 0;
-    qsizetype breaks_ = 0;      // line breaks passed so far
+    qsizetype breaks_ = 0; // line breaks passed so far
     qsizetype record_line_ = 0;
 };
 

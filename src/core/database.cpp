@@ -10,18 +10,37 @@ Database::Database(const QString& path) : address_{path, {}}, connection_(backen
 
 Database::Database(const StoreAddress& address)
     : address_(address),
-      connection_(address.on_server() ? backend::open_postgresql(address.postgresql) : backend::open_sqlite(address.path))
+      connection_(address.on_server() ? backend::open_postgresql(address.postgresql)
+                                      : backend::open_sqlite(address.path))
 {
 }
 
 Database::~Database() = default;
 
-void Database::exec(std::string_view sql) { connection_->exec(sql); }
-Statement Database::prepare(std::string_view sql) { return Statement(connection_->prepare(sql)); }
-std::int64_t Database::last_insert_rowid() const { return connection_->last_insert_rowid(); }
-int Database::changes() const { return connection_->changes(); }
-Dialect Database::dialect() const { return connection_->dialect(); }
-sqlite3* Database::handle() const { return connection_->sqlite_handle(); }
+void Database::exec(std::string_view sql)
+{
+    connection_->exec(sql);
+}
+Statement Database::prepare(std::string_view sql)
+{
+    return Statement(connection_->prepare(sql));
+}
+std::int64_t Database::last_insert_rowid() const
+{
+    return connection_->last_insert_rowid();
+}
+int Database::changes() const
+{
+    return connection_->changes();
+}
+Dialect Database::dialect() const
+{
+    return connection_->dialect();
+}
+sqlite3* Database::handle() const
+{
+    return connection_->sqlite_handle();
+}
 
 QString Database::name() const
 {
@@ -85,7 +104,10 @@ Statement& Statement::bind(int index, const QVariant& value)
     }
 }
 
-bool Statement::step() { return cursor_->step(); }
+bool Statement::step()
+{
+    return cursor_->step();
+}
 
 void Statement::run()
 {
@@ -93,15 +115,42 @@ void Statement::run()
     }
 }
 
-void Statement::reset() { cursor_->reset(); }
-int Statement::column_count() const { return cursor_->column_count(); }
-QString Statement::column_name(int column) const { return cursor_->column_name(column); }
-bool Statement::is_null(int column) const { return cursor_->is_null(column); }
-QVariant Statement::value(int column) const { return cursor_->value(column); }
-QString Statement::text(int column) const { return cursor_->text(column); }
-std::optional<QByteArrayView> Statement::text_view(int column) const { return cursor_->text_view(column); }
-std::int64_t Statement::integer(int column) const { return cursor_->integer(column); }
-double Statement::real(int column) const { return cursor_->real(column); }
+void Statement::reset()
+{
+    cursor_->reset();
+}
+int Statement::column_count() const
+{
+    return cursor_->column_count();
+}
+QString Statement::column_name(int column) const
+{
+    return cursor_->column_name(column);
+}
+bool Statement::is_null(int column) const
+{
+    return cursor_->is_null(column);
+}
+QVariant Statement::value(int column) const
+{
+    return cursor_->value(column);
+}
+QString Statement::text(int column) const
+{
+    return cursor_->text(column);
+}
+std::optional<QByteArrayView> Statement::text_view(int column) const
+{
+    return cursor_->text_view(column);
+}
+std::int64_t Statement::integer(int column) const
+{
+    return cursor_->integer(column);
+}
+double Statement::real(int column) const
+{
+    return cursor_->real(column);
+}
 
 Transaction::Transaction(Database& db, Mode mode) : db_(db)
 {

@@ -18,8 +18,8 @@ json modes_json(const ModeTotals& m)
 
 ModeTotals modes_of(const json& j)
 {
-    return {j.at("cash").get<Paise>(), j.at("card").get<Paise>(), j.at("upi").get<Paise>(),
-            j.at("other").get<Paise>(), j.at("set_off").get<Paise>()};
+    return {j.at("cash").get<Paise>(), j.at("card").get<Paise>(), j.at("upi").get<Paise>(), j.at("other").get<Paise>(),
+            j.at("set_off").get<Paise>()};
 }
 
 json rates_json(const std::vector<RateTotals>& rates)

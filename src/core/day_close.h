@@ -21,8 +21,8 @@ class Database;
 
 struct ZReport {
     std::int64_t z_no = 0;
-    QString closed_at;  // dd-MM-yyyy HH:mm:ss, as a bill's date
-    QString e_id;       // who closed the day
+    QString closed_at; // dd-MM-yyyy HH:mm:ss, as a bill's date
+    QString e_id;      // who closed the day
     DayReport day;
     bool operator==(const ZReport&) const = default;
 };

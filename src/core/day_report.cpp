@@ -22,8 +22,8 @@ std::int64_t single_integer(Statement st)
 std::int64_t last_bill_serial(Database& db)
 {
     const std::int64_t live = single_integer(db.prepare("SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM bill"));
-    const std::int64_t cancelled =
-        single_integer(db.prepare("SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM cancelled_bill"));
+    const std::int64_t cancelled = single_integer(
+        db.prepare("SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM cancelled_bill"));
     return std::max(live, cancelled);
 }
 
@@ -47,9 +47,10 @@ void read_bill_numbers(Database& db, std::int64_t after, DayReport& report)
 
 void read_sales(Database& db, std::int64_t after, ModeTotals& sales)
 {
-    Statement st = db.prepare("SELECT b.payment_method, SUM(l.amount - l.discount) FROM bill b"
-                              " JOIN bill_line l ON l.bill_no = b.bill_no WHERE CAST(substr(b.bill_no, 4) AS INTEGER) > ?1"
-                              " GROUP BY b.bill_no");
+    Statement st = db.prepare(
+        "SELECT b.payment_method, SUM(l.amount - l.discount) FROM bill b"
+        " JOIN bill_line l ON l.bill_no = b.bill_no WHERE CAST(substr(b.bill_no, 4) AS INTEGER) > ?1"
+        " GROUP BY b.bill_no");
     st.bind(1, after);
     while (st.step()) {
         const ModeTotals shares = payment_shares(st.text(0), st.integer(1));
@@ -71,9 +72,10 @@ std::vector<RateTotals> read_rates(Statement st)
 
 std::vector<RateTotals> read_sales_tax(Database& db, std::int64_t after)
 {
-    Statement st = db.prepare("SELECT l.gst_rate, SUM(l.taxable), SUM(l.cgst), SUM(l.sgst), SUM(l.igst) FROM bill_line l"
-                              " JOIN bill b ON b.bill_no = l.bill_no WHERE CAST(substr(b.bill_no, 4) AS INTEGER) > ?1"
-                              " GROUP BY l.gst_rate ORDER BY l.gst_rate");
+    Statement st = db.prepare(
+        "SELECT l.gst_rate, SUM(l.taxable), SUM(l.cgst), SUM(l.sgst), SUM(l.igst) FROM bill_line l"
+        " JOIN bill b ON b.bill_no = l.bill_no WHERE CAST(substr(b.bill_no, 4) AS INTEGER) > ?1"
+        " GROUP BY l.gst_rate ORDER BY l.gst_rate");
     st.bind(1, after);
     return read_rates(std::move(st));
 }
@@ -93,9 +95,10 @@ void read_credit_notes(Database& db, std::int64_t after, DayReport& report)
         mode_total(report.refunds, st.text(1)) += st.integer(2);
         report.refunds.set_off += st.integer(3);
     }
-    Statement tax = db.prepare("SELECT l.gst_rate, SUM(l.taxable), SUM(l.cgst), SUM(l.sgst), SUM(l.igst)"
-                               " FROM credit_note n JOIN credit_note_line l ON l.cn_no = n.cn_no"
-                               " WHERE CAST(substr(n.cn_no, 3) AS INTEGER) > ?1 GROUP BY l.gst_rate ORDER BY l.gst_rate");
+    Statement tax = db.prepare(
+        "SELECT l.gst_rate, SUM(l.taxable), SUM(l.cgst), SUM(l.sgst), SUM(l.igst)"
+        " FROM credit_note n JOIN credit_note_line l ON l.cn_no = n.cn_no"
+        " WHERE CAST(substr(n.cn_no, 3) AS INTEGER) > ?1 GROUP BY l.gst_rate ORDER BY l.gst_rate");
     tax.bind(1, after);
     report.refund_tax = read_rates(std::move(tax));
     report.end.last_credit_note_serial = std::max(

@@ -27,9 +27,9 @@ class Database;
 struct ModeTotals {
     Paise cash = 0;
     Paise card = 0;
-    Paise upi = 0;      // UPI and wallets
-    Paise other = 0;    // a mode of none of the three
-    Paise set_off = 0;  // credit notes set against a bill: no money changes hands
+    Paise upi = 0;     // UPI and wallets
+    Paise other = 0;   // a mode of none of the three
+    Paise set_off = 0; // credit notes set against a bill: no money changes hands
 
     Paise money() const { return cash + card + upi + other; }
     Paise total() const { return money() + set_off; }
@@ -42,7 +42,7 @@ struct RateTotals {
     Paise taxable = 0;
     Paise cgst = 0;
     Paise sgst = 0;
-    Paise igst = 0;  // sales to another state
+    Paise igst = 0; // sales to another state
 
     Paise total() const { return taxable + cgst + sgst + igst; }
     bool operator==(const RateTotals&) const = default;
@@ -50,7 +50,7 @@ struct RateTotals {
 
 // The numbers of the day's documents of one series.
 struct NumberRange {
-    QString first, last;  // empty when there is none
+    QString first, last; // empty when there is none
     std::int64_t count = 0;
     bool operator==(const NumberRange&) const = default;
 };
@@ -59,7 +59,7 @@ struct NumberRange {
 struct DayStart {
     std::int64_t last_bill_serial = 0;
     std::int64_t last_credit_note_serial = 0;
-    std::int64_t last_no_sale = 0;  // the no_sale row id
+    std::int64_t last_no_sale = 0; // the no_sale row id
     bool operator==(const DayStart&) const = default;
 };
 
@@ -70,8 +70,8 @@ struct DayCount {
 };
 
 struct DayReport {
-    DayStart start;       // what the day follows
-    DayStart end;         // where the next day starts once this one is closed
+    DayStart start; // what the day follows
+    DayStart end;   // where the next day starts once this one is closed
     Paise opening_float = 0;
     std::optional<Paise> counted_cash;
 
@@ -85,7 +85,7 @@ struct DayReport {
     ModeTotals refunds;                 // credit notes by refund mode; set_off: set against bills
     std::vector<RateTotals> refund_tax; // per rate, lowest first
 
-    std::int64_t no_sales = 0;  // drawer openings without a sale
+    std::int64_t no_sales = 0; // drawer openings without a sale
 
     Paise expected_cash() const { return opening_float + sales.cash - refunds.cash; }
     // Counted minus expected: below zero the drawer is short.

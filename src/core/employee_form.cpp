@@ -15,8 +15,8 @@ const QString invalid_phone = QStringLiteral("Invalid phone number.");
 
 bool required_missing(const EmployeeFormFields& f, bool password_needed)
 {
-    return f.username.isEmpty() || (password_needed && f.password.isEmpty()) || f.name.isEmpty()
-        || f.phone.isEmpty() || f.designation.isEmpty();
+    return f.username.isEmpty() || (password_needed && f.password.isEmpty()) || f.name.isEmpty() || f.phone.isEmpty()
+           || f.designation.isEmpty();
 }
 
 QString without_line_breaks(QString line)
@@ -35,8 +35,8 @@ bool check_password(const QString& password, const QString& confirm)
 
 EmployeeFormFields trimmed_for_add(EmployeeFormFields f)
 {
-    for (QString* field : {&f.emp_id, &f.username, &f.password, &f.password_again, &f.name, &f.designation,
-                           &f.mail, &f.address1, &f.address2})
+    for (QString* field : {&f.emp_id, &f.username, &f.password, &f.password_again, &f.name, &f.designation, &f.mail,
+                           &f.address1, &f.address2})
         *field = field->trimmed();
     return f;
 }
@@ -46,8 +46,7 @@ bool keeps_stored_password(const EmployeeFormFields& f)
     return f.password.isEmpty() && f.password_again.isEmpty();
 }
 
-std::optional<QString> employee_form_refusal(Database& db, const EmployeeFormFields& f,
-                                             const QString& own_emp_id)
+std::optional<QString> employee_form_refusal(Database& db, const EmployeeFormFields& f, const QString& own_emp_id)
 {
     const bool updating = !own_emp_id.isEmpty();
     if (required_missing(f, !(updating && keeps_stored_password(f))))

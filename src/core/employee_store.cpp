@@ -55,8 +55,7 @@ void insert_employee(Database& db, const EmployeeRow& row)
 
 std::vector<SignInCandidate> sign_in_candidates(Database& db, const QString& username)
 {
-    Statement st = db.prepare(
-        "SELECT emp_id, emp_password, emp_designation FROM employee WHERE emp_username = ?");
+    Statement st = db.prepare("SELECT emp_id, emp_password, emp_designation FROM employee WHERE emp_username = ?");
     st.bind(1, username);
     std::vector<SignInCandidate> rows;
     while (st.step())
@@ -124,15 +123,16 @@ bool username_taken(Database& db, const QString& username, const QString& except
 
 EmployeeRow employee_row(const EmployeeRecord& r)
 {
-    return {id_value(r.emp_id), r.emp_username, r.emp_name, r.emp_mail, r.emp_phone,
-            r.emp_address, r.emp_password, r.emp_designation};
+    return {id_value(r.emp_id), r.emp_username, r.emp_name,     r.emp_mail,
+            r.emp_phone,        r.emp_address,  r.emp_password, r.emp_designation};
 }
 
 void update_employee(Database& db, const EmployeeRecord& r)
 {
-    Statement st = db.prepare("UPDATE employee SET emp_username=?1, emp_password=coalesce(nullif(?2, ''), emp_password),"
-                              " emp_name=?3, emp_phone=?4,"
-                              " emp_designation=?5, emp_mail=?6, emp_address=?7 WHERE emp_id=?8");
+    Statement st = db.prepare(
+        "UPDATE employee SET emp_username=?1, emp_password=coalesce(nullif(?2, ''), emp_password),"
+        " emp_name=?3, emp_phone=?4,"
+        " emp_designation=?5, emp_mail=?6, emp_address=?7 WHERE emp_id=?8");
     st.bind(1, r.emp_username).bind(2, r.emp_password).bind(3, r.emp_name).bind(4, r.emp_phone);
     st.bind(5, r.emp_designation).bind(6, r.emp_mail).bind(7, r.emp_address);
     st.bind(8, id_value(r.emp_id));

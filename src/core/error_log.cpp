@@ -42,8 +42,9 @@ QString readable_frame(const char* symbol)
     std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, count), std::free);
     QStringList lines;
     for (int i = skip; i < count; ++i)
-        lines << QStringLiteral("  #%1 %2").arg(i - skip).arg(symbols ? readable_frame(symbols.get()[i])
-                                                                      : QStringLiteral("?"));
+        lines << QStringLiteral("  #%1 %2")
+                     .arg(i - skip)
+                     .arg(symbols ? readable_frame(symbols.get()[i]) : QStringLiteral("?"));
     return lines;
 }
 

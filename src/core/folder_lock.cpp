@@ -20,7 +20,8 @@ FolderLock::FolderLock(const QString& folder)
     const QString path = file_in(folder);
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0)
-        throw FolderLockError("The working folder " + QDir::toNativeSeparators(QDir(folder).absolutePath()).toStdString()
+        throw FolderLockError("The working folder "
+                              + QDir::toNativeSeparators(QDir(folder).absolutePath()).toStdString()
                               + " cannot be written (" + std::strerror(errno) + ").");
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;

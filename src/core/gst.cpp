@@ -32,7 +32,8 @@ Paise sum_field(const std::vector<LineTax>& lines, Field field)
 GstRate gst_rate(double percent)
 {
     if (!std::isfinite(percent) || percent < 0 || percent > 100)
-        throw GstError("The GST rate " + round_trip_text(percent).toStdString() + " is not a rate from 0 to 100 per cent.");
+        throw GstError("The GST rate " + round_trip_text(percent).toStdString()
+                       + " is not a rate from 0 to 100 per cent.");
     // Hundredths of a per cent are the paise of the figure.
     return to_paise(percent);
 }
@@ -75,13 +76,34 @@ GstRate slab_rate(const GstSlab& slab, Paise amount, Paise discount, std::int64_
     return WidePaise(taxable) <= WidePaise(slab.up_to) * quantity ? slab.rate : slab.above_rate;
 }
 
-Paise BillTax::amount() const { return sum_field(lines, &LineTax::amount); }
-Paise BillTax::discount() const { return sum_field(lines, &LineTax::discount); }
-Paise BillTax::net_total() const { return sum_of(lines, &LineTax::net); }
-Paise BillTax::taxable() const { return sum_field(lines, &LineTax::taxable); }
-Paise BillTax::cgst() const { return sum_field(lines, &LineTax::cgst); }
-Paise BillTax::sgst() const { return sum_field(lines, &LineTax::sgst); }
-Paise BillTax::igst() const { return sum_field(lines, &LineTax::igst); }
+Paise BillTax::amount() const
+{
+    return sum_field(lines, &LineTax::amount);
+}
+Paise BillTax::discount() const
+{
+    return sum_field(lines, &LineTax::discount);
+}
+Paise BillTax::net_total() const
+{
+    return sum_of(lines, &LineTax::net);
+}
+Paise BillTax::taxable() const
+{
+    return sum_field(lines, &LineTax::taxable);
+}
+Paise BillTax::cgst() const
+{
+    return sum_field(lines, &LineTax::cgst);
+}
+Paise BillTax::sgst() const
+{
+    return sum_field(lines, &LineTax::sgst);
+}
+Paise BillTax::igst() const
+{
+    return sum_field(lines, &LineTax::igst);
+}
 
 BillTax bill_tax(const std::vector<TaxableLine>& lines, Paise net_total, Supply supply)
 {
@@ -96,8 +118,8 @@ BillTax bill_tax(const std::vector<TaxableLine>& lines, Paise net_total, Supply 
     tax.rates.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TaxableLine& line = lines[i];
-        const GstRate rate =
-            line.slab ? slab_rate(*line.slab, line.amount, shares[i], line.quantity, supply) : line.rate;
+        const GstRate rate = line.slab ? slab_rate(*line.slab, line.amount, shares[i], line.quantity, supply)
+                                       : line.rate;
         tax.rates.push_back(rate);
         tax.lines.push_back(line_tax(line.amount, shares[i], rate, supply));
     }

@@ -38,7 +38,7 @@ enum class Supply { IntraState, InterState };
 // A rate by price per piece for the products of some HSN chapters: `rate` for a piece whose
 // taxable value after its share of the bill discount is at most `up_to`, `above_rate` beyond.
 struct GstSlab {
-    std::vector<int> hsn_chapters;  // 61, 62, 63
+    std::vector<int> hsn_chapters; // 61, 62, 63
     Paise up_to = 0;
     GstRate rate = 0;
     GstRate above_rate = 0;
@@ -58,7 +58,7 @@ struct TaxableLine {
 // either CGST and SGST or IGST, never both.
 struct LineTax {
     Paise amount = 0;
-    Paise discount = 0;  // the line's share of the bill discount
+    Paise discount = 0; // the line's share of the bill discount
     Paise taxable = 0;
     Paise cgst = 0;
     Paise sgst = 0;
@@ -92,7 +92,7 @@ struct BillTax {
     std::vector<LineTax> lines;
     std::vector<GstRate> rates;
 
-    Paise amount() const;    // before the discount
+    Paise amount() const; // before the discount
     Paise discount() const;
     Paise net_total() const;
     Paise taxable() const;

@@ -33,11 +33,13 @@ constexpr const char* lines_sql =
     " FROM bill b JOIN bill_line l ON l.bill_no = b.bill_no LEFT JOIN bill_buyer bb ON bb.bill_no = b.bill_no"
     " LEFT JOIN bill_supply s ON s.bill_no = b.bill_no"
     " WHERE " IN_PERIOD("b.date") " UNION ALL"
-    " SELECT bb.bill_no IS NOT NULL, l.hsn, l.description, l.gst_rate, -l.quantity, l.discount - l.amount, -l.taxable,"
-    " -l.igst, -l.cgst, -l.sgst, s.place_of_supply"
-    " FROM credit_note c JOIN credit_note_line l ON l.cn_no = c.cn_no LEFT JOIN bill_buyer bb ON bb.bill_no = c.bill_no"
-    " LEFT JOIN bill_supply s ON s.bill_no = c.bill_no"
-    " WHERE " IN_PERIOD("c.made_at");
+                                  " SELECT bb.bill_no IS NOT NULL, l.hsn, l.description, l.gst_rate, -l.quantity, "
+                                  "l.discount - l.amount, -l.taxable,"
+                                  " -l.igst, -l.cgst, -l.sgst, s.place_of_supply"
+                                  " FROM credit_note c JOIN credit_note_line l ON l.cn_no = c.cn_no LEFT JOIN "
+                                  "bill_buyer bb ON bb.bill_no = c.bill_no"
+                                  " LEFT JOIN bill_supply s ON s.bill_no = c.bill_no"
+                                  " WHERE " IN_PERIOD("c.made_at");
 
 // The credit notes to registered buyers, per note and rate; the note's value is its lines' nets.
 constexpr const char* cdnr_sql =
@@ -45,7 +47,7 @@ constexpr const char* cdnr_sql =
     " (SELECT sum(x.amount - x.discount) FROM credit_note_line x WHERE x.cn_no = c.cn_no)"
     " FROM credit_note c JOIN bill_buyer bb ON bb.bill_no = c.bill_no JOIN credit_note_line l ON l.cn_no = c.cn_no"
     " WHERE " IN_PERIOD("c.made_at") " GROUP BY c.cn_no, l.gst_rate"
-    " ORDER BY CAST(substr(c.cn_no, 3) AS INTEGER), l.gst_rate";
+                                     " ORDER BY CAST(substr(c.cn_no, 3) AS INTEGER), l.gst_rate";
 
 constexpr const char* credit_note_docs_sql =
     "SELECT cn_no, CAST(substr(cn_no, 3) AS INTEGER), 0 FROM credit_note WHERE " IN_PERIOD("made_at");
@@ -59,9 +61,9 @@ constexpr const char* b2b_sql =
 
 // The numbers issued in the period, live and cancelled, with their serials; the first and last
 // are picked as they stream by, without a sort.
-constexpr const char* docs_sql =
-    "SELECT bill_no, " SERIAL("bill_no") ", 0 FROM bill WHERE " IN_PERIOD("date") " UNION ALL"
-    " SELECT bill_no, " SERIAL("bill_no") ", 1 FROM cancelled_bill WHERE " IN_PERIOD("date");
+constexpr const char* docs_sql = "SELECT bill_no, " SERIAL("bill_no") ", 0 FROM bill WHERE " IN_PERIOD(
+    "date") " UNION ALL"
+            " SELECT bill_no, " SERIAL("bill_no") ", 1 FROM cancelled_bill WHERE " IN_PERIOD("date");
 
 constexpr const char* before_ledger_sql =
     "SELECT b.bill_no, b.date, b.net_total FROM bill_before_ledger o JOIN bill b ON b.bill_no = o.bill_no"
@@ -126,7 +128,7 @@ public:
             GstRate rate;
             auto operator<=>(const Key&) const = default;
         };
-        std::map<Key, Summed> sums[2];  // consumers, buyers
+        std::map<Key, Summed> sums[2]; // consumers, buyers
         const auto bytes = [](const std::optional<QByteArrayView>& text) {
             return text ? std::string(text->data(), static_cast<std::size_t>(text->size())) : std::string();
         };
@@ -163,8 +165,8 @@ public:
         row(file, {"Type", "Place Of Supply", "Applicable % of Tax Rate", "Rate", "Taxable Value", "Cess Amount",
                    "E-Commerce GSTIN"});
         for (const auto& [place_rate, taxable] : b2cs_)
-            row(file, {QStringLiteral("OE"), place_of_supply_text(place_rate.first), QString(), rate_text(place_rate.second),
-                       paise_text(taxable), cess, QString()});
+            row(file, {QStringLiteral("OE"), place_of_supply_text(place_rate.first), QString(),
+                       rate_text(place_rate.second), paise_text(taxable), cess, QString()});
         file.commit();
     }
 
@@ -187,14 +189,13 @@ public:
     {
         CsvFile file = open(QStringLiteral("b2b.csv"));
         row(file, {"GSTIN/UIN of Recipient", "Receiver Name", "Invoice Number", "Invoice date", "Invoice Value",
-                   "Place Of Supply", "Reverse Charge", "Applicable % of Tax Rate", "Invoice Type",
-                   "E-Commerce GSTIN", "Rate", "Taxable Value", "Cess Amount"});
+                   "Place Of Supply", "Reverse Charge", "Applicable % of Tax Rate", "Invoice Type", "E-Commerce GSTIN",
+                   "Rate", "Taxable Value", "Cess Amount"});
         Statement st = period_query(db_, b2b_sql, period_);
         while (st.step())
             row(file, {st.text(0), st.text(1), st.text(2), invoice_date(st.text(3)), paise_text(st.integer(7)),
-                       place_of_supply_text(st.text(4)), QStringLiteral("N"), QString(),
-                       QStringLiteral("Regular B2B"), QString(), rate_text(st.integer(5)), paise_text(st.integer(6)),
-                       cess});
+                       place_of_supply_text(st.text(4)), QStringLiteral("N"), QString(), QStringLiteral("Regular B2B"),
+                       QString(), rate_text(st.integer(5)), paise_text(st.integer(6)), cess});
         file.commit();
     }
 
@@ -209,9 +210,10 @@ public:
                    "Rate", "Taxable Value", "Cess Amount"});
         Statement st = period_query(db_, cdnr_sql, period_);
         while (st.step())
-            row(cdnr, {st.text(0), st.text(1), st.text(2), invoice_date(st.text(3)), QStringLiteral("C"),
-                       place_of_supply_text(st.text(4)), QStringLiteral("N"), QStringLiteral("Regular B2B"),
-                       paise_text(st.integer(7)), QString(), rate_text(st.integer(5)), paise_text(st.integer(6)), cess});
+            row(cdnr,
+                {st.text(0), st.text(1), st.text(2), invoice_date(st.text(3)), QStringLiteral("C"),
+                 place_of_supply_text(st.text(4)), QStringLiteral("N"), QStringLiteral("Regular B2B"),
+                 paise_text(st.integer(7)), QString(), rate_text(st.integer(5)), paise_text(st.integer(6)), cess});
         cdnr.commit();
         CsvFile cdnur = open(QStringLiteral("cdnur.csv"));
         row(cdnur, {"UR Type", "Note Number", "Note Date", "Note Type", "Place Of Supply", "Note Value",
@@ -305,7 +307,7 @@ private:
     Database& db_;
     const ReturnPeriod& period_;
     QString store_state_;
-    std::map<std::pair<QString, GstRate>, Paise> b2cs_;  // consumers' taxable value by place and rate
+    std::map<std::pair<QString, GstRate>, Paise> b2cs_; // consumers' taxable value by place and rate
     GstReturnSummary& summary_;
     int live_ = 0;
     std::vector<Summed> to_consumers_, to_buyers_;
@@ -317,7 +319,8 @@ std::optional<ReturnPeriod> parse_return_month(QStringView typed)
 {
     const QStringView text = typed.trimmed();
     const auto number = [](QStringView digits) -> std::optional<int> {
-        if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c < u'\x80'; }))
+        if (digits.isEmpty()
+            || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c < u'\x80'; }))
             return std::nullopt;
         return digits.toInt();
     };

@@ -44,12 +44,12 @@ public:
 };
 
 struct GstReturnSummary {
-    QString folder;             // where the files went
-    QStringList files;          // their names, in the order written
-    int bills = 0;              // live bills of the period, itemised from the ledger
+    QString folder;    // where the files went
+    QStringList files; // their names, in the order written
+    int bills = 0;     // live bills of the period, itemised from the ledger
     int cancelled = 0;
-    int credit_notes = 0;       // made in the period
-    int before_ledger = 0;      // listed apart
+    int credit_notes = 0;  // made in the period
+    int before_ledger = 0; // listed apart
 };
 
 // Writes the files of `period` into the folder "GSTR1_<MMYYYY>" (the last month) under

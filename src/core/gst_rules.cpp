@@ -37,8 +37,8 @@ GstSlab read_slab(const Json& slab, std::size_t index)
         read.hsn_chapters.push_back(chapter.get<int>());
     }
     const auto up_to = slab.find("up_to");
-    if (up_to == slab.end() || !up_to->is_number() || !std::isfinite(up_to->get<double>())
-        || up_to->get<double>() <= 0 || up_to->get<double>() > 1e12)
+    if (up_to == slab.end() || !up_to->is_number() || !std::isfinite(up_to->get<double>()) || up_to->get<double>() <= 0
+        || up_to->get<double>() > 1e12)
         slab_fail(index, ".up_to must be an amount in rupees above 0");
     read.up_to = to_paise(up_to->get<double>());
     read.rate = slab_percent(slab, index, "rate");

@@ -18,7 +18,7 @@
 namespace tovel {
 
 struct GstRules {
-    QString store_state;          // "27"; empty when the store's GSTIN names no state
+    QString store_state; // "27"; empty when the store's GSTIN names no state
     std::vector<GstSlab> slabs;
 
     // The first slab holding the chapter of `hsn` (a product's HSN as stored, number or text);

@@ -11,16 +11,53 @@ constexpr QStringView alphabet = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // Codes 25 and 28 are kept for the registrations made before Daman and Diu joined Dadra and
 // Nagar Haveli and before Andhra Pradesh took the code 37.
-constexpr std::array<const char*, 38> state_names{
-    "Jammu and Kashmir", "Himachal Pradesh", "Punjab", "Chandigarh", "Uttarakhand", "Haryana", "Delhi",
-    "Rajasthan", "Uttar Pradesh", "Bihar", "Sikkim", "Arunachal Pradesh", "Nagaland", "Manipur", "Mizoram",
-    "Tripura", "Meghalaya", "Assam", "West Bengal", "Jharkhand", "Odisha", "Chhattisgarh", "Madhya Pradesh",
-    "Gujarat", "Daman and Diu", "Dadra and Nagar Haveli and Daman and Diu", "Maharashtra",
-    "Andhra Pradesh (before 2019)", "Karnataka", "Goa", "Lakshadweep", "Kerala", "Tamil Nadu", "Puducherry",
-    "Andaman and Nicobar Islands", "Telangana", "Andhra Pradesh", "Ladakh"};
+constexpr std::array<const char*, 38> state_names{"Jammu and Kashmir",
+                                                  "Himachal Pradesh",
+                                                  "Punjab",
+                                                  "Chandigarh",
+                                                  "Uttarakhand",
+                                                  "Haryana",
+                                                  "Delhi",
+                                                  "Rajasthan",
+                                                  "Uttar Pradesh",
+                                                  "Bihar",
+                                                  "Sikkim",
+                                                  "Arunachal Pradesh",
+                                                  "Nagaland",
+                                                  "Manipur",
+                                                  "Mizoram",
+                                                  "Tripura",
+                                                  "Meghalaya",
+                                                  "Assam",
+                                                  "West Bengal",
+                                                  "Jharkhand",
+                                                  "Odisha",
+                                                  "Chhattisgarh",
+                                                  "Madhya Pradesh",
+                                                  "Gujarat",
+                                                  "Daman and Diu",
+                                                  "Dadra and Nagar Haveli and Daman and Diu",
+                                                  "Maharashtra",
+                                                  "Andhra Pradesh (before 2019)",
+                                                  "Karnataka",
+                                                  "Goa",
+                                                  "Lakshadweep",
+                                                  "Kerala",
+                                                  "Tamil Nadu",
+                                                  "Puducherry",
+                                                  "Andaman and Nicobar Islands",
+                                                  "Telangana",
+                                                  "Andhra Pradesh",
+                                                  "Ladakh"};
 
-bool is_digit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool is_letter(QChar c) { return c >= u'A' && c <= u'Z'; }
+bool is_digit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+bool is_letter(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
 
 int state_number(QStringView code)
 {

@@ -58,8 +58,9 @@ std::vector<BillLine> read_lines(Database& db, std::int64_t id)
 
 void delete_held(Database& db, std::int64_t id)
 {
-    for (const char* sql : {"DELETE FROM held_bill_line WHERE held_id = ?1", "DELETE FROM held_bill_buyer WHERE held_id = ?1",
-                            "DELETE FROM held_bill WHERE held_id = ?1"}) {
+    for (const char* sql :
+         {"DELETE FROM held_bill_line WHERE held_id = ?1", "DELETE FROM held_bill_buyer WHERE held_id = ?1",
+          "DELETE FROM held_bill WHERE held_id = ?1"}) {
         Statement st = db.prepare(sql);
         st.bind(1, id);
         st.run();

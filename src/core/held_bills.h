@@ -19,8 +19,8 @@ inline constexpr int held_bills_limit = 20;
 
 namespace hold_messages {
 inline const QString saved_already = QStringLiteral("This bill is saved already: press Print to print it again.");
-inline const QString exchange =
-    QStringLiteral("Goods taken back are set against this bill: print it, or drop the exchange with F6.");
+inline const QString exchange = QStringLiteral(
+    "Goods taken back are set against this bill: print it, or drop the exchange with F6.");
 inline const QString window_not_empty = QStringLiteral("Hold or print the bill in the window first.");
 inline const QString none_held = QStringLiteral("No bills are on hold.");
 inline const QString gone = QStringLiteral("That bill is no longer on hold.");
@@ -31,8 +31,8 @@ struct HeldBillSummary {
     std::int64_t id = 0;
     QDateTime held_at;
     QString c_num, c_name;
-    std::int64_t items = 0;  // rows
-    double amount = 0.0;     // the net total
+    std::int64_t items = 0; // rows
+    double amount = 0.0;    // the net total
 };
 
 // Keeps `bill` as held at `at`, without its number. False, and nothing stored, when

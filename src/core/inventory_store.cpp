@@ -10,8 +10,7 @@
 namespace tovel {
 
 ProductPriceLookup::ProductPriceLookup(Database& db)
-    : statement_(db.prepare(
-          "SELECT product_discounted_price, product_gst FROM inventory WHERE product_id = ?"))
+    : statement_(db.prepare("SELECT product_discounted_price, product_gst FROM inventory WHERE product_id = ?"))
 {
 }
 
@@ -138,8 +137,8 @@ namespace {
 Statement search_part(Database& db, const std::string& select, const char* id, std::optional<std::int64_t> after,
                       std::int64_t limit)
 {
-    Statement st = db.prepare(select + (after ? std::string(" AND ") + id + " > ?3" : std::string()) + " ORDER BY "
-                              + id + " LIMIT ?2");
+    Statement st = db.prepare(select + (after ? std::string(" AND ") + id + " > ?3" : std::string()) + " ORDER BY " + id
+                              + " LIMIT ?2");
     st.bind(2, limit);
     if (after)
         st.bind(3, *after);
@@ -171,8 +170,8 @@ std::vector<std::int64_t> search_product_ids(Database& db, const QString& key, s
         if (c >= u'A' && c <= u'Z')
             c = QChar(c.unicode() + (u'a' - u'A'));
     phrase.replace(u'"', QStringLiteral("\"\""));
-    Statement st =
-        search_part(db, "SELECT rowid FROM inventory_search WHERE inventory_search MATCH ?1", "rowid", after, limit);
+    Statement st = search_part(db, "SELECT rowid FROM inventory_search WHERE inventory_search MATCH ?1", "rowid", after,
+                               limit);
     st.bind(1, u'"' + phrase + u'"');
     return ids_of(st);
 }

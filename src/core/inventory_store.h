@@ -2,10 +2,10 @@
 
 // SQL of the inventory table. Every value from a screen is a bound parameter.
 
-#include "core/database.h"
-#include "core/row_writer.h"
 #include "core/columns.h"
+#include "core/database.h"
 #include "core/row_pages.h"
+#include "core/row_writer.h"
 
 #include <QString>
 #include <QVariant>

@@ -31,7 +31,7 @@ struct LedgerLine {
     std::int64_t quantity = 0;
     Paise unit_price = 0;
     GstRate gst_rate = 0;
-    LineTax tax;  // amount, discount share, taxable, cgst, sgst, igst
+    LineTax tax; // amount, discount share, taxable, cgst, sgst, igst
 
     bool operator==(const LedgerLine&) const = default;
 };
@@ -65,8 +65,8 @@ void read_line_figures(const Statement& st, int first, Line& line)
     line.quantity = st.integer(first + 3);
     line.unit_price = st.integer(first + 4);
     line.gst_rate = st.integer(first + 5);
-    line.tax = {st.integer(first + 6), st.integer(first + 7), st.integer(first + 8), st.integer(first + 9),
-                st.integer(first + 10), st.integer(first + 11)};
+    line.tax = {st.integer(first + 6), st.integer(first + 7),  st.integer(first + 8),
+                st.integer(first + 9), st.integer(first + 10), st.integer(first + 11)};
 }
 
 // The lines of `bill_no` replaced by `lines` (a bill saved again keeps only its last lines).

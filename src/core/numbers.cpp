@@ -324,7 +324,8 @@ QString money_text(double value, bool grouped)
 QString paise_text(std::int64_t paise, bool grouped)
 {
     // The magnitude as unsigned, so that the lowest int64 keeps its digits.
-    const std::uint64_t magnitude = paise < 0 ? 0 - static_cast<std::uint64_t>(paise) : static_cast<std::uint64_t>(paise);
+    const std::uint64_t magnitude = paise < 0 ? 0 - static_cast<std::uint64_t>(paise)
+                                              : static_cast<std::uint64_t>(paise);
     std::string digits = (paise < 0 ? "-" : "") + std::to_string(magnitude / 100) + '.';
     const std::uint64_t cents = magnitude % 100;
     digits += static_cast<char>('0' + cents / 10);

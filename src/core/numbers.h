@@ -5,8 +5,8 @@
 
 #include <QLatin1StringView>
 #include <QString>
-#include <array>
 #include <QVariant>
+#include <array>
 #include <cstdint>
 #include <optional>
 

@@ -19,16 +19,16 @@
 namespace tovel {
 
 struct OpenBill {
-    QString bill_no;    // the number shown; the save may store the bill under the next free one
-    QString stored_no;  // the number this till stored the bill under; empty until its first save
-    QString e_id;       // as the window shows it
-    QString c_num, c_name, c_mail;  // as typed; blanks around them are dropped when stored
+    QString bill_no;               // the number shown; the save may store the bill under the next free one
+    QString stored_no;             // the number this till stored the bill under; empty until its first save
+    QString e_id;                  // as the window shows it
+    QString c_num, c_name, c_mail; // as typed; blanks around them are dropped when stored
     BillTable table;
-    QString discount_perc, discount_amt;  // as typed
-    double net_total = 0.0;  // unrounded, as the last accepted discount left it
+    QString discount_perc, discount_amt; // as typed
+    double net_total = 0.0;              // unrounded, as the last accepted discount left it
     Payment payment;
-    Buyer buyer;  // a registered business; empty for a consumer
-    GstRules gst_rules;  // the store's state and price slabs, from the settings at the till
+    Buyer buyer;        // a registered business; empty for a consumer
+    GstRules gst_rules; // the store's state and price slabs, from the settings at the till
     // An exchange: goods of an earlier bill taken back in this visit, their credit note set
     // against this bill when it is saved; set_off is what the save set against it.
     std::optional<ReturnRequest> exchange;

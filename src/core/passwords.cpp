@@ -41,8 +41,8 @@ QString hash_password(const QString& password)
     ensure_sodium();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), ops_limit,
-                              mem_limit, crypto_pwhash_ALG_ARGON2ID13)
+    if (crypto_pwhash_str_alg(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), ops_limit, mem_limit,
+                              crypto_pwhash_ALG_ARGON2ID13)
         != 0)
         throw std::runtime_error("not enough memory to compute a password digest");
     return QString::fromLatin1(out);
@@ -54,9 +54,8 @@ bool verify_password(const QString& password, const QString& stored)
     const QByteArray utf8 = password.toUtf8();
     if (is_argon2id(stored)) {
         const QByteArray s = stored.toLatin1();
-        return crypto_pwhash_str_verify(s.constData(), utf8.constData(),
-                                        static_cast<unsigned long long>(utf8.size()))
-            == 0;
+        return crypto_pwhash_str_verify(s.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size()))
+               == 0;
     }
     if (is_legacy_digest(stored)) {
         const QByteArray digest = legacy_sha256_hex(password).toLatin1();

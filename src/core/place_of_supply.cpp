@@ -6,9 +6,8 @@ namespace tovel {
 
 Supply BillSupply::supply() const
 {
-    return !store_state.isEmpty() && !place_of_supply.isEmpty() && store_state != place_of_supply
-               ? Supply::InterState
-               : Supply::IntraState;
+    return !store_state.isEmpty() && !place_of_supply.isEmpty() && store_state != place_of_supply ? Supply::InterState
+                                                                                                  : Supply::IntraState;
 }
 
 BillSupply bill_supply(const QString& store_state, const Buyer& buyer)

@@ -18,8 +18,8 @@ namespace tovel {
 class Database;
 
 struct BillSupply {
-    QString store_state;      // "27", from the store's GSTIN at the sale
-    QString place_of_supply;  // "29"
+    QString store_state;     // "27", from the store's GSTIN at the sale
+    QString place_of_supply; // "29"
 
     // Inter-state when both states are known and differ; a store whose GSTIN names no state
     // sells within its state.

@@ -62,9 +62,18 @@ std::string with_numbered_parameters(std::string_view sql, int& count)
     return out;
 }
 
-bool is_integer_type(Oid t) { return t == int8_oid || t == int4_oid || t == int2_oid || t == oid_oid; }
-bool is_real_type(Oid t) { return t == float8_oid || t == float4_oid || t == numeric_oid; }
-bool is_text_type(Oid t) { return !is_integer_type(t) && !is_real_type(t) && t != bool_oid && t != bytea_oid; }
+bool is_integer_type(Oid t)
+{
+    return t == int8_oid || t == int4_oid || t == int2_oid || t == oid_oid;
+}
+bool is_real_type(Oid t)
+{
+    return t == float8_oid || t == float4_oid || t == numeric_oid;
+}
+bool is_text_type(Oid t)
+{
+    return !is_integer_type(t) && !is_real_type(t) && t != bool_oid && t != bytea_oid;
+}
 
 std::int64_t integer_of(const char* text, std::size_t size)
 {
@@ -94,7 +103,10 @@ class PgConnection;
 class PgCursor final : public Cursor {
 public:
     PgCursor(PgConnection& connection, std::string sql, int parameters)
-        : connection_(connection), sql_(std::move(sql)), values_(parameters), nulls_(parameters, true),
+        : connection_(connection),
+          sql_(std::move(sql)),
+          values_(parameters),
+          nulls_(parameters, true),
           types_(parameters, 0)
     {
     }
@@ -172,11 +184,13 @@ public:
     }
     std::int64_t integer(int column) const override
     {
-        return is_null(column) ? 0 : integer_of(cell(column), static_cast<std::size_t>(PQgetlength(result_, row_, column)));
+        return is_null(column) ? 0
+                               : integer_of(cell(column), static_cast<std::size_t>(PQgetlength(result_, row_, column)));
     }
     double real(int column) const override
     {
-        return is_null(column) ? 0 : real_of(cell(column), static_cast<std::size_t>(PQgetlength(result_, row_, column)));
+        return is_null(column) ? 0
+                               : real_of(cell(column), static_cast<std::size_t>(PQgetlength(result_, row_, column)));
     }
 
 private:
@@ -223,8 +237,13 @@ public:
         // that cannot reach the server says so within seconds, and a server gone silent is
         // noticed.
         const QByteArray dbname = conninfo.toUtf8();
-        const char* keys[] = {"connect_timeout", "keepalives_idle", "keepalives_interval", "keepalives_count",
-                              "application_name", "dbname", nullptr};
+        const char* keys[] = {"connect_timeout",
+                              "keepalives_idle",
+                              "keepalives_interval",
+                              "keepalives_count",
+                              "application_name",
+                              "dbname",
+                              nullptr};
         const char* values[] = {"10", "30", "10", "3", "tovel", dbname.constData(), nullptr};
         conn_ = PQconnectdbParams(keys, values, 1);
         if (PQstatus(conn_) != CONNECTION_OK) {
@@ -233,7 +252,8 @@ public:
             conn_ = nullptr;
             throw DbError(msg);
         }
-        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
     }
     ~PgConnection() override { PQfinish(conn_); }
 
@@ -298,8 +318,8 @@ public:
             lengths[i] = static_cast<int>(values[i].size());
             formats[i] = types[i] == bytea_oid ? 1 : 0;
         }
-        PGresult* result =
-            PQexecParams(conn_, sql.c_str(), n, types.data(), data.data(), lengths.data(), formats.data(), 0);
+        PGresult* result = PQexecParams(conn_, sql.c_str(), n, types.data(), data.data(), lengths.data(),
+                                        formats.data(), 0);
         check(result, sql);
         const char* tuples = PQcmdTuples(result);
         changes_ = *tuples ? std::atoi(tuples) : 0;

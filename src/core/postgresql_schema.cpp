@@ -170,8 +170,7 @@ QStringList tables_of(Database& db)
 void create_postgresql_schema(Database& db)
 {
     if (const QStringList found = tables_of(db); !found.isEmpty())
-        fail(db, "already holds tables (" + found.join(", ")
-                     + "); a store is made only in an empty database");
+        fail(db, "already holds tables (" + found.join(", ") + "); a store is made only in an empty database");
     // The trigram search needs pg_trgm, which the database's owner may add (it is trusted).
     Transaction tx(db);
     db.exec("CREATE EXTENSION IF NOT EXISTS pg_trgm");
@@ -184,7 +183,8 @@ void check_postgresql_schema(Database& db)
 {
     const QStringList found = tables_of(db);
     if (!found.contains(QStringLiteral("store_version")) || !found.contains(QStringLiteral("bill")))
-        fail(db, "has no store tables (a store on a server is made with tovel-init-store FOLDER --postgresql CONNINFO)");
+        fail(db,
+             "has no store tables (a store on a server is made with tovel-init-store FOLDER --postgresql CONNINFO)");
     Statement st = db.prepare("SELECT version FROM store_version");
     const int version = st.step() ? static_cast<int>(st.integer(0)) : 0;
     if (version != postgresql_schema_version)

@@ -20,7 +20,7 @@ void owner_only(const QString& path)
     if (!info.exists() || info.isSymLink())
         return;
     const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | (info.isDir() ? QFileDevice::ExeOwner : QFileDevice::Permissions());
+                                           | (info.isDir() ? QFileDevice::ExeOwner : QFileDevice::Permissions());
     QFile::setPermissions(path, owner);
 }
 

@@ -67,8 +67,8 @@ FormCheck check_product_form(const ProductFields& fields, ProductFormKind kind)
         const double mrp = amount(f[inv::product_mrp], "MRP");
         const double gst = amount(f[inv::product_gst], "GST");
         const QString& stock = f[inv::product_stock];
-        p[inv::product_stock] = QVariant::fromValue<qint64>(
-            add && stock.isEmpty() ? default_stock : whole(stock, "stock"));
+        p[inv::product_stock] = QVariant::fromValue<qint64>(add && stock.isEmpty() ? default_stock
+                                                                                   : whole(stock, "stock"));
         const double price = amount_or(f[inv::product_discounted_price], mrp, "discounted price");
         p[inv::product_cost] = amount_or(f[inv::product_cost], mrp, "cost");
         p[inv::product_mrp] = mrp;

@@ -44,7 +44,7 @@ bool header_matches(const QStringList& cells)
 QString header_refusal()
 {
     return QStringLiteral("Colmuns names not matching with database.\n\nPlease follow this order & format:\n")
-        + expected_header().join(QStringLiteral(", "));
+           + expected_header().join(QStringLiteral(", "));
 }
 
 QString decode_utf8(const QString& path)
@@ -55,11 +55,12 @@ QString decode_utf8(const QString& path)
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw ImportError(("The file " + path + " is not UTF-8 text. Save it as CSV in UTF-8 and import it again.")
-                              .toStdString());
+        throw ImportError(
+            ("The file " + path + " is not UTF-8 text. Save it as CSV in UTF-8 and import it again.").toStdString());
     return text;
 }
 
@@ -85,7 +86,9 @@ bool all_empty(const QStringList& cells)
 // UTF-8 with a byte-order mark, a header when it has one, CR LF after every record.
 class FailedRecords {
 public:
-    explicit FailedRecords(QString path, QStringList header = {}) : path_(std::move(path)), header_(std::move(header)) {}
+    explicit FailedRecords(QString path, QStringList header = {}) : path_(std::move(path)), header_(std::move(header))
+    {
+    }
 
     void append(const QStringList& cells)
     {
@@ -97,7 +100,8 @@ public:
             if (file_->size() == 0) {
                 QByteArray start("\xEF\xBB\xBF");
                 if (!header_.isEmpty())
-                    append_csv_row(start, std::span<const QString>(header_.constData(), static_cast<std::size_t>(header_.size())));
+                    append_csv_row(
+                        start, std::span<const QString>(header_.constData(), static_cast<std::size_t>(header_.size())));
                 write(start);
             }
         }
@@ -121,9 +125,9 @@ private:
 
     [[noreturn]] void fail()
     {
-        throw ImportError(("Cannot write the failed rows to " + path_ + ": " + file_->errorString()
-                           + ". Nothing was imported.")
-                              .toStdString());
+        throw ImportError(
+            ("Cannot write the failed rows to " + path_ + ": " + file_->errorString() + ". Nothing was imported.")
+                .toStdString());
     }
 
     QString path_;
@@ -185,7 +189,8 @@ std::optional<ProductRow> product_from_record(const QStringList& record, QString
         const QString text = cell(column);
         const std::optional<double> value = read_amount(text);
         if (!value)
-            found << QString::fromLatin1(what) + (text.isEmpty() ? QStringLiteral(" is empty") : QStringLiteral(" is not a number"));
+            found << QString::fromLatin1(what)
+                         + (text.isEmpty() ? QStringLiteral(" is empty") : QStringLiteral(" is not a number"));
         return value;
     };
     const std::optional<double> mrp = amount(inv::product_mrp, "MRP");
@@ -228,7 +233,7 @@ ImportResult import_products(Database& db, const QString& csv_path, const Clock&
 
     ImportResult result;
     const QString stem = QFileInfo(csv_path).absolutePath() + u'/' + QStringLiteral("failed_")
-        + clock.now().toString(QStringLiteral("dd-MM-yyyy_HH-mm-ss"));
+                         + clock.now().toString(QStringLiteral("dd-MM-yyyy_HH-mm-ss"));
     result.failed_rows_path = stem + QStringLiteral(".csv");
     result.reasons_path = stem + QStringLiteral("_reasons.csv");
     FailedRecords failed_rows(result.failed_rows_path);
@@ -271,8 +276,9 @@ ImportResult import_products(Database& db, const QString& csv_path, const Clock&
 
 QString import_summary(const ImportResult& result)
 {
-    return QStringLiteral("Successfully added items:\t%1\nFailed to add items:\t%2\nFailed data (if any) is saved at: %3"
-                          "\nWhy each row failed, line by line: %4")
+    return QStringLiteral(
+               "Successfully added items:\t%1\nFailed to add items:\t%2\nFailed data (if any) is saved at: %3"
+               "\nWhy each row failed, line by line: %4")
         .arg(result.added)
         .arg(result.failed)
         .arg(result.failed_rows_path, result.reasons_path);

@@ -14,7 +14,6 @@ std::optional<double> read_amount(const QString& text)
     return value;
 }
 
-
 QVariant read_back_cell(const QString& text)
 {
     bool digits = !text.isEmpty();

@@ -36,8 +36,8 @@ std::vector<KeyedRow> KeyListSource::rows(std::int64_t first, std::int64_t n)
     const auto size = static_cast<std::int64_t>(keys_.size());
     if (first < 0 || first >= size || n <= 0)
         return {};
-    return reader_(std::span(keys_).subspan(static_cast<std::size_t>(first),
-                                            static_cast<std::size_t>(std::min(n, size - first))));
+    return reader_(
+        std::span(keys_).subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(std::min(n, size - first))));
 }
 
 void KeyListSource::removed(std::span<const int> positions)

@@ -25,8 +25,8 @@ RowWriter::RowWriter(Database& db, std::string_view table, int columns)
 void RowWriter::insert(const std::vector<QVariant>& row)
 {
     if (static_cast<int>(row.size()) != columns_)
-        throw std::invalid_argument("a row needs " + std::to_string(columns_) + " values, "
-                                    + std::to_string(row.size()) + " were given");
+        throw std::invalid_argument("a row needs " + std::to_string(columns_) + " values, " + std::to_string(row.size())
+                                    + " were given");
     // Reset first: a row the store refused leaves the statement unusable until it is reset,
     // and the rows after it must still go in.
     insert_.reset();

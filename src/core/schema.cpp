@@ -301,8 +301,8 @@ CREATE INDEX IF NOT EXISTS cancelled_bill_month ON cancelled_bill((substr(date, 
 // closed days, version 7 the IGST and place of supply, version 8 the held bills' buyers,
 // version 9 the row id gaps, version 10 the month indexes.
 const std::array<const char*, schema_version> migrations{
-    indexes_sql, ledger_sql, counter_sql, search_index_sql, buyer_sql, credit_note_sql, day_close_sql, supply_sql,
-    held_buyer_sql, row_gaps_step.c_str(), month_index_sql};
+    indexes_sql,   ledger_sql, counter_sql,    search_index_sql,      buyer_sql,      credit_note_sql,
+    day_close_sql, supply_sql, held_buyer_sql, row_gaps_step.c_str(), month_index_sql};
 
 // Everything the migrations build over the tables, for a bulk load to build once at the end.
 constexpr const char* derived_sql = R"sql(
@@ -387,7 +387,7 @@ void check_table(Database& db, const TableColumns& expected)
     }
     if (want != have)
         fail(db, "has a table \"" + table + "\" with the columns (" + found.join(", ") + ") instead of ("
-                + expected.columns.join(", ") + ")");
+                     + expected.columns.join(", ") + ")");
 }
 
 } // namespace
@@ -437,7 +437,7 @@ void check_schema(Database& db)
     const int version = user_version(db);
     if (version > schema_version)
         fail(db, "was written by a newer version of this program (schema version " + QString::number(version)
-                + ", this program knows " + QString::number(schema_version) + ")");
+                     + ", this program knows " + QString::number(schema_version) + ")");
     for (const TableColumns& t : expected_tables())
         check_table(db, t);
     for (int from = version; from < schema_version; ++from) {

@@ -17,8 +17,8 @@ namespace tovel {
 
 namespace {
 
-constexpr std::array<const char*, 7> store_keys{"store_name",     "store_gstin", "store_address1", "store_address2",
-                                                "store_phone",    "store_email", "store_website"};
+constexpr std::array<const char*, 7> store_keys{"store_name",  "store_gstin", "store_address1", "store_address2",
+                                                "store_phone", "store_email", "store_website"};
 
 std::string shown(const QString& path)
 {
@@ -274,9 +274,9 @@ StoreDetails store_details(const Json& config)
 
 void update_store(Json& config, const QString& path, const StoreDetails& d)
 {
-    const std::array<const QString*, store_keys.size()> values{
-        &d.store_name,  &d.store_gstin, &d.store_address1, &d.store_address2,
-        &d.store_phone, &d.store_email, &d.store_website};
+    const std::array<const QString*, store_keys.size()> values{&d.store_name,     &d.store_gstin, &d.store_address1,
+                                                               &d.store_address2, &d.store_phone, &d.store_email,
+                                                               &d.store_website};
     Json store = Json::object();
     for (size_t i = 0; i < store_keys.size(); ++i)
         store[store_keys[i]] = values[i]->toStdString();

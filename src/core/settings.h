@@ -4,11 +4,11 @@
 // and the store update written by the settings screen.
 
 #include <QString>
-#include <nlohmann/json.hpp>
 #include <iosfwd>
 #include <map>
-#include <string>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 
 namespace tovel {
 

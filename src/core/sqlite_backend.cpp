@@ -107,7 +107,7 @@ public:
         const int rc = sqlite3_open_v2(name.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             std::string msg = "cannot open the store " + path.toStdString() + ": "
-                + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+                              + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
             sqlite3_close(db_);
             db_ = nullptr;
             throw DbError(msg);
@@ -146,7 +146,10 @@ public:
     }
     std::int64_t last_insert_rowid() const override { return sqlite3_last_insert_rowid(db_); }
     int changes() const override { return sqlite3_changes(db_); }
-    void begin(Transaction::Mode mode) override { exec(mode == Transaction::Mode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN"); }
+    void begin(Transaction::Mode mode) override
+    {
+        exec(mode == Transaction::Mode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+    }
     bool in_transaction() const override { return !sqlite3_get_autocommit(db_); }
     sqlite3* sqlite_handle() const override { return db_; }
 

@@ -60,7 +60,8 @@ void copy_store(const QString& from, const QString& to)
 
 void remove_partials(const QDir& folder)
 {
-    for (const QString& name : folder.entryList({partial_prefix + '*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+    for (const QString& name :
+         folder.entryList({partial_prefix + '*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
         QDir(folder.filePath(name)).removeRecursively();
 }
 
@@ -81,7 +82,8 @@ QString backup_folder(const Json& config, const QString& working_dir)
     if (backup != config.end() && backup->is_object()) {
         const auto folder = backup->find("folder");
         if (folder != backup->end() && folder->is_string() && !folder->get<std::string>().empty())
-            return QDir::cleanPath(QDir(working_dir).absoluteFilePath(QString::fromStdString(folder->get<std::string>())));
+            return QDir::cleanPath(
+                QDir(working_dir).absoluteFilePath(QString::fromStdString(folder->get<std::string>())));
     }
     return QDir(working_dir).absoluteFilePath(QStringLiteral("backups"));
 }

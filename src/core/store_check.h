@@ -21,7 +21,7 @@ public:
 
 private:
     QString path_;
-    std::mutex mutex_;  // guards the two below
+    std::mutex mutex_; // guards the two below
     void* handle_ = nullptr;
     bool interrupted_ = false;
 };

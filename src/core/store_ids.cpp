@@ -34,8 +34,9 @@ QString get_bill_number(Database& db)
     // as text, and taking the text maximum would hand out an existing bill number again.
     // Cancelled bills keep their numbers. The serial starts after the three letters of the
     // prefix, as the serial-number indexes read it.
-    const std::int64_t highest = std::max(max_of(db, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM bill"),
-                                          max_of(db, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM cancelled_bill"));
+    const std::int64_t highest = std::max(
+        max_of(db, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM bill"),
+        max_of(db, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM cancelled_bill"));
     return document_number(DocumentSeries::Bill, highest + 1);
 }
 

@@ -78,7 +78,8 @@ RestoreResult restore_backup(const QString& working_dir, const QString& backup, 
         move_aside(store + QLatin1String(suffix), kept_store + QLatin1String(suffix), result.kept);
     put_in_place(copies[0], store);
     if (with_config) {
-        move_aside(config, dir.filePath(QStringLiteral("config-replaced-") + stamp + QStringLiteral(".json")), result.kept);
+        move_aside(config, dir.filePath(QStringLiteral("config-replaced-") + stamp + QStringLiteral(".json")),
+                   result.kept);
         put_in_place(copies[1], config);
     }
     return result;

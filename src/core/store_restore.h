@@ -12,7 +12,7 @@
 namespace tovel {
 
 struct RestoreResult {
-    QStringList kept;  // where the replaced files now are
+    QStringList kept; // where the replaced files now are
 };
 
 // Throws FolderHeld while a program holds `working_dir`, BackupError for a backup that fails

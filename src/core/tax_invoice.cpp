@@ -19,7 +19,8 @@ Paise rounded_to_rupee(Paise paise)
 TaxInvoice gather_tax_invoice(Database& db, const Json& config, const QString& bill_no, InvoiceCopy copy)
 {
     TaxInvoice invoice;
-    invoice.copy_mark = copy == InvoiceCopy::Original ? QStringLiteral("ORIGINAL FOR RECIPIENT") : QStringLiteral("DUPLICATE");
+    invoice.copy_mark = copy == InvoiceCopy::Original ? QStringLiteral("ORIGINAL FOR RECIPIENT")
+                                                      : QStringLiteral("DUPLICATE");
     invoice.supplier = store_details(config);
     invoice.supplier_state = place_of_supply_text(invoice.supplier.store_gstin.trimmed().left(2));
     invoice.bill_no = bill_no;
@@ -67,8 +68,8 @@ void archive_tax_invoice(const QString& docs_dir, const QString& bill_no, const 
         throw TaxInvoiceError("\"" + bill_no.toStdString() + "\" is no bill number.");
     QString error;
     if (!QDir().mkpath(docs_dir) || !write_file_atomically(QDir(docs_dir).filePath(bill_no + ".pdf"), pdf, &error))
-        throw TaxInvoiceError("Cannot write the tax invoice of " + bill_no.toStdString() + " in " + docs_dir.toStdString()
-                              + ": " + error.toStdString());
+        throw TaxInvoiceError("Cannot write the tax invoice of " + bill_no.toStdString() + " in "
+                              + docs_dir.toStdString() + ": " + error.toStdString());
 }
 
 } // namespace tovel

@@ -25,20 +25,20 @@ public:
 enum class InvoiceCopy { Original, Duplicate };
 
 struct TaxInvoice {
-    QString copy_mark;           // "ORIGINAL FOR RECIPIENT" or "DUPLICATE"
+    QString copy_mark; // "ORIGINAL FOR RECIPIENT" or "DUPLICATE"
     StoreDetails supplier;
-    QString supplier_state;      // "29-Karnataka", from the first two digits of its GSTIN
-    QString bill_no, date;       // the date as stored
-    std::optional<Buyer> buyer;  // a registered recipient
-    QString customer_name, customer_phone;  // a consumer, as typed at the till
-    QString place_of_supply;     // "27-Maharashtra"
-    bool inter_state = false;    // IGST instead of CGST and SGST
+    QString supplier_state;                // "29-Karnataka", from the first two digits of its GSTIN
+    QString bill_no, date;                 // the date as stored
+    std::optional<Buyer> buyer;            // a registered recipient
+    QString customer_name, customer_phone; // a consumer, as typed at the till
+    QString place_of_supply;               // "27-Maharashtra"
+    bool inter_state = false;              // IGST instead of CGST and SGST
     std::vector<LedgerLine> lines;
     Paise amount = 0, discount = 0, taxable = 0, cgst = 0, sgst = 0, igst = 0;
-    Paise total = 0;             // what the lines add up to after the discount
-    Paise round_off = 0;         // to the rupee when the shop asks for it, else 0
-    Paise payable = 0;           // total + round_off
-    QString amount_in_words;     // of payable
+    Paise total = 0;         // what the lines add up to after the discount
+    Paise round_off = 0;     // to the rupee when the shop asks for it, else 0
+    Paise payable = 0;       // total + round_off
+    QString amount_in_words; // of payable
 };
 
 // The invoice of the live bill `bill_no`. The round-off is on under "invoice": {"round_off": true}.

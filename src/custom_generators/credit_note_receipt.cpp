@@ -59,9 +59,8 @@ std::vector<QByteArray> credit_note_receipt(const CreditNote& note, const Genera
     std::int64_t qty = 0;
     for (const CreditNoteLine& line : note.lines) {
         // A line of a sale to another state refunds IGST at the whole rate.
-        const QByteArray tax_label = line.tax.igst != 0
-                                         ? ("IGST@" + round2_text(percent(line.gst_rate)) + "%").toUtf8()
-                                         : half_rates_label(percent(line.gst_rate));
+        const QByteArray tax_label = line.tax.igst != 0 ? ("IGST@" + round2_text(percent(line.gst_rate)) + "%").toUtf8()
+                                                        : half_rates_label(percent(line.gst_rate));
         add_item(r, {product_number(line.product_id), line.description, line.quantity, to_rupees(line.unit_price),
                      to_rupees(line.tax.amount), line.tax.taxable, tax_label});
         rates.push_back(percent(line.gst_rate));

@@ -69,11 +69,10 @@ public:
 
 private:
     // 6 + 12 + 10 + 10 + 10 = 48
-    void row(const QString& rate, const QString& taxable, const QString& cgst, const QString& sgst,
-             const QString& igst)
+    void row(const QString& rate, const QString& taxable, const QString& cgst, const QString& sgst, const QString& igst)
     {
-        lines_ << padded(rate, 6, false) + padded(taxable, 12, true) + padded(cgst, 10, true)
-                      + padded(sgst, 10, true) + padded(igst, 10, true);
+        lines_ << padded(rate, 6, false) + padded(taxable, 12, true) + padded(cgst, 10, true) + padded(sgst, 10, true)
+                      + padded(igst, 10, true);
     }
     QStringList lines_;
 };

@@ -19,9 +19,9 @@
 namespace tovel {
 
 struct DayReportHeading {
-    std::optional<std::int64_t> z_no;  // none for an X report
-    QDateTime at;                      // when it was printed, or the day closed
-    QString e_id;                      // who asked for it
+    std::optional<std::int64_t> z_no; // none for an X report
+    QDateTime at;                     // when it was printed, or the day closed
+    QString e_id;                     // who asked for it
 };
 
 // "X REPORT" or "Z REPORT 3".

@@ -47,9 +47,12 @@ std::int64_t int_of(const QVariant& value, std::size_t row, const char* what)
 
 Row read_row(const BillRow& r, std::size_t index)
 {
-    return Row{int_of(r.product_id, index, "product id"), r.description,
-               int_of(r.qty, index, "quantity"),           real_of(r.price, index, "price"),
-               real_of(r.amount, index, "amount"),         real_of(r.gst, index, "GST rate"),
+    return Row{int_of(r.product_id, index, "product id"),
+               r.description,
+               int_of(r.qty, index, "quantity"),
+               real_of(r.price, index, "price"),
+               real_of(r.amount, index, "amount"),
+               real_of(r.gst, index, "GST rate"),
                r.hsn};
 }
 
@@ -93,8 +96,7 @@ QByteArray payment_line(const QString& entry)
         throw GeneratorError(QStringLiteral("The payment entry \"%1\" has no amount.").arg(entry).toStdString());
     const auto amount = parse_real(entry.mid(hyphen + 1));
     if (!amount)
-        throw GeneratorError(
-            QStringLiteral("The payment amount of \"%1\" is not a number.").arg(entry).toStdString());
+        throw GeneratorError(QStringLiteral("The payment amount of \"%1\" is not a number.").arg(entry).toStdString());
     // A negative split amount ("Card--5") is a bill that the print checks should have stopped.
     if (*amount < 0)
         throw GeneratorError(QStringLiteral("The payment amount of \"%1\" is negative.").arg(entry).toStdString());
@@ -104,8 +106,8 @@ QByteArray payment_line(const QString& entry)
 } // namespace
 
 EscPosCmdGenerator::EscPosCmdGenerator(QString bill_no, QVariant emp_id, std::vector<BillRow> table_data,
-                                       double discount, QStringList payment_details,
-                                       const GeneratorSettings& settings, const Clock& clock)
+                                       double discount, QStringList payment_details, const GeneratorSettings& settings,
+                                       const Clock& clock)
     : bill_no_(std::move(bill_no)),
       emp_id_(std::move(emp_id)),
       table_data_(std::move(table_data)),
@@ -182,9 +184,8 @@ std::vector<QByteArray> EscPosCmdGenerator::generate_esc_pos_cmds() const
     }
     receipt::add_summary(c, {round2_text(discount_), static_cast<std::int64_t>(rows.size()), qty_sum,
                              QStringLiteral("NetTotal"), round2_text(net)});
-    receipt::add_tax_breakup(c, "GST Breakup Details", receipt::group_by_rate(rates, tax.lines),
-                             rate_label, {tax.taxable(), tax.cgst(), tax.sgst(), tax.igst(), tax.net_total()},
-                             supply);
+    receipt::add_tax_breakup(c, "GST Breakup Details", receipt::group_by_rate(rates, tax.lines), rate_label,
+                             {tax.taxable(), tax.cgst(), tax.sgst(), tax.igst(), tax.net_total()}, supply);
     receipt::add_payments(c, "Payment Details", payment_lines);
     receipt::add_footer(c);
     return c;

@@ -4,10 +4,10 @@
 // receipt printer.
 
 #include "core/buyer.h"
-#include "core/place_of_supply.h"
 #include "core/clock.h"
 #include "core/gst_rules.h"
 #include "core/money.h"
+#include "core/place_of_supply.h"
 #include "core/settings.h"
 #include "custom_generators/generator_error.h"
 
@@ -27,13 +27,13 @@ struct OpenBill;
 // numbers (int, qint64, double) or as their texts, as a table cell holds them; a value that
 // is neither makes generate_esc_pos_cmds() throw.
 struct BillRow {
-    QVariant product_id;  // whole number; printed zero-padded to 7 digits (longer ids stay whole)
-    QString description;  // one line: the counter replaces line breaks by a hyphen
-    QVariant qty;         // whole number of units
-    QVariant price;       // unit selling price, GST included
-    QVariant amount;      // row amount, GST included
-    QVariant gst;         // GST rate in per cent (5, 12, ...)
-    QVariant hsn = {};    // as stored; it finds the row's price slab, if any
+    QVariant product_id; // whole number; printed zero-padded to 7 digits (longer ids stay whole)
+    QString description; // one line: the counter replaces line breaks by a hyphen
+    QVariant qty;        // whole number of units
+    QVariant price;      // unit selling price, GST included
+    QVariant amount;     // row amount, GST included
+    QVariant gst;        // GST rate in per cent (5, 12, ...)
+    QVariant hsn = {};   // as stored; it finds the row's price slab, if any
 };
 
 // Builds the receipt of one finished bill. It neither prints nor stores: the billing counter
@@ -76,8 +76,8 @@ private:
     std::vector<BillRow> table_data_;
     double discount_;
     QStringList payment_details_;
-    std::optional<double> net_total_;  // else the sum of the row amounts minus the discount
-    GstRules gst_rules_;               // none: every row at its own rate, within the state
+    std::optional<double> net_total_; // else the sum of the row amounts minus the discount
+    GstRules gst_rules_;              // none: every row at its own rate, within the state
     BillSupply supply_;
     Buyer buyer_;
     Json store_;

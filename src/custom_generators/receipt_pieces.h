@@ -53,13 +53,13 @@ void add_info_line(Receipt& r, const QString& text);
 void add_items_head(Receipt& r);
 
 struct ItemLine {
-    std::int64_t id;      // printed zero-padded to 7 digits (longer ids stay whole)
-    QString description;  // one line, as it prints
+    std::int64_t id;     // printed zero-padded to 7 digits (longer ids stay whole)
+    QString description; // one line, as it prints
     std::int64_t qty;
     double price, amount;
-    Paise taxable;         // after the line's share of the bill discount
-    QByteArray tax_label;  // what the line's tax is: half_rates_label(12) "CGST@6.0% SGST@6.0%",
-                           // or igst_rate_label(12) "IGST@12.0%" for a sale to another state
+    Paise taxable;        // after the line's share of the bill discount
+    QByteArray tax_label; // what the line's tax is: half_rates_label(12) "CGST@6.0% SGST@6.0%",
+                          // or igst_rate_label(12) "IGST@12.0%" for a sale to another state
 };
 
 // Four strings: the item line, the description, its taxable value with its tax label, and a
@@ -67,10 +67,10 @@ struct ItemLine {
 void add_item(Receipt& r, const ItemLine& item);
 
 struct Summary {
-    QString discount;     // as it prints after "Discount: "
+    QString discount; // as it prints after "Discount: "
     std::int64_t items, qty;
-    QString total_label;  // "NetTotal" on a bill
-    QString total;        // as it prints
+    QString total_label; // "NetTotal" on a bill
+    QString total;       // as it prints
 };
 
 // The discount line and the bold line of the counts and the total.
@@ -79,7 +79,7 @@ void add_summary(Receipt& r, const Summary& summary);
 // Figures of the tax breakup: one rate's lines, or the whole document's.
 struct TaxFigures {
     Paise taxable = 0, cgst = 0, sgst = 0, igst = 0;
-    Paise total = 0;  // the net amounts, taxable value and tax
+    Paise total = 0; // the net amounts, taxable value and tax
 
     void add(const LineTax& line);
 };

@@ -47,7 +47,8 @@ void write_barcode(const QString& value, const QString& path)
 {
     // The value names the drawing's file: it must not lead out of "temp".
     if (value.contains(QLatin1Char('/')) || value.contains(QLatin1Char('\\')) || value.contains(QChar(0)))
-        throw GeneratorError(QStringLiteral("The product id \"%1\" cannot name a barcode file.").arg(value).toStdString());
+        throw GeneratorError(
+            QStringLiteral("The product id \"%1\" cannot name a barcode file.").arg(value).toStdString());
     const QByteArray file = QFile::encodeName(path);
     std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), ZBarcode_Delete);
     if (!symbol)
@@ -58,7 +59,7 @@ void write_barcode(const QString& value, const QString& path)
     symbol->symbology = BARCODE_CODE128;
     symbol->input_mode = UNICODE_MODE;
     symbol->height = static_cast<float>(kModuleHeightMm / kModuleWidthMm);
-    symbol->output_options |= BARCODE_QUIET_ZONES;  // the 10-module margins Code 128 readers need
+    symbol->output_options |= BARCODE_QUIET_ZONES; // the 10-module margins Code 128 readers need
     const QByteArray data = value.toUtf8();
     const int rc = ZBarcode_Encode_and_Print(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()),
                                              static_cast<int>(data.size()), 0);
@@ -84,8 +85,7 @@ public:
         w_.writeAttribute(QStringLiteral("height"), mm(height_mm));
     }
 
-    void image(double x, double y, double width, double height, const QString& href, const QString& desc,
-               bool meet)
+    void image(double x, double y, double width, double height, const QString& href, const QString& desc, bool meet)
     {
         w_.writeStartElement(QStringLiteral("image"));
         w_.writeAttribute(QStringLiteral("x"), mm(x));

@@ -36,10 +36,10 @@ struct StickerRecord {
 // (the current folder when that is empty).
 class StickerGenerator {
 public:
-    static constexpr int sticker_width = 75;   // mm
-    static constexpr int sticker_height = 50;  // mm
-    static constexpr int gap_width_mm = 0;     // stickers touch
-    static constexpr int dflt_font_size = 14;  // labels and the name, size and colour
+    static constexpr int sticker_width = 75;  // mm
+    static constexpr int sticker_height = 50; // mm
+    static constexpr int gap_width_mm = 0;    // stickers touch
+    static constexpr int dflt_font_size = 14; // labels and the name, size and colour
     static constexpr int mrp_font_size = 18;
     static constexpr int discount_font_size = 22;
     static constexpr const char* temp_fold = "temp";

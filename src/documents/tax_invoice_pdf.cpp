@@ -29,14 +29,14 @@ struct Column {
 
 // Within the state the tax is two columns, CGST and SGST; to another state one, IGST.
 const std::vector<Column> intra_state_columns{
-    {"#", 14, Qt::AlignRight},      {"HSN", 34, Qt::AlignLeft},     {"Description", 91, Qt::AlignLeft},
-    {"Qty", 34, Qt::AlignRight},    {"Rate", 40, Qt::AlignRight},   {"Disc.", 32, Qt::AlignRight},
+    {"#", 14, Qt::AlignRight},       {"HSN", 34, Qt::AlignLeft},    {"Description", 91, Qt::AlignLeft},
+    {"Qty", 34, Qt::AlignRight},     {"Rate", 40, Qt::AlignRight},  {"Disc.", 32, Qt::AlignRight},
     {"Taxable", 44, Qt::AlignRight}, {"GST %", 28, Qt::AlignRight}, {"CGST", 29, Qt::AlignRight},
     {"SGST", 29, Qt::AlignRight},
 };
 const std::vector<Column> inter_state_columns{
-    {"#", 14, Qt::AlignRight},      {"HSN", 34, Qt::AlignLeft},     {"Description", 91, Qt::AlignLeft},
-    {"Qty", 34, Qt::AlignRight},    {"Rate", 40, Qt::AlignRight},   {"Disc.", 32, Qt::AlignRight},
+    {"#", 14, Qt::AlignRight},       {"HSN", 34, Qt::AlignLeft},    {"Description", 91, Qt::AlignLeft},
+    {"Qty", 34, Qt::AlignRight},     {"Rate", 40, Qt::AlignRight},  {"Disc.", 32, Qt::AlignRight},
     {"Taxable", 44, Qt::AlignRight}, {"GST %", 28, Qt::AlignRight}, {"IGST", 58, Qt::AlignRight},
 };
 
@@ -58,9 +58,13 @@ QString money(Paise paise)
 
 std::vector<QString> cells(const LedgerLine& line, bool inter_state)
 {
-    std::vector<QString> values{QString::number(line.position), line.hsn, line.description,
-                                QString::number(line.quantity) + QStringLiteral(" PCS"), money(line.unit_price),
-                                money(line.tax.discount), money(line.tax.taxable),
+    std::vector<QString> values{QString::number(line.position),
+                                line.hsn,
+                                line.description,
+                                QString::number(line.quantity) + QStringLiteral(" PCS"),
+                                money(line.unit_price),
+                                money(line.tax.discount),
+                                money(line.tax.taxable),
                                 compact_text(static_cast<double>(line.gst_rate) / 100.0)};
     if (inter_state) {
         values.push_back(money(line.tax.igst));
@@ -74,8 +78,11 @@ std::vector<QString> cells(const LedgerLine& line, bool inter_state)
 class InvoicePages {
 public:
     InvoicePages(QPdfWriter& writer, const TaxInvoice& invoice)
-        : writer_(writer), invoice_(invoice), columns_(invoice.inter_state ? inter_state_columns : intra_state_columns),
-          width_(writer.width()), height_(writer.height())
+        : writer_(writer),
+          invoice_(invoice),
+          columns_(invoice.inter_state ? inter_state_columns : intra_state_columns),
+          width_(writer.width()),
+          height_(writer.height())
     {
     }
 
@@ -140,7 +147,8 @@ private:
     {
         const QFont f = font(table_pt, line == nullptr);
         const QString text = line ? line->description : QString::fromLatin1(columns_[2].heading);
-        return std::max(wrapped_height(text, f, columns_[2].width - 2 * cell_pad), line_height(table_pt)) + 2 * cell_pad;
+        return std::max(wrapped_height(text, f, columns_[2].width - 2 * cell_pad), line_height(table_pt))
+               + 2 * cell_pad;
     }
 
     QStringList supplier_lines() const
@@ -155,7 +163,8 @@ private:
         if (!s.store_phone.trimmed().isEmpty())
             contact = QStringLiteral("Phone: ") + s.store_phone.trimmed();
         if (!s.store_email.trimmed().isEmpty())
-            contact += (contact.isEmpty() ? QString() : QStringLiteral("   ")) + QStringLiteral("Email: ") + s.store_email.trimmed();
+            contact += (contact.isEmpty() ? QString() : QStringLiteral("   ")) + QStringLiteral("Email: ")
+                       + s.store_email.trimmed();
         if (!contact.isEmpty())
             lines << contact;
         return lines;
@@ -172,7 +181,8 @@ private:
                     lines << part.trimmed();
             lines << QStringLiteral("GSTIN: ") + b.gstin << QStringLiteral("State: ") + place_of_supply_text(b.state);
         } else {
-            lines << (invoice_.customer_name.trimmed().isEmpty() ? QStringLiteral("Cash customer") : invoice_.customer_name.trimmed());
+            lines << (invoice_.customer_name.trimmed().isEmpty() ? QStringLiteral("Cash customer")
+                                                                 : invoice_.customer_name.trimmed());
             if (!invoice_.customer_phone.trimmed().isEmpty())
                 lines << QStringLiteral("Phone: ") + invoice_.customer_phone.trimmed();
             lines << QStringLiteral("Unregistered");
@@ -183,8 +193,7 @@ private:
     QStringList invoice_lines() const
     {
         return {QStringLiteral("Invoice No.: ") + invoice_.bill_no, QStringLiteral("Date: ") + invoice_.date,
-                QStringLiteral("Place of Supply: ") + invoice_.place_of_supply,
-                QStringLiteral("Reverse Charge: No")};
+                QStringLiteral("Place of Supply: ") + invoice_.place_of_supply, QStringLiteral("Reverse Charge: No")};
     }
 
     double header_height() const
@@ -192,7 +201,8 @@ private:
         const double title = line_height(13) + 4;
         const double name = line_height(11);
         const double supplier = name + line_height(text_pt) * static_cast<double>(supplier_lines().size());
-        const double parties = line_height(text_pt) * static_cast<double>(std::max(recipient_lines().size(), invoice_lines().size()));
+        const double parties = line_height(text_pt)
+                               * static_cast<double>(std::max(recipient_lines().size(), invoice_lines().size()));
         return margin + title + std::max(supplier, line_height(text_pt) * 4) + 6 + parties + 8;
     }
 

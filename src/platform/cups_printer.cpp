@@ -51,11 +51,16 @@ int query_enum(http_t* http, ipp_op_t op, const char* uri_name, const QByteArray
 QString job_state_failure(int state)
 {
     switch (state) {
-    case IPP_JSTATE_HELD: return QStringLiteral("The print job is held.");
-    case IPP_JSTATE_STOPPED: return QStringLiteral("The print job is stopped.");
-    case IPP_JSTATE_CANCELED: return QStringLiteral("The print job was cancelled.");
-    case IPP_JSTATE_ABORTED: return QStringLiteral("The print job was aborted.");
-    default: return {};
+    case IPP_JSTATE_HELD:
+        return QStringLiteral("The print job is held.");
+    case IPP_JSTATE_STOPPED:
+        return QStringLiteral("The print job is stopped.");
+    case IPP_JSTATE_CANCELED:
+        return QStringLiteral("The print job was cancelled.");
+    case IPP_JSTATE_ABORTED:
+        return QStringLiteral("The print job was aborted.");
+    default:
+        return {};
     }
 }
 
@@ -75,7 +80,8 @@ void wait_for_completion(http_t* http, const char* printer, int job_id, std::chr
             fail(QStringLiteral("The print server gave no state for job %1: %2").arg(job_id).arg(cups_error()));
         if (const QString why = job_state_failure(state); !why.isEmpty())
             fail(why);
-        if (query_enum(http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printer_uri, "printer-state") == IPP_PSTATE_STOPPED)
+        if (query_enum(http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printer_uri, "printer-state")
+            == IPP_PSTATE_STOPPED)
             fail(QStringLiteral("The printer %1 is paused.").arg(QString::fromUtf8(printer)));
         if (std::chrono::steady_clock::now() >= deadline)
             fail(QStringLiteral("The print job did not finish within %1 s.").arg(limit.count() / 1000.0));
@@ -119,7 +125,8 @@ Fate fate_of(http_t* http, int job_id, const QByteArray& printer)
         return Fate::Printed;
     if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
         return Fate::Gone;
-    return cupsCancelJob2(http, printer.constData(), job_id, 0) <= IPP_STATUS_OK_CONFLICTING ? Fate::Gone : Fate::Unknown;
+    return cupsCancelJob2(http, printer.constData(), job_id, 0) <= IPP_STATUS_OK_CONFLICTING ? Fate::Gone
+                                                                                             : Fate::Unknown;
 }
 
 QByteArray joined(const std::vector<QByteArray>& pieces)

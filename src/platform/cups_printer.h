@@ -49,9 +49,9 @@ private:
     QString server_;
     std::chrono::milliseconds wait_;
     QByteArray queue_, format_;
-    mutable std::mutex mutex_;  // guards the members below
+    mutable std::mutex mutex_; // guards the members below
     std::vector<Unsettled> unsettled_;
-    std::vector<QByteArray> came_out_;  // bytes of unsettled jobs found printed
+    std::vector<QByteArray> came_out_; // bytes of unsettled jobs found printed
     bool stopping_ = false;
     std::condition_variable wake_;
     std::thread watcher_;

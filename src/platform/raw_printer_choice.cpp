@@ -24,8 +24,8 @@ std::unique_ptr<RawPrinter> make_a5_printer(const Json& config)
     const auto queue = printer->find("a5_queue");
     if (queue == printer->end() || !queue->is_string() || queue->get<std::string>().empty())
         return nullptr;
-    return std::make_unique<CupsPrinter>(QString(), std::chrono::seconds(30), QByteArray::fromStdString(queue->get<std::string>()),
-                                         "application/pdf");
+    return std::make_unique<CupsPrinter>(QString(), std::chrono::seconds(30),
+                                         QByteArray::fromStdString(queue->get<std::string>()), "application/pdf");
 }
 
 } // namespace tovel::platform

@@ -5,8 +5,8 @@
 // sends every job straight to that device file; without it (or with an empty device) jobs go
 // to the default CUPS printer.
 
-#include "core/settings.h"
 #include "core/raw_printer.h"
+#include "core/settings.h"
 
 #include <memory>
 

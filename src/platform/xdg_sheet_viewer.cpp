@@ -27,7 +27,8 @@ void XdgSheetViewer::show_and_print(const QString& sheet_path, Done done)
     if (!process->waitForStarted(start_limit_ms)) {
         const QString reason = process->errorString();
         delete process;
-        throw ViewerError(("Cannot start the sticker viewer \"" + options_.program + "\": " + reason + ".").toStdString());
+        throw ViewerError(
+            ("Cannot start the sticker viewer \"" + options_.program + "\": " + reason + ".").toStdString());
     }
 
     if (!can_synthesise_keys(options_.display)) {

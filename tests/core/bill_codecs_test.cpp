@@ -31,12 +31,10 @@ TEST(BillDetails, ReaderTakesTheFieldsAsStoredTextsGiveThem)
         std::int64_t quantity;
     };
     const Case cases[] = {
-        {" ID-15: 3", "15", 3},          // the blank after the comma
-        {"ID-15:3", "15", 3},
-        {"ID-15-x: 3", "15", 3},         // the id ends at the second hyphen
-        {"ID-15: 3 : 9", "15", 3},       // the quantity ends at the second colon
-        {"ID-: 3", "", 3},
-        {"XY-8: 007", "8", 7},
+        {" ID-15: 3", "15", 3},                             // the blank after the comma
+        {"ID-15:3", "15", 3},      {"ID-15-x: 3", "15", 3}, // the id ends at the second hyphen
+        {"ID-15: 3 : 9", "15", 3},                          // the quantity ends at the second colon
+        {"ID-: 3", "", 3},         {"XY-8: 007", "8", 7},
     };
     for (const Case& c : cases) {
         const BillItem item = read_bill_item(QString::fromUtf8(c.piece));

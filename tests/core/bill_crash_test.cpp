@@ -68,7 +68,10 @@ TEST(BillCrash, KilledSaverLeavesEveryBillWholeOrAbsent)
         Database db(path);
         create_schema(db);
         for (int id = 1; id <= products; ++id)
-            db.prepare("INSERT INTO inventory(product_id, product_name, product_stock) VALUES (?, 'Item', ?)").bind(1, id).bind(2, start_stock).run();
+            db.prepare("INSERT INTO inventory(product_id, product_name, product_stock) VALUES (?, 'Item', ?)")
+                .bind(1, id)
+                .bind(2, start_stock)
+                .run();
     }
     auto* inside_save = static_cast<volatile int*>(
         mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));

@@ -20,15 +20,15 @@ TEST(Discount, AmountAndPercentageTogether)
         {1000.0, "", "", Fault::None, 1000.0},
         {1000.0, "", "100", Fault::None, 0.0},
         {1000.0, "1000", "", Fault::None, 0.0},
-        {599.1 * 3, "1797.3", "", Fault::None, 0.0},  // 2.27e-13 left by the subtraction: free
-        {1000.0, "999.996", "", Fault::None, 0.0},    // rounds to 0.00
+        {599.1 * 3, "1797.3", "", Fault::None, 0.0}, // 2.27e-13 left by the subtraction: free
+        {1000.0, "999.996", "", Fault::None, 0.0},   // rounds to 0.00
         {1000.0, "999.99", "", Fault::None, 1000.0 - 999.99},
         {1000.0, "", "100.5", Fault::Percentage, 0},
         {1000.0, "", "-1", Fault::Percentage, 0},
         {1000.0, "1000.01", "", Fault::Amount, 0},
         {1000.0, "-5", "", Fault::Amount, 0},
         {1000.0, "600", "50", Fault::Negative, 0},
-        {1000.0, "abc", "xyz", Fault::Amount, 0},   // the amount is judged first
+        {1000.0, "abc", "xyz", Fault::Amount, 0}, // the amount is judged first
         {1000.0, "5", "xyz", Fault::Percentage, 0},
         {1000.0, "2000", "xyz", Fault::Percentage, 0}, // "a number?" comes before the ranges
         {1000.0, "nan", "", Fault::Amount, 0},
@@ -55,17 +55,11 @@ TEST(Change, PaidAmountInCash)
         double change;
     };
     const Case cases[] = {
-        {"1000", 850.0, O::Given, 150.0},
-        {"850", 850.0, O::Given, 0.0},
-        {"800", 850.0, O::TooLittle, 0},
-        {"849.999", 849.9991, O::TooLittle, 0},  // judged against the unrounded net total
-        {"", 850.0, O::Untouched, 0},
-        {"0", 850.0, O::Untouched, 0},
-        {"0.0", 850.0, O::Untouched, 0},
-        {"0.00", 850.0, O::Untouched, 0},
-        {"000", 850.0, O::TooLittle, 0},
-        {"ten", 850.0, O::NotANumber, 0},
-        {"1000", 849.995, O::Given, 150.0},  // 150.005 rounds to even on its binary value
+        {"1000", 850.0, O::Given, 150.0},       {"850", 850.0, O::Given, 0.0},   {"800", 850.0, O::TooLittle, 0},
+        {"849.999", 849.9991, O::TooLittle, 0}, // judged against the unrounded net total
+        {"", 850.0, O::Untouched, 0},           {"0", 850.0, O::Untouched, 0},   {"0.0", 850.0, O::Untouched, 0},
+        {"0.00", 850.0, O::Untouched, 0},       {"000", 850.0, O::TooLittle, 0}, {"ten", 850.0, O::NotANumber, 0},
+        {"1000", 849.995, O::Given, 150.0}, // 150.005 rounds to even on its binary value
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paid);
@@ -104,12 +98,18 @@ TEST(PaymentTexts, StoredAndPrinted)
     Payment cash;
     EXPECT_EQ(payment_method_text(cash, 850.0), QStringLiteral("Cash: 850.0"));
     EXPECT_EQ(payment_method_text(cash, 1797.3000000000002), QStringLiteral("Cash: 1797.3"));
-    EXPECT_EQ(receipt_payment_details(cash, 1797.3000000000002), QStringList{QStringLiteral("Cash-1797.3000000000002")});
+    EXPECT_EQ(receipt_payment_details(cash, 1797.3000000000002),
+              QStringList{QStringLiteral("Cash-1797.3000000000002")});
 
-    Payment split{true, QStringLiteral("Split"), QStringLiteral("Cash"), QStringLiteral("500"), QStringLiteral("UPI/wallet"),
+    Payment split{true,
+                  QStringLiteral("Split"),
+                  QStringLiteral("Cash"),
+                  QStringLiteral("500"),
+                  QStringLiteral("UPI/wallet"),
                   QStringLiteral("848.2")};
     EXPECT_EQ(payment_method_text(split, 1348.2), QStringLiteral("Cash: 500\nUPI/wallet: 848.2"));
-    EXPECT_EQ(receipt_payment_details(split, 1348.2), (QStringList{QStringLiteral("Cash-500"), QStringLiteral("UPI/wallet-848.2")}));
+    EXPECT_EQ(receipt_payment_details(split, 1348.2),
+              (QStringList{QStringLiteral("Cash-500"), QStringLiteral("UPI/wallet-848.2")}));
 }
 
 TEST(PaymentModes, ByLowerCaseText)
@@ -126,7 +126,11 @@ TEST(PrintRefusal, InTheOrderOfTheChecks)
 {
     const QString phone = QStringLiteral("9876543210");
     const auto split = [](const char* a1, const char* a2) {
-        return Payment{true, QStringLiteral("Split"), QStringLiteral("Cash"), QString::fromUtf8(a1), QStringLiteral("Card"),
+        return Payment{true,
+                       QStringLiteral("Split"),
+                       QStringLiteral("Cash"),
+                       QString::fromUtf8(a1),
+                       QStringLiteral("Card"),
                        QString::fromUtf8(a2)};
     };
     struct Case {

@@ -46,10 +46,10 @@ struct ItemiseCase {
 
 // Products by id: discounted price and GST as stored.
 const std::map<QString, ProductPrice> products{
-    {"7", {1200.0, 12.0}},   {"9", {400.0, 5.0}},      {"1", {349.0, 5.0}},
-    {"2", {350.0, 12.0}},    {"3", {500.0, 5.0}},      {"4", {0.7, 0.0}},
+    {"7", {1200.0, 12.0}},   {"9", {400.0, 5.0}},        {"1", {349.0, 5.0}},
+    {"2", {350.0, 12.0}},    {"3", {500.0, 5.0}},        {"4", {0.7, 0.0}},
     {"5", {"abc", 5.0}},     {"6", {500.0, QVariant()}}, {"8", {"349.0", "5"}},
-    {"15", {100.0, -100.0}},  {"16", {"nan", 5.0}},   {"17", {std::numeric_limits<double>::infinity(), 5.0}},
+    {"15", {100.0, -100.0}}, {"16", {"nan", 5.0}},       {"17", {std::numeric_limits<double>::infinity(), 5.0}},
     {"18", {500.0, "inf"}},
 };
 
@@ -83,17 +83,31 @@ TEST(ItemiseBill, SpreadsTheDiscountAndSplitsTheTax)
          {{"4", 3, "0.7", "0.7", "2.1", "-0.0"}},
          "Cash",
          true},
-        {"price and GST stored as text", bill(349.0, 349.0, "ID-8: 1"), {{"8", 1, "349.0", "349.0", "332.38", "16.62"}},
-         "Cash", true},
-        {"split payment", bill(400.0, 400.0, "ID-9: 1", "Cash: 100\nUPI/wallet: 300.0"),
-         {{"9", 1, "400.0", "400.0", "380.95", "19.05"}}, "Cash-UPI/wallet", true},
-        {"blank before the next item and around the quantity", bill(800.0, 800.0, "ID-9:1, ID-9:  1 "),
-         {{"9", 1, "400.0", "400.0", "380.95", "19.05"}, {"9", 1, "400.0", "400.0", "380.95", "19.05"}}, "Cash",
+        {"price and GST stored as text",
+         bill(349.0, 349.0, "ID-8: 1"),
+         {{"8", 1, "349.0", "349.0", "332.38", "16.62"}},
+         "Cash",
          true},
-        {"a deleted product keeps the lines before it", bill(2000.0, 2000.0, "ID-7: 1, ID-404: 1, ID-9: 1"),
-         {{"7", 1, "1200.0", "1200.0", "1071.43", "128.57"}}, "Cash", false},
-        {"a trailing comma is an item without form", bill(1200.0, 1200.0, "ID-7: 1,"),
-         {{"7", 1, "1200.0", "1200.0", "1071.43", "128.57"}}, "Cash", false},
+        {"split payment",
+         bill(400.0, 400.0, "ID-9: 1", "Cash: 100\nUPI/wallet: 300.0"),
+         {{"9", 1, "400.0", "400.0", "380.95", "19.05"}},
+         "Cash-UPI/wallet",
+         true},
+        {"blank before the next item and around the quantity",
+         bill(800.0, 800.0, "ID-9:1, ID-9:  1 "),
+         {{"9", 1, "400.0", "400.0", "380.95", "19.05"}, {"9", 1, "400.0", "400.0", "380.95", "19.05"}},
+         "Cash",
+         true},
+        {"a deleted product keeps the lines before it",
+         bill(2000.0, 2000.0, "ID-7: 1, ID-404: 1, ID-9: 1"),
+         {{"7", 1, "1200.0", "1200.0", "1071.43", "128.57"}},
+         "Cash",
+         false},
+        {"a trailing comma is an item without form",
+         bill(1200.0, 1200.0, "ID-7: 1,"),
+         {{"7", 1, "1200.0", "1200.0", "1071.43", "128.57"}},
+         "Cash",
+         false},
         {"quantity that is not whole", bill(1200.0, 1200.0, "ID-7: 1.5"), {}, "Cash", false},
         {"item without a hyphen", bill(1200.0, 1200.0, "7: 1"), {}, "Cash", false},
         {"item without a colon", bill(1200.0, 1200.0, "ID-7"), {}, "Cash", false},
@@ -151,14 +165,25 @@ protected:
         store.add_product(9, 400.0, qint64(5));
         store.add_product(1, 349.0, 5.0);
         store.add_product(2, 350.0, 12.0);
-        store.add_bill({.bill_no = "GQP0000001", .c_name = QString::fromUtf8("José Ñandú"),
-                        .bill_details = "ID-7: 1, ID-9: 2", .total = 2000.0, .net_total = 1800.0,
+        store.add_bill({.bill_no = "GQP0000001",
+                        .c_name = QString::fromUtf8("José Ñandú"),
+                        .bill_details = "ID-7: 1, ID-9: 2",
+                        .total = 2000.0,
+                        .net_total = 1800.0,
                         .payment_method = "Cash: 1800.0"});
-        store.add_bill({.bill_no = "GQP0000002", .c_name = "Rao, \"Ravi\"", .c_mail = QVariant(),
-                        .bill_details = "ID-7: 1, ID-404: 1", .total = 1600.0, .net_total = 1600.0,
+        store.add_bill({.bill_no = "GQP0000002",
+                        .c_name = "Rao, \"Ravi\"",
+                        .c_mail = QVariant(),
+                        .bill_details = "ID-7: 1, ID-404: 1",
+                        .total = 1600.0,
+                        .net_total = 1600.0,
                         .payment_method = "Cash: 500\nCard: 1100.0"});
-        store.add_bill({.bill_no = "GQP0000003", .c_name = QVariant(), .bill_details = "ID-1: 1, ID-2: 2",
-                        .total = 1049.0, .net_total = 999.0, .payment_method = "Cash: 500\nUPI/wallet: 499.0"});
+        store.add_bill({.bill_no = "GQP0000003",
+                        .c_name = QVariant(),
+                        .bill_details = "ID-1: 1, ID-2: 2",
+                        .total = 1049.0,
+                        .net_total = 999.0,
+                        .payment_method = "Cash: 500\nUPI/wallet: 499.0"});
     }
 
     ReportFiles write() { return write_reports(store.db, dir.path(), started).value(); }
@@ -189,7 +214,8 @@ TEST_F(WriteReports, BytesAreUtf8WithCrLfAndMinimalQuotes)
 {
     const QByteArray bytes = dir.read(QFileInfo(write().bill_report).fileName());
     EXPECT_TRUE(bytes.startsWith("Bill No.,Date,Employee ID,"));
-    EXPECT_TRUE(bytes.contains("GQP0000001,05-03-2024 14:07:09,2,9876543210,Jos\xC3\xA9 \xC3\x91" "and\xC3\xBA,2000.0,"
+    EXPECT_TRUE(bytes.contains("GQP0000001,05-03-2024 14:07:09,2,9876543210,Jos\xC3\xA9 \xC3\x91"
+                               "and\xC3\xBA,2000.0,"
                                "1800.0,Cash: 1800.0,Success\r\n"));
     EXPECT_TRUE(bytes.contains(",\"Rao, \"\"Ravi\"\"\",1600.0,1600.0,\"Cash: 500\nCard: 1100.0\",Success\r\n"));
     EXPECT_TRUE(bytes.endsWith("Success\r\n"));
@@ -218,8 +244,8 @@ TEST_F(WriteReports, FailedBillsHoldEveryColumnInTableOrder)
     const ReportFiles files = write();
     EXPECT_EQ(QFileInfo(files.failed_bills).fileName(), "failed_bills_05-03-2024_14-07-09.csv");
     const Rows expected{
-        {"bill_no", "date", "e_id", "c_num", "c_name", "c_mail", "bill_details", "total", "net_total",
-         "payment_method", "payment_status"},
+        {"bill_no", "date", "e_id", "c_num", "c_name", "c_mail", "bill_details", "total", "net_total", "payment_method",
+         "payment_status"},
         {"GQP0000002", "05-03-2024 14:07:09", "2", "9876543210", "Rao, \"Ravi\"", "", "ID-7: 1, ID-404: 1", "1600.0",
          "1600.0", "Cash: 500\nCard: 1100.0", "Success"},
     };
@@ -231,9 +257,15 @@ TEST_F(WriteReports, RealsOfEveryMagnitudeWithoutAnExponent)
 {
     store.add_product(11, 1e-05, 0.0);
     store.add_product(12, 1e17, 5.0);
-    store.add_bill({.bill_no = "GQP0000004", .bill_details = "ID-11: 1, ID-12: 1", .total = 1e17, .net_total = 1e17,
+    store.add_bill({.bill_no = "GQP0000004",
+                    .bill_details = "ID-11: 1, ID-12: 1",
+                    .total = 1e17,
+                    .net_total = 1e17,
                     .payment_method = "Cash: 1e+17"});
-    store.add_bill({.bill_no = "GQP0000005", .bill_details = "ID-404: 1", .total = 2e16, .net_total = 0.00001,
+    store.add_bill({.bill_no = "GQP0000005",
+                    .bill_details = "ID-404: 1",
+                    .total = 2e16,
+                    .net_total = 0.00001,
                     .payment_method = "Cash: 1e-05"});
     const ReportFiles files = write();
     const Rows bills = testing::python_csv_rows(files.bill_report);
@@ -295,8 +327,11 @@ TEST_F(WriteReports, AFolderThatCannotBeWrittenIsAnErrorNamingTheFile)
 TEST_F(WriteReports, ProgressCountsTheBillsAndAStopLeavesNoFile)
 {
     for (int serial = 4; serial <= 3000; ++serial)
-        store.add_bill({.bill_no = QString("GQP%1").arg(serial, 7, 10, QChar('0')), .bill_details = "ID-7: 1",
-                        .total = 1200.0, .net_total = 1200.0, .payment_method = "Cash: 1200.0"});
+        store.add_bill({.bill_no = QString("GQP%1").arg(serial, 7, 10, QChar('0')),
+                        .bill_details = "ID-7: 1",
+                        .total = 1200.0,
+                        .net_total = 1200.0,
+                        .payment_method = "Cash: 1200.0"});
     struct Case {
         const char* what;
         std::int64_t stop_at; // -1: never

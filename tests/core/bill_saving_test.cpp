@@ -37,8 +37,9 @@ protected:
     {
         Database db(path_);
         create_schema(db);
-        db.exec("INSERT INTO inventory(product_id, product_name, product_stock) VALUES (42, 'Jeans', 10), (7, 'Shirt', 1);"
-                "INSERT INTO customer VALUES ('9876543210', 'Asha', 'asha@example.com');");
+        db.exec(
+            "INSERT INTO inventory(product_id, product_name, product_stock) VALUES (42, 'Jeans', 10), (7, 'Shirt', 1);"
+            "INSERT INTO customer VALUES ('9876543210', 'Asha', 'asha@example.com');");
     }
 
     QVariant value(const char* sql)
@@ -103,10 +104,24 @@ TEST_P(BillSaving, LedgerHoldsEveryLineInPaise)
     const std::vector<LedgerLine> lines = read_ledger_lines(db, QStringLiteral("GQP0000001"));
     ASSERT_EQ(lines.size(), 2u);
     // Discount 179.73 spread 2:1: 119.82 and the rest, 59.91.
-    const LedgerLine first{QStringLiteral("GQP0000001"), 1, QStringLiteral("42"), QStringLiteral("Brand Item-Blue/M"),
-                           QStringLiteral("6205"), 2, 59910, 1200, {119820, 11982, 96284, 5777, 5777}};
-    const LedgerLine second{QStringLiteral("GQP0000001"), 2, QStringLiteral("7"), QStringLiteral("Brand Item-Blue/M"),
-                            QStringLiteral("6205"), 1, 59910, 500, {59910, 5991, 51351, 1284, 1284}};
+    const LedgerLine first{QStringLiteral("GQP0000001"),
+                           1,
+                           QStringLiteral("42"),
+                           QStringLiteral("Brand Item-Blue/M"),
+                           QStringLiteral("6205"),
+                           2,
+                           59910,
+                           1200,
+                           {119820, 11982, 96284, 5777, 5777}};
+    const LedgerLine second{QStringLiteral("GQP0000001"),
+                            2,
+                            QStringLiteral("7"),
+                            QStringLiteral("Brand Item-Blue/M"),
+                            QStringLiteral("6205"),
+                            1,
+                            59910,
+                            500,
+                            {59910, 5991, 51351, 1284, 1284}};
     EXPECT_EQ(lines[0], first);
     EXPECT_EQ(lines[1], second);
     EXPECT_EQ(lines[0].tax.net() + lines[1].tax.net(), 161757);
@@ -126,8 +141,9 @@ TEST_P(BillSaving, NetTotalIsStoredTwoPlaceRounded)
         save_bill(path_, b, at_);
     }
     Database db(path_);
-    Statement st = db.prepare("SELECT net_total, (SELECT SUM(amount - discount) FROM bill_line l WHERE l.bill_no = b.bill_no) "
-                              "FROM bill b ORDER BY bill_no");
+    Statement st = db.prepare(
+        "SELECT net_total, (SELECT SUM(amount - discount) FROM bill_line l WHERE l.bill_no = b.bill_no) "
+        "FROM bill b ORDER BY bill_no");
     for (const Case& c : cases) {
         ASSERT_TRUE(st.step());
         EXPECT_EQ(value_text(st.value(0)), QString::fromUtf8(c.stored));
@@ -161,7 +177,7 @@ TEST_P(BillSaving, SecondSaveOfOurOwnBillRewritesItAndReducesStockOnce)
     EXPECT_EQ(text("SELECT bill_details FROM bill"), QStringLiteral("ID-42: 3"));
     EXPECT_EQ(text("SELECT payment_method FROM bill"), QStringLiteral("Card: 300.0"));
     EXPECT_EQ(stock(42), 7);
-    EXPECT_EQ(stock(7), 1);  // given back: no longer on the bill
+    EXPECT_EQ(stock(7), 1); // given back: no longer on the bill
     // Only the lines of the bill as last saved.
     EXPECT_EQ(count("SELECT COUNT(*) FROM bill_line"), 1);
     EXPECT_EQ(count("SELECT amount FROM bill_line"), 30000);
@@ -297,22 +313,28 @@ TEST_P(BillSaving, AnyFailureRollsEverythingBack)
         bool stored_first;
     };
     const Case cases[] = {
-        {"bill insert refused", "CREATE TRIGGER no_bill BEFORE INSERT ON bill BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
-        {"customer insert refused", "CREATE TRIGGER no_customer BEFORE INSERT ON customer BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
-        {"ledger line refused", "CREATE TRIGGER no_line BEFORE INSERT ON bill_line BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
-        {"bill rewrite refused", "CREATE TRIGGER no_rewrite BEFORE UPDATE ON bill BEGIN SELECT RAISE(ABORT, 'refused'); END", true},
+        {"bill insert refused",
+         "CREATE TRIGGER no_bill BEFORE INSERT ON bill BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
+        {"customer insert refused",
+         "CREATE TRIGGER no_customer BEFORE INSERT ON customer BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
+        {"ledger line refused",
+         "CREATE TRIGGER no_line BEFORE INSERT ON bill_line BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
+        {"bill rewrite refused",
+         "CREATE TRIGGER no_rewrite BEFORE UPDATE ON bill BEGIN SELECT RAISE(ABORT, 'refused'); END", true},
         {"stored items unreadable", "UPDATE bill SET bill_details = 'garbage'", true},
-        {"buyer refused", "CREATE TRIGGER no_buyer BEFORE INSERT ON bill_buyer BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
+        {"buyer refused",
+         "CREATE TRIGGER no_buyer BEFORE INSERT ON bill_buyer BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
         {"place of supply refused",
          "CREATE TRIGGER no_supply BEFORE INSERT ON bill_supply BEGIN SELECT RAISE(ABORT, 'refused'); END", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::TempDir fresh;  // a store of its own for each case
+        testing::TempDir fresh; // a store of its own for each case
         path_ = StoreAddress{fresh.path(QStringLiteral("store.db")), {}};
         fill();
         OpenBill b = bill();
-        b.buyer = {QStringLiteral("33GSPTN0741G1ZF"), QStringLiteral("GSTN"), QStringLiteral("Chennai"), QStringLiteral("33")};
+        b.buyer = {QStringLiteral("33GSPTN0741G1ZF"), QStringLiteral("GSTN"), QStringLiteral("Chennai"),
+                   QStringLiteral("33")};
         if (c.stored_first)
             b.stored_no = save_bill(path_, b, at_);
         const qint64 stock42 = stock(42), stock7 = stock(7);
@@ -334,7 +356,8 @@ TEST_P(BillSaving, AnyFailureRollsEverythingBack)
 TEST_P(BillSaving, RateThatIsNoRateStopsTheSaveBeforeAnyWrite)
 {
     for (const QVariant& rate : {QVariant(QStringLiteral("abc")), QVariant(), QVariant(-5.0), QVariant(100.5)}) {
-        EXPECT_THROW(save_bill(path_, till_bill({{42, 10.0, 1, rate}}), at_), std::runtime_error) << rate.toString().toStdString();
+        EXPECT_THROW(save_bill(path_, till_bill({{42, 10.0, 1, rate}}), at_), std::runtime_error)
+            << rate.toString().toStdString();
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM bill"), 0);
     EXPECT_EQ(stock(42), 10);

@@ -137,7 +137,8 @@ TEST(BillServerLoss, KilledServerLeavesEveryBillWholeOrAbsent)
     std::map<QString, int> names;
     int stored = 0, partial = 0;
     Statement bills = db.prepare(
-        "SELECT bill_no, bill_details, net_total, c_name, (SELECT COUNT(*) FROM bill_line l WHERE l.bill_no = b.bill_no), "
+        "SELECT bill_no, bill_details, net_total, c_name, (SELECT COUNT(*) FROM bill_line l WHERE l.bill_no = "
+        "b.bill_no), "
         "(SELECT SUM(amount - discount) FROM bill_line l WHERE l.bill_no = b.bill_no) FROM bill b");
     while (bills.step()) {
         ++stored;

@@ -35,7 +35,9 @@ protected:
         for (int serial = 1; serial <= 25; ++serial)
             store.add_bill({.bill_no = QString("GQP%1").arg(serial, 7, 10, QChar('0')),
                             .c_num = serial == 3 ? "9123456789" : "8000000000",
-                            .c_name = serial == 4 ? "Meera" : serial == 5 ? "MEENA" : "Ravi"});
+                            .c_name = serial == 4   ? "Meera"
+                                      : serial == 5 ? "MEENA"
+                                                    : "Ravi"});
     }
     BillStore store;
 };
@@ -51,8 +53,7 @@ TEST_F(InvoiceSearch, MatchesTheStartOfNumberCustomerNumberOrName)
         ten_to_nineteen.push_back("GQP00000" + std::to_string(serial));
     const Case cases[] = {
         {"GQP000001", ten_to_nineteen},
-        {"gqp000002", {"GQP0000020", "GQP0000021", "GQP0000022", "GQP0000023", "GQP0000024",
-                        "GQP0000025"}},
+        {"gqp000002", {"GQP0000020", "GQP0000021", "GQP0000022", "GQP0000023", "GQP0000024", "GQP0000025"}},
         {"912", {"GQP0000003"}},
         {"mee", {"GQP0000004", "GQP0000005"}},
         {"meer", {"GQP0000004"}},
@@ -82,10 +83,13 @@ TEST_F(InvoiceSearch, UsesTheCaseInsensitiveIndexes)
 TEST(InvoiceList, ShowsTheInvoiceColumnsAndRoundsOnlyTheListedNetTotal)
 {
     BillStore store;
-    store.add_bill({.bill_no = "GQP0000001", .c_name = QVariant(), .total = 1797.3000000000002,
-                    .net_total = 1797.3000000000002, .payment_method = "Cash: 500\nCard: 1297.3"});
-    const InvoiceRow listed{"GQP0000001", "05-03-2024 14:07:09", "2", "9876543210", "", "1797.3000000000002",
-                            "1797.3", "Cash: 500\nCard: 1297.3", "Success"};
+    store.add_bill({.bill_no = "GQP0000001",
+                    .c_name = QVariant(),
+                    .total = 1797.3000000000002,
+                    .net_total = 1797.3000000000002,
+                    .payment_method = "Cash: 500\nCard: 1297.3"});
+    const InvoiceRow listed{"GQP0000001", "05-03-2024 14:07:09",     "2",      "9876543210", "", "1797.3000000000002",
+                            "1797.3",     "Cash: 500\nCard: 1297.3", "Success"};
     EXPECT_EQ(all_rows(invoice_list(store.db)), std::vector{listed});
     InvoiceRow searched = listed;
     searched[6] = "1797.3000000000002";
@@ -105,14 +109,16 @@ TEST(CancelBills, KeepsTheBillsAsCancelledAndCommits)
     Database db(path);
     for (const char* number : {"GQP0000001", "GQP0000002", "GQP0000003"})
         db.prepare("INSERT INTO bill(bill_no, c_name, net_total) VALUES (?, 'Asha', 10.5)").bind(1, number).run();
-    db.exec("INSERT INTO bill_line VALUES ('GQP0000003', 1, '42', 'Shirt', '', 1, 1050, 500, 1050, 0, 1000, 25, 25, 0)");
+    db.exec(
+        "INSERT INTO bill_line VALUES ('GQP0000003', 1, '42', 'Shirt', '', 1, 1050, 500, 1050, 0, 1000, 25, 25, 0)");
     const QDateTime at(QDate(2025, 1, 5), QTime(14, 30, 5));
     cancel_bills(db, {"GQP0000003", "GQP0000001", "GQP0000009"}, at, "1");
 
     Database other(path); // sees only what was committed
     EXPECT_EQ(bill_numbers(all_rows(invoice_search(other, ""))), std::vector<std::string>{"GQP0000002"});
     EXPECT_EQ(bill_numbers(all_rows(invoice_list(other))), std::vector<std::string>{"GQP0000002"});
-    Statement st = other.prepare("SELECT bill_no, c_name, net_total, cancelled_at, cancelled_by FROM cancelled_bill ORDER BY bill_no");
+    Statement st = other.prepare(
+        "SELECT bill_no, c_name, net_total, cancelled_at, cancelled_by FROM cancelled_bill ORDER BY bill_no");
     for (const char* number : {"GQP0000001", "GQP0000003"}) {
         ASSERT_TRUE(st.step());
         EXPECT_EQ(st.text(0), number);

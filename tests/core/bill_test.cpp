@@ -71,7 +71,7 @@ TEST(BillTable, ScanningTheSameProductRaisesItsRow)
     EXPECT_EQ(bill.rows()[0].qty, 3);
     EXPECT_EQ(bill.rows()[0].amount, 3 * 599.1);
     EXPECT_EQ(bill.total_qty(), 3);
-    EXPECT_EQ(bill.total(), 599.1 + 599.1 + 599.1);  // 1797.3000000000002
+    EXPECT_EQ(bill.total(), 599.1 + 599.1 + 599.1); // 1797.3000000000002
     EXPECT_NE(bill.total(), 1797.3);
 }
 

@@ -29,8 +29,12 @@ TEST(CashDrawer, APaymentTakesCashWhollyOrInPart)
         bool cash;
     };
     const auto split = [](const char* mode1, const char* amount1, const char* mode2, const char* amount2) {
-        return Payment{true, QStringLiteral("Split"), QString::fromUtf8(mode1), QString::fromUtf8(amount1),
-                       QString::fromUtf8(mode2), QString::fromUtf8(amount2)};
+        return Payment{true,
+                       QStringLiteral("Split"),
+                       QString::fromUtf8(mode1),
+                       QString::fromUtf8(amount1),
+                       QString::fromUtf8(mode2),
+                       QString::fromUtf8(amount2)};
     };
     const auto single = [](const char* mode) {
         Payment p;
@@ -57,8 +61,11 @@ TEST(CashDrawer, ACreditNoteRefundedInCashOpensIt)
         Paise refund;
         bool cash;
     };
-    const Case cases[] = {{"Cash", 83241, true}, {"cash", 1, true}, {"Cash", 0, false},
-                          {"Card", 83241, false}, {"UPI/wallet", 83241, false}};
+    const Case cases[] = {{"Cash", 83241, true},
+                          {"cash", 1, true},
+                          {"Cash", 0, false},
+                          {"Card", 83241, false},
+                          {"UPI/wallet", 83241, false}};
     for (const Case& c : cases) {
         CreditNote note;
         note.refund_mode = QString::fromUtf8(c.mode);

@@ -10,14 +10,21 @@ namespace {
 LedgerLine three_shirts()
 {
     const BillTax tax = bill_tax({{299800, gst_rate(12.0)}, {269850, gst_rate(5.0)}}, 512663);
-    return {QStringLiteral("GQP0000007"), 2, QStringLiteral("7"), QStringLiteral("formal shirt"), QString(), 3,
-            89950, gst_rate(5.0), tax.lines[1]};
+    return {QStringLiteral("GQP0000007"),
+            2,
+            QStringLiteral("7"),
+            QStringLiteral("formal shirt"),
+            QString(),
+            3,
+            89950,
+            gst_rate(5.0),
+            tax.lines[1]};
 }
 
 LineTax sum(const LineTax& a, const LineTax& b)
 {
-    return {a.amount + b.amount, a.discount + b.discount, a.taxable + b.taxable, a.cgst + b.cgst, a.sgst + b.sgst,
-            a.igst + b.igst};
+    return {a.amount + b.amount, a.discount + b.discount, a.taxable + b.taxable,
+            a.cgst + b.cgst,     a.sgst + b.sgst,         a.igst + b.igst};
 }
 
 // The same shirts sold to another state: their tax is all IGST.

@@ -86,8 +86,8 @@ protected:
 
 LineTax plus(const LineTax& a, const LineTax& b)
 {
-    return {a.amount + b.amount, a.discount + b.discount, a.taxable + b.taxable, a.cgst + b.cgst, a.sgst + b.sgst,
-            a.igst + b.igst};
+    return {a.amount + b.amount, a.discount + b.discount, a.taxable + b.taxable,
+            a.cgst + b.cgst,     a.sgst + b.sgst,         a.igst + b.igst};
 }
 
 // A bill returned in one, two or three visits: each note is stored as returned, numbered in
@@ -150,7 +150,8 @@ TEST_F(CreditNotes, NotesOfAnInterStateBillGiveBackItsIgst)
     ASSERT_NE(sold[0].tax.igst, 0);
     LineTax refunded;
     for (const std::vector<ReturnPick>& visit : {std::vector<ReturnPick>{{1, 1}}, std::vector<ReturnPick>{{1, 2}}}) {
-        const CreditNote note = save_credit_note(path_, {bill_no, QStringLiteral("3"), QStringLiteral("Cash"), visit}, at_);
+        const CreditNote note = save_credit_note(path_, {bill_no, QStringLiteral("3"), QStringLiteral("Cash"), visit},
+                                                 at_);
         EXPECT_EQ(note.cgst() + note.sgst(), 0);
         EXPECT_EQ(note.total(), note.taxable() + note.igst());
         Database db(path_);
@@ -183,15 +184,15 @@ TEST_F(CreditNotes, RefusalsWriteNothing)
         const char* message;
     };
     const Case cases[] = {
-        {"more than is left", request({{1, 2}}),
-         "Line 1 of GQP0000001: 2 of 1 returnable units cannot be returned."},
+        {"more than is left", request({{1, 2}}), "Line 1 of GQP0000001: 2 of 1 returnable units cannot be returned."},
         {"picks adding up past it", request({{1, 1}, {1, 1}}),
          "Line 1 of GQP0000001: 2 of 1 returnable units cannot be returned."},
         {"nothing chosen", request({{1, 0}, {2, 0}}), "Nothing is chosen to come back."},
         {"a line the bill lacks", request({{3, 1}}), "The bill GQP0000001 has no line 3."},
         {"a negative quantity", request({{2, -1}}),
          "Line 2 of GQP0000001: -1 of 2 returnable units cannot be returned."},
-        {"an unknown bill", {QStringLiteral("GQP0000009"), QStringLiteral("3"), QStringLiteral("Cash"), {{1, 1}}},
+        {"an unknown bill",
+         {QStringLiteral("GQP0000009"), QStringLiteral("3"), QStringLiteral("Cash"), {{1, 1}}},
          "No bill GQP0000009 is stored."},
     };
     for (const Case& c : cases) {
@@ -266,7 +267,7 @@ TEST_F(CreditNotes, BillBeforeTheLedgerIsPricedAsToday)
     EXPECT_EQ(note.refund, 159800 + 45050);
     EXPECT_EQ(value("SELECT before_ledger FROM credit_note"), 1);
     EXPECT_EQ(value("SELECT COUNT(*) FROM credit_note_line WHERE bill_position IS NULL"), 2);
-    EXPECT_EQ(stock(42), 9);  // 7 after the sale, 2 back
+    EXPECT_EQ(stock(42), 9); // 7 after the sale, 2 back
 
     const ReturnableBill after = returnable(QStringLiteral("GQP0000000"));
     EXPECT_EQ(after.lines[0].returnable(), 1);

@@ -21,7 +21,9 @@ TEST(CsvRow, QuotesOnlyWhatNeedsIt)
         {{"Cash: 500\nCard: 848.2"}, "\"Cash: 500\nCard: 848.2\"\r\n"},
         {{"a\rb", "x"}, "\"a\rb\",x\r\n"},
         {{"'single' ; tab\t"}, "'single' ; tab\t\r\n"},
-        {{QString::fromUtf8("Ñandú")}, "\xC3\x91" "and\xC3\xBA\r\n"},
+        {{QString::fromUtf8("Ñandú")},
+         "\xC3\x91"
+         "and\xC3\xBA\r\n"},
     };
     for (const auto& c : cases) {
         QByteArray out;
@@ -60,7 +62,8 @@ TEST(CsvRow, FormulaTextsAreGuardedNumbersAreNot)
         const QByteArray utf8(c.field);
         const QString utf16 = QString::fromUtf8(utf8);
         // The same for a QString and for the store's own bytes of a text.
-        const std::vector<QAnyStringView> views{utf16, QUtf8StringView(utf8.constData(), utf8.size()), QLatin1StringView(utf8)};
+        const std::vector<QAnyStringView> views{utf16, QUtf8StringView(utf8.constData(), utf8.size()),
+                                                QLatin1StringView(utf8)};
         for (const QAnyStringView& view : views) {
             QByteArray out;
             append_csv_row(out, std::span<const QAnyStringView>(&view, 1));

@@ -16,8 +16,8 @@ namespace tovel {
 namespace {
 
 using testing::TempDir;
-using testing::TillRow;
 using testing::till_bill;
+using testing::TillRow;
 
 const QDateTime at(QDate(2026, 12, 20), QTime(21, 5, 0));
 
@@ -30,8 +30,12 @@ Payment single(const char* mode)
 
 Payment split(const char* mode1, const char* amount1, const char* mode2, const char* amount2)
 {
-    return Payment{true, QStringLiteral("Split"), QString::fromLatin1(mode1), QString::fromLatin1(amount1),
-                   QString::fromLatin1(mode2), QString::fromLatin1(amount2)};
+    return Payment{true,
+                   QStringLiteral("Split"),
+                   QString::fromLatin1(mode1),
+                   QString::fromLatin1(amount1),
+                   QString::fromLatin1(mode2),
+                   QString::fromLatin1(amount2)};
 }
 
 TEST(PaymentShares, EveryPartTakesItsAmountAndTheLastTheRest)
@@ -90,7 +94,7 @@ protected:
 
     void ring_up_the_day()
     {
-        sell({{5, 599.1, 2, 12.0}, {42, 1499.0, 1, 5.0}}, single("Cash"), 2697.2 * 0.9);  // 2427.48
+        sell({{5, 599.1, 2, 12.0}, {42, 1499.0, 1, 5.0}}, single("Cash"), 2697.2 * 0.9); // 2427.48
         sell({{7, 999.0, 1, 12.0}}, single("Card"));
         sell({{8, 450.0, 1, 5.0}, {9, 2500.0, 1, 18.0}}, single("UPI/wallet"));
         cancelled_ = sell({{10, 799.0, 1, 12.0}}, single("Cash"));

@@ -19,13 +19,13 @@ protected:
              const char* address = "\n")
     {
         insert_employee(db, employee_row(EmployeeRecord{.emp_id = QString::number(id),
-                                           .emp_username = QString::fromUtf8(username),
-                                           .emp_name = QString::fromUtf8(name),
-                                           .emp_mail = QStringLiteral("a@b.in"),
-                                           .emp_phone = QStringLiteral("9876543210"),
-                                           .emp_address = QString::fromUtf8(address),
-                                           .emp_password = QStringLiteral("digest"),
-                                           .emp_designation = QString::fromUtf8(designation)}));
+                                                        .emp_username = QString::fromUtf8(username),
+                                                        .emp_name = QString::fromUtf8(name),
+                                                        .emp_mail = QStringLiteral("a@b.in"),
+                                                        .emp_phone = QStringLiteral("9876543210"),
+                                                        .emp_address = QString::fromUtf8(address),
+                                                        .emp_password = QStringLiteral("digest"),
+                                                        .emp_designation = QString::fromUtf8(designation)}));
     }
 
     // One stored column of the employee of that id; empty when there is no such row.

@@ -221,7 +221,7 @@ TEST_F(EmployeeFormTest, BothPasswordEntriesEmptyKeepThePasswordOnUpdateOnly)
         {"", "new", "Please fill all the required fields.", "Please fill all the required fields.", false},
         {"new", "", "", "", false}, // saving does not compare the two entries
         {"new", "new", "", "", false},
-        {" ", "", "", "", false},   // a blank is a password in the update form
+        {" ", "", "", "", false}, // a blank is a password in the update form
     };
     for (const auto& c : cases) {
         EmployeeFormFields f = filled();

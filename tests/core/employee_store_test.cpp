@@ -25,8 +25,8 @@ TEST_F(EmployeeStoreTest, ListsEveryColumnButThePasswordInColumnOrder)
     const auto rows = list_employees(db);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][emp::emp_id], "1");
-    EXPECT_THAT(rows[1], ElementsAreArray(qs({"2", "ravi", "Ravi Kumar", "a@b.in", "9876543210",
-                                              "12 Main Road\nPune", "Employee"})));
+    EXPECT_THAT(rows[1], ElementsAreArray(qs(
+                             {"2", "ravi", "Ravi Kumar", "a@b.in", "9876543210", "12 Main Road\nPune", "Employee"})));
 }
 
 class EmployeeSearchTest : public EmployeeStoreTest {
@@ -54,12 +54,12 @@ TEST_F(EmployeeSearchTest, MatchesIdNameAndDesignationOnly)
         // ids 1, 10, 21 and the name with a 1; not the username ravi1 nor the address.
         {"1", qs({"1", "3", "10", "21"})},
         {"Emp", qs({"2", "3", "4", "10"})},
-        {"adm", qs({"1", "5", "21"})},       // ASCII case is ignored
+        {"adm", qs({"1", "5", "21"})}, // ASCII case is ignored
         {"sita", qs({"10"})},
-        {"a_r", qs({"5"})},                 // _ stands for one character: "Ka_ran"
-        {"o%r", qs({"1"})},                 // % for any run: "Owner"
-        {"Park", {}},                       // address is not searched
-        {"9876", {}},                       // nor phone
+        {"a_r", qs({"5"})}, // _ stands for one character: "Ka_ran"
+        {"o%r", qs({"1"})}, // % for any run: "Owner"
+        {"Park", {}},       // address is not searched
+        {"9876", {}},       // nor phone
         {"zzz", {}},
     };
     for (const auto& c : cases)
@@ -112,8 +112,7 @@ TEST_F(EmployeeStoreTest, UsernameTakenByAnotherEmployee)
         {"ravi", "2", false}, // one's own name
         {"ravi", "1", true},  // another employee's name
         {"Ravi", "", false},  // names compare exactly
-        {"ravi ", "", false},
-        {"new", "", false},
+        {"ravi ", "", false}, {"new", "", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(username_taken(db, QString::fromUtf8(c.username), QString::fromUtf8(c.except)), c.taken)

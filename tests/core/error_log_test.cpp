@@ -29,7 +29,8 @@ TEST(ErrorLog, RecordLineThenStackTrace)
     EXPECT_TRUE(lines[2].startsWith("  #0 ")) << lines[2].toStdString();
     // The callers are named, newest first; the test body itself (an anonymous namespace) has
     // no exported name, its caller has.
-    const qsizetype run = lines.indexOf(QRegularExpression(R"(  #\d+ testing::Test::Run\(\)\+0x[0-9a-f]+ in .*core_tests \[0x[0-9a-f]+\])"));
+    const qsizetype run = lines.indexOf(
+        QRegularExpression(R"(  #\d+ testing::Test::Run\(\)\+0x[0-9a-f]+ in .*core_tests \[0x[0-9a-f]+\])"));
     EXPECT_GE(run, 3) << dir.read("logs/app.log").toStdString();
     EXPECT_TRUE(lines.last().isEmpty()) << "a record ends with a line feed";
 }

@@ -125,15 +125,15 @@ const Buyer kiran{QStringLiteral("29AAGCB7383J1Z4"), QStringLiteral("Kiran Store
 // tool's columns, with the amounts to the paisa.
 TEST_F(GstReturnTest, EachFileHoldsItsOwnBills)
 {
-    sell("GQP0000010", "30-10-2026 18:00:00", {{100000, 500}});                         // the month before
-    sell("GQP0000011", "01-11-2026 10:00:00", {{105000, 500}, {56000, 1200, "6109", 2}});  // consumer
-    sell("GQP0000012", "15-11-2026", {{210000, 500}}, 10000);                          // consumer, discount
-    sell("GQP0000013", "20-11-2026 12:30:00", {{112000, 1200}, {52500, 500}}, 0, acme);  // registered buyer
+    sell("GQP0000010", "30-10-2026 18:00:00", {{100000, 500}});                           // the month before
+    sell("GQP0000011", "01-11-2026 10:00:00", {{105000, 500}, {56000, 1200, "6109", 2}}); // consumer
+    sell("GQP0000012", "15-11-2026", {{210000, 500}}, 10000);                             // consumer, discount
+    sell("GQP0000013", "20-11-2026 12:30:00", {{112000, 1200}, {52500, 500}}, 0, acme);   // registered buyer
     sell("GQP0000014", "21-11-2026 12:30:00", {{33600, 1200, "", 1, "Gift wrap"}}, 0, kiran);
     sell("GQP0000015", "25-11-2026 09:00:00", {{99999, 500}});
     cancel("GQP0000015");
     sell_before_ledger("GQP0000009", "02-11-2026 11:00:00", 1797.3000000000002);
-    sell("GQP0000016", "01-12-2026 09:00:00", {{100000, 500}});                        // the month after
+    sell("GQP0000016", "01-12-2026 09:00:00", {{100000, 500}}); // the month after
     sell("GQP0000017", "02-12-2026 09:00:00", {{100000, 500}});
     // A consumer's 12 % line and the buyer's 5 % line given back; a note of the next month on a
     // bill of this one.
@@ -151,11 +151,10 @@ TEST_F(GstReturnTest, EachFileHoldsItsOwnBills)
                                           "hsn(b2c).csv", "docs.csv", "bills_before_ledger.csv"}));
 
     // 1050 + 2100 - 100 at 5 %: 3050 holds 145.24 of tax; the 12 % sale came back.
-    EXPECT_EQ(read(summary, "b2cs.csv"),
-              (Rows{{"Type", "Place Of Supply", "Applicable % of Tax Rate", "Rate", "Taxable Value", "Cess Amount",
-                     "E-Commerce GSTIN"},
-                    {"OE", "29-Karnataka", "", "5", "2904.76", "0.00", ""},
-                    {"OE", "29-Karnataka", "", "12", "0.00", "0.00", ""}}));
+    EXPECT_EQ(read(summary, "b2cs.csv"), (Rows{{"Type", "Place Of Supply", "Applicable % of Tax Rate", "Rate",
+                                                "Taxable Value", "Cess Amount", "E-Commerce GSTIN"},
+                                               {"OE", "29-Karnataka", "", "5", "2904.76", "0.00", ""},
+                                               {"OE", "29-Karnataka", "", "12", "0.00", "0.00", ""}}));
     EXPECT_EQ(read(summary, "b2b.csv"),
               (Rows{{"GSTIN/UIN of Recipient", "Receiver Name", "Invoice Number", "Invoice date", "Invoice Value",
                      "Place Of Supply", "Reverse Charge", "Applicable % of Tax Rate", "Invoice Type",
@@ -164,8 +163,8 @@ TEST_F(GstReturnTest, EachFileHoldsItsOwnBills)
                      "N", "", "Regular B2B", "", "5", "500.00", "0.00"},
                     {"27AAPFU0939F1ZV", "Acme Traders, Pune", "GQP0000013", "20-Nov-2026", "1645.00", "27-Maharashtra",
                      "N", "", "Regular B2B", "", "12", "1000.00", "0.00"},
-                    {"29AAGCB7383J1Z4", "Kiran Stores", "GQP0000014", "21-Nov-2026", "336.00", "29-Karnataka", "N",
-                     "", "Regular B2B", "", "12", "300.00", "0.00"}}));
+                    {"29AAGCB7383J1Z4", "Kiran Stores", "GQP0000014", "21-Nov-2026", "336.00", "29-Karnataka", "N", "",
+                     "Regular B2B", "", "12", "300.00", "0.00"}}));
     EXPECT_EQ(read(summary, "cdnr.csv"),
               (Rows{{"GSTIN/UIN of Recipient", "Receiver Name", "Note Number", "Note Date", "Note Type",
                      "Place Of Supply", "Reverse Charge", "Note Supply Type", "Note Value", "Applicable % of Tax Rate",
@@ -175,9 +174,17 @@ TEST_F(GstReturnTest, EachFileHoldsItsOwnBills)
     EXPECT_EQ(read(summary, "cdnur.csv"),
               (Rows{{"UR Type", "Note Number", "Note Date", "Note Type", "Place Of Supply", "Note Value",
                      "Applicable % of Tax Rate", "Rate", "Taxable Value", "Cess Amount"}}));
-    const std::vector<std::string> hsn_headings{"HSN", "Description", "UQC", "Total Quantity", "Total Value", "Rate",
-                                                "Taxable Value", "Integrated Tax Amount", "Central Tax Amount",
-                                                "State/UT Tax Amount", "Cess Amount"};
+    const std::vector<std::string> hsn_headings{"HSN",
+                                                "Description",
+                                                "UQC",
+                                                "Total Quantity",
+                                                "Total Value",
+                                                "Rate",
+                                                "Taxable Value",
+                                                "Integrated Tax Amount",
+                                                "Central Tax Amount",
+                                                "State/UT Tax Amount",
+                                                "Cess Amount"};
     EXPECT_EQ(read(summary, "hsn(b2b).csv"),
               (Rows{hsn_headings,
                     {"", "Gift wrap", "PCS-PIECES", "1", "336.00", "12", "300.00", "0.00", "18.00", "18.00", "0.00"},
@@ -211,8 +218,8 @@ TEST_F(GstReturnTest, SeriesRunsByTheNumberNotTheText)
 {
     sell("GQP9999999", "03-11-2026 10:00:00", {{100000, 500}});
     sell("GQP10000000", "04-11-2026 10:00:00", {{100000, 500}});
-    EXPECT_EQ(read(write(), "docs.csv")[1], (std::vector<std::string>{"Invoices for outward supply", "GQP9999999",
-                                                                      "GQP10000000", "2", "0"}));
+    EXPECT_EQ(read(write(), "docs.csv")[1],
+              (std::vector<std::string>{"Invoices for outward supply", "GQP9999999", "GQP10000000", "2", "0"}));
 }
 
 // A month's return reads that month's bills through the month index, not every bill.
@@ -279,7 +286,8 @@ TEST_F(GstReturnTest, TablesAgreeWithTheLedgerOverRandomMonths)
             // Some sales come back, in their own month or the next.
             if (kind != 9 && month < 12 && std::uniform_int_distribution(0, 5)(random) == 0)
                 refund(QStringLiteral("CN%1").arg(++notes, 7, 10, QChar(u'0')),
-                       QStringLiteral("28-%1-2026 18:00:00").arg(month + std::uniform_int_distribution(0, 1)(random), 2, 10, QChar(u'0')),
+                       QStringLiteral("28-%1-2026 18:00:00")
+                           .arg(month + std::uniform_int_distribution(0, 1)(random), 2, 10, QChar(u'0')),
                        no, {1});
         }
     }
@@ -293,20 +301,23 @@ TEST_F(GstReturnTest, TablesAgreeWithTheLedgerOverRandomMonths)
         // with and without a buyer.
         const QString key = QStringLiteral("%1-2026").arg(month, 2, 10, QChar(u'0'));
         const auto sums = [&](const char* sql) {
-            std::map<bool, std::array<Paise, 5>> by_buyer;  // net, taxable, igst, cgst, sgst
+            std::map<bool, std::array<Paise, 5>> by_buyer; // net, taxable, igst, cgst, sgst
             Statement st = db.prepare(sql);
             st.bind(1, key);
             while (st.step())
-                by_buyer[st.integer(0) != 0] = {st.integer(1), st.integer(2), st.integer(3), st.integer(4), st.integer(5)};
+                by_buyer[st.integer(0) != 0] = {st.integer(1), st.integer(2), st.integer(3), st.integer(4),
+                                                st.integer(5)};
             return by_buyer;
         };
         const auto sold = sums(
             "SELECT EXISTS (SELECT 1 FROM bill_buyer bb WHERE bb.bill_no = b.bill_no), sum(l.amount - l.discount),"
-            " sum(l.taxable), sum(l.igst), sum(l.cgst), sum(l.sgst) FROM bill b JOIN bill_line l ON l.bill_no = b.bill_no"
+            " sum(l.taxable), sum(l.igst), sum(l.cgst), sum(l.sgst) FROM bill b JOIN bill_line l ON l.bill_no = "
+            "b.bill_no"
             " WHERE substr(b.date, 4, 7) = ? GROUP BY 1");
         const auto back = sums(
             "SELECT EXISTS (SELECT 1 FROM bill_buyer bb WHERE bb.bill_no = c.bill_no), sum(l.amount - l.discount),"
-            " sum(l.taxable), sum(l.igst), sum(l.cgst), sum(l.sgst) FROM credit_note c JOIN credit_note_line l ON l.cn_no = c.cn_no"
+            " sum(l.taxable), sum(l.igst), sum(l.cgst), sum(l.sgst) FROM credit_note c JOIN credit_note_line l ON "
+            "l.cn_no = c.cn_no"
             " WHERE substr(c.made_at, 4, 7) = ? GROUP BY 1");
         std::map<bool, std::array<Paise, 5>> ledger;
         for (const bool b : {false, true})
@@ -319,7 +330,7 @@ TEST_F(GstReturnTest, TablesAgreeWithTheLedgerOverRandomMonths)
             for (std::size_t i = 1; i < rows.size(); ++i) {
                 const std::array<Paise, 5> row{paise_of(rows[i][4]), paise_of(rows[i][6]), paise_of(rows[i][7]),
                                                paise_of(rows[i][8]), paise_of(rows[i][9])};
-                EXPECT_EQ(row[0], row[1] + row[2] + row[3] + row[4]);  // value = taxable + tax
+                EXPECT_EQ(row[0], row[1] + row[2] + row[3] + row[4]); // value = taxable + tax
                 for (std::size_t k = 0; k < row.size(); ++k)
                     hsn[k] += row[k];
             }
@@ -373,7 +384,7 @@ TEST(ReturnMonth, TypedForms)
         {"00-2026", std::nullopt},
         {"1-2026", std::nullopt},
         {"11-26", std::nullopt},
-        {"12-2016", std::nullopt},   // before GST
+        {"12-2016", std::nullopt}, // before GST
         {"ab-2026", std::nullopt},
         {"+1-2026", std::nullopt},
         {"", std::nullopt},

@@ -37,9 +37,14 @@ TEST(GstRules, StoreStateIsTheGstinsFirstTwoDigits)
         const char* gstin;
         const char* state;
     } cases[] = {
-        {"27AAPFU0939F1ZV", "27"}, {" 29AAGCB7383J1Z4 ", "29"}, {"38ABCDE1234F1Z5", "38"},
-        {"GSTIN123456789", ""},    {"00AAPFU0939F1ZV", ""},     {"39AAPFU0939F1ZV", ""},
-        {"2", ""},                 {"", ""},
+        {"27AAPFU0939F1ZV", "27"},
+        {" 29AAGCB7383J1Z4 ", "29"},
+        {"38ABCDE1234F1Z5", "38"},
+        {"GSTIN123456789", ""},
+        {"00AAPFU0939F1ZV", ""},
+        {"39AAPFU0939F1ZV", ""},
+        {"2", ""},
+        {"", ""},
     };
     for (const auto& c : cases) {
         Json config = config_with(nullptr);
@@ -133,9 +138,15 @@ TEST(PlaceOfSupply, BuyersStateDecidesTheSupply)
         Supply kind;
     } cases[] = {
         {"a consumer", QStringLiteral("27"), {}, {QStringLiteral("27"), QStringLiteral("27")}, Supply::IntraState},
-        {"a buyer of the store's state", QStringLiteral("27"), maharashtra, {QStringLiteral("27"), QStringLiteral("27")},
+        {"a buyer of the store's state",
+         QStringLiteral("27"),
+         maharashtra,
+         {QStringLiteral("27"), QStringLiteral("27")},
          Supply::IntraState},
-        {"a buyer of another state", QStringLiteral("27"), karnataka, {QStringLiteral("27"), QStringLiteral("29")},
+        {"a buyer of another state",
+         QStringLiteral("27"),
+         karnataka,
+         {QStringLiteral("27"), QStringLiteral("29")},
          Supply::InterState},
         {"a store of no known state", QString(), karnataka, {QString(), QStringLiteral("29")}, Supply::IntraState},
         {"a consumer at a store of no known state", QString(), {}, {QString(), QString()}, Supply::IntraState},

@@ -39,8 +39,7 @@ TEST(Gst, LineTaxAtEveryRate)
         GstRate rate;
         Paise half;
     } halves[] = {
-        {0, 0},        {250, 1220}, {500, 2381}, {1200, 5357},
-        {1800, 7627},  {2800, 10938}, {10000, 25000},
+        {0, 0}, {250, 1220}, {500, 2381}, {1200, 5357}, {1800, 7627}, {2800, 10938}, {10000, 25000},
     };
     for (const auto& c : halves) {
         const LineTax line = line_tax(100000, 0, c.rate);
@@ -96,34 +95,41 @@ TEST(Gst, InterStateBillKeepsTheDiscountAndTheNet)
 TEST(Gst, SlabRateFollowsTheTaxableValuePerPiece)
 {
     const GstSlab garments{{61, 62, 63}, 250000, 500, 1800};
-    const TaxableLine other{100000, 1200};  // a line of another chapter at its own rate
+    const TaxableLine other{100000, 1200}; // a line of another chapter at its own rate
     const struct {
         const char* name;
-        std::vector<TaxableLine> lines;  // the first line is the garment
+        std::vector<TaxableLine> lines; // the first line is the garment
         Paise net_total;
         Supply supply;
         GstRate rate;
     } cases[] = {
         {"price 2,499.99", {{249999, 0, 1, &garments}}, 249999, Supply::IntraState, 500},
         {"price 2,500.00", {{250000, 0, 1, &garments}}, 250000, Supply::IntraState, 500},
-        {"price 2,500.01: the price with tax is not what is compared", {{250001, 0, 1, &garments}}, 250001,
-         Supply::IntraState, 500},
+        {"price 2,500.01: the price with tax is not what is compared",
+         {{250001, 0, 1, &garments}},
+         250001,
+         Supply::IntraState,
+         500},
         {"taxable 2,499.99", {{262499, 0, 1, &garments}}, 262499, Supply::IntraState, 500},
-        {"taxable 2,500.00: the limit takes the lower rate", {{262500, 0, 1, &garments}}, 262500,
-         Supply::IntraState, 500},
+        {"taxable 2,500.00: the limit takes the lower rate",
+         {{262500, 0, 1, &garments}},
+         262500,
+         Supply::IntraState,
+         500},
         {"taxable 2,500.01", {{262501, 0, 1, &garments}}, 262501, Supply::IntraState, 1800},
         {"three pieces of taxable 2,500.00", {{787500, 0, 3, &garments}}, 787500, Supply::IntraState, 500},
         {"three pieces of taxable 2,500.01", {{787503, 0, 3, &garments}}, 787503, Supply::IntraState, 1800},
-        {"three pieces, a paisa over the three limits", {{787501, 0, 3, &garments}}, 787501, Supply::IntraState,
-         1800},
+        {"three pieces, a paisa over the three limits", {{787501, 0, 3, &garments}}, 787501, Supply::IntraState, 1800},
         {"2,700.00 brought to 2,625.00 by the discount", {{270000, 0, 1, &garments}}, 262500, Supply::IntraState, 500},
-        {"2,700.00 brought to 2,625.01 by the discount", {{270000, 0, 1, &garments}}, 262501, Supply::IntraState,
-         1800},
+        {"2,700.00 brought to 2,625.01 by the discount", {{270000, 0, 1, &garments}}, 262501, Supply::IntraState, 1800},
         {"two pieces of 2,700.00 brought to 5,250.00", {{540000, 0, 2, &garments}}, 525000, Supply::IntraState, 500},
         {"two pieces of 2,700.00 brought to 5,250.02", {{540000, 0, 2, &garments}}, 525002, Supply::IntraState, 1800},
         // 2,800.00 beside 1,000.00: a discount of 237.50 puts 175.00 on the garment, 237.49 puts 174.99.
-        {"a share of the discount takes it to the limit", {{280000, 0, 1, &garments}, other}, 356250,
-         Supply::IntraState, 500},
+        {"a share of the discount takes it to the limit",
+         {{280000, 0, 1, &garments}, other},
+         356250,
+         Supply::IntraState,
+         500},
         {"a share a paisa short of it", {{280000, 0, 1, &garments}, other}, 356251, Supply::IntraState, 1800},
         {"to another state at the limit", {{262500, 0, 1, &garments}}, 262500, Supply::InterState, 500},
         {"to another state a paisa over", {{262501, 0, 1, &garments}}, 262501, Supply::InterState, 1800},

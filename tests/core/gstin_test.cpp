@@ -8,7 +8,7 @@ namespace {
 
 struct GstinCase {
     const char* gstin;
-    const char* problem;  // a word of the message; nullptr for a valid GSTIN
+    const char* problem; // a word of the message; nullptr for a valid GSTIN
 };
 
 // Registrations published on the GST portal and in invoices, and the same ones spoiled one
@@ -23,11 +23,11 @@ TEST(Gstin, PublishedNumbersAndEachWayOfBeingWrong)
         // The sample often shown on forms has a check character that does not match.
         {"22AAAAA0000A1Z5", "last character"},
         {"27AAPFU0939F1ZW", "last character"},
-        {"27AAPUF0939F1ZV", "last character"},  // two letters swapped
-        {"72AAPFU0939F1ZV", "state code"},      // two digits swapped
+        {"27AAPUF0939F1ZV", "last character"}, // two letters swapped
+        {"72AAPFU0939F1ZV", "state code"},     // two digits swapped
         {"00AAPFU0939F1ZV", "state code"},
         {"39AAPFU0939F1ZV", "state code"},
-        {"38AAPFU0939F1ZV", "last character"},  // 38 is a state: only the check fails
+        {"38AAPFU0939F1ZV", "last character"}, // 38 is a state: only the check fails
         {"2AAAPFU0939F1ZV", "state code"},
         {"27AAPF10939F1ZV", "PAN"},
         {"27AAPFU093AF1ZV", "PAN"},
@@ -35,7 +35,7 @@ TEST(Gstin, PublishedNumbersAndEachWayOfBeingWrong)
         {"27AAPFU0939F1Z", "15 characters"},
         {"27AAPFU0939F1ZVX", "15 characters"},
         {"", "15 characters"},
-        {"27aapfu0939f1zv", "only digits and letters"},  // the form capitalises first
+        {"27aapfu0939f1zv", "only digits and letters"}, // the form capitalises first
         {"27AAPFU0939F1-V", "only digits and letters"},
     };
     for (const GstinCase& c : cases) {
@@ -71,20 +71,26 @@ TEST(Gstin, StatesAreNamedByTheirCodes)
 
 TEST(Buyer, TypedDetailsAreCheckedAndTidied)
 {
-    const CheckedBuyer good = checked_buyer({QStringLiteral(" 27aapfu0939f1zv "), QStringLiteral(" Asha Traders "), QStringLiteral("12 MG Road\nPune "), QStringLiteral("27")});
+    const CheckedBuyer good = checked_buyer({QStringLiteral(" 27aapfu0939f1zv "), QStringLiteral(" Asha Traders "),
+                                             QStringLiteral("12 MG Road\nPune "), QStringLiteral("27")});
     EXPECT_FALSE(good.problem);
-    EXPECT_EQ(good.buyer, (Buyer{QStringLiteral("27AAPFU0939F1ZV"), QStringLiteral("Asha Traders"), QStringLiteral("12 MG Road\nPune"), QStringLiteral("27")}));
+    EXPECT_EQ(good.buyer, (Buyer{QStringLiteral("27AAPFU0939F1ZV"), QStringLiteral("Asha Traders"),
+                                 QStringLiteral("12 MG Road\nPune"), QStringLiteral("27")}));
 
     struct Case {
         Buyer typed;
         const char* problem;
     };
     const Case refused[] = {
-        {{QStringLiteral("27AAPFU0939F1ZW"), QStringLiteral("Asha"), QStringLiteral("Pune"), QStringLiteral("27")}, "last character"},
+        {{QStringLiteral("27AAPFU0939F1ZW"), QStringLiteral("Asha"), QStringLiteral("Pune"), QStringLiteral("27")},
+         "last character"},
         {{QStringLiteral(""), QStringLiteral("Asha"), QStringLiteral("Pune"), QStringLiteral("27")}, "15 characters"},
-        {{QStringLiteral("27AAPFU0939F1ZV"), QStringLiteral("  "), QStringLiteral("Pune"), QStringLiteral("27")}, "legal name"},
-        {{QStringLiteral("27AAPFU0939F1ZV"), QStringLiteral("Asha"), QStringLiteral(""), QStringLiteral("27")}, "address"},
-        {{QStringLiteral("27AAPFU0939F1ZV"), QStringLiteral("Asha"), QStringLiteral("Pune"), QStringLiteral("")}, "state"},
+        {{QStringLiteral("27AAPFU0939F1ZV"), QStringLiteral("  "), QStringLiteral("Pune"), QStringLiteral("27")},
+         "legal name"},
+        {{QStringLiteral("27AAPFU0939F1ZV"), QStringLiteral("Asha"), QStringLiteral(""), QStringLiteral("27")},
+         "address"},
+        {{QStringLiteral("27AAPFU0939F1ZV"), QStringLiteral("Asha"), QStringLiteral("Pune"), QStringLiteral("")},
+         "state"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.problem);
@@ -94,7 +100,8 @@ TEST(Buyer, TypedDetailsAreCheckedAndTidied)
     }
 
     // Nothing typed is a bill to a consumer.
-    const CheckedBuyer none = checked_buyer({QStringLiteral(" "), QStringLiteral(""), QStringLiteral(""), QStringLiteral("27")});
+    const CheckedBuyer none = checked_buyer(
+        {QStringLiteral(" "), QStringLiteral(""), QStringLiteral(""), QStringLiteral("27")});
     EXPECT_FALSE(none.problem);
     EXPECT_TRUE(none.buyer.empty());
 }

@@ -33,14 +33,19 @@ protected:
 // numbers or texts, an HSN left empty, the discount as typed and a split payment.
 OpenBill rung_up()
 {
-    OpenBill bill = till_bill({{5, 599.1, 3, 12.0}, {42, 1499.0, 1, QStringLiteral("5"), QStringLiteral("Levis Jeans\nBlue/32"), QString()}});
+    OpenBill bill = till_bill(
+        {{5, 599.1, 3, 12.0}, {42, 1499.0, 1, QStringLiteral("5"), QStringLiteral("Levis Jeans\nBlue/32"), QString()}});
     bill.c_name = QStringLiteral("Meera");
     bill.c_mail = QStringLiteral("meera@example.com");
     bill.discount_perc = QStringLiteral("10");
     bill.discount_amt = QStringLiteral("12.5");
     bill.net_total = 2954.0600000000004;
-    bill.payment = Payment{true, QStringLiteral("Split"), QStringLiteral("Cash"), QStringLiteral("1000"),
-                           QStringLiteral("UPI/wallet"), QStringLiteral("1954.06")};
+    bill.payment = Payment{true,
+                           QStringLiteral("Split"),
+                           QStringLiteral("Cash"),
+                           QStringLiteral("1000"),
+                           QStringLiteral("UPI/wallet"),
+                           QStringLiteral("1954.06")};
     bill.buyer = {QStringLiteral("29AAGCB7383J1Z4"), QStringLiteral("B Ltd"), QStringLiteral("12 MG Road\nBengaluru"),
                   QStringLiteral("29")};
     return bill;

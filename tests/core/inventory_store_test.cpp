@@ -16,12 +16,12 @@ protected:
         const ProductRow rows[] = {
             {qint64(1), "FormalShirt", 6205, "PeterEngland", "L", "White", qint64(4), 1499.0, 1299.0, 12.0, "Men",
              QString(), "9845012345", "SriGaneshTextiles", "a@b.in"},
-            {qint64(2), "DenimJeans", 6203, "Levi's", "32", "Blue", qint64(0), 2999.0, 2999.0, 12.0, "Men", 1500.5,
-             "", "", ""},
+            {qint64(2), "DenimJeans", 6203, "Levi's", "32", "Blue", qint64(0), 2999.0, 2999.0, 12.0, "Men", 1500.5, "",
+             "", ""},
             {qint64(3), "ShirtDress", 6204, "Biba", "M", "Red", qint64(-1), 999.0, 899.0, 5.0, "Women", QString(), "",
              "", ""},
-            {qint64(10), "Kurta", 6211, "Fab_India", "M", "Red", qint64(2), 799.0, 799.0, 5.0, "Men", QString(), "",
-             "", ""},
+            {qint64(10), "Kurta", 6211, "Fab_India", "M", "Red", qint64(2), 799.0, 799.0, 5.0, "Men", QString(), "", "",
+             ""},
         };
         for (const ProductRow& r : rows)
             insert_product(db, r);
@@ -57,15 +57,12 @@ TEST_F(InventoryStore, PrefixOfNameOrBrand)
         std::vector<qint64> ids;
     };
     const Case cases[] = {
-        {"shirt", {3}},           // the name must begin with it
-        {"FORMAL", {1}},          // ASCII case ignored
-        {"peter", {1}},           // brand
-        {"levi's", {2}},
-        {"%shirt", {1, 3}},       // a typed % is a wildcard
-        {"_enim", {2}},           // so is _
-        {"fab_", {10}},
-        {"kurtas", {}},
-        {"", {1, 2, 3, 10}},
+        {"shirt", {3}},                      // the name must begin with it
+        {"FORMAL", {1}},                     // ASCII case ignored
+        {"peter", {1}},                      // brand
+        {"levi's", {2}}, {"%shirt", {1, 3}}, // a typed % is a wildcard
+        {"_enim", {2}},                      // so is _
+        {"fab_", {10}},  {"kurtas", {}},     {"", {1, 2, 3, 10}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ids_for(c.key), c.ids) << c.key;
@@ -74,7 +71,8 @@ TEST_F(InventoryStore, PrefixOfNameOrBrand)
 TEST_F(InventoryStore, PrefixLookupUsesTheNocaseIndexes)
 {
     // As find_products_by_prefix binds it: the whole pattern in one parameter.
-    Statement plan = db.prepare("EXPLAIN QUERY PLAN SELECT * FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1");
+    Statement plan = db.prepare(
+        "EXPLAIN QUERY PLAN SELECT * FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1");
     plan.bind(1, "ab%");
     QString text;
     while (plan.step())
@@ -105,7 +103,8 @@ protected:
     {
         create_schema(db);
         db.exec("INSERT INTO inventory VALUES"
-                " (1, 'BlueShirt', 610510, 'Raymond', 'L', 'Blue', 5, 1299.0, 999.5, 12.0, 'Men', 700.0, '98', 'Ravi', 'r@x.in'),"
+                " (1, 'BlueShirt', 610510, 'Raymond', 'L', 'Blue', 5, 1299.0, 999.5, 12.0, 'Men', 700.0, '98', 'Ravi', "
+                "'r@x.in'),"
                 " (2, 'TShirt', 610510, 'Puma', 'M', 'Red', 0, 499.0, 499.0, 5.0, 'Unisex', '', '', '', ''),"
                 " (10, 'Jeans', 620342, 'Levis', '32', 'Blue', -3, 2499.0, 1999.0, 12.0, 'Men', 1500.0, '', '', ''),"
                 " (21, 'Kurta', 620520, 'Fabindia', 'Xl', 'White', 2, 899.0, 899.0, 5.0, 'Women', 400.0, '', '', ''),"
@@ -127,18 +126,18 @@ TEST_F(BrowserStore, SearchOnFourColumns)
         Ids ids;
     };
     const Case cases[] = {
-        {"shirt", {1, 2}},           // name, case-insensitive substring
-        {"1", {1, 10, 21, 30}},      // ids 1, 10, 21 and size 31
-        {"lev", {10}},               // brand
-        {"xl", {21}},                // size
+        {"shirt", {1, 2}},      // name, case-insensitive substring
+        {"1", {1, 10, 21, 30}}, // ids 1, 10, 21 and size 31
+        {"lev", {10}},          // brand
+        {"xl", {21}},           // size
         {"nothing like it", {}},
         {"%", {1, 2, 10, 21, 30, 40}}, // a typed % is a wildcard
-        {"0_", {40}},                // and so is _ ("50%O")
+        {"0_", {40}},                  // and so is _ ("50%O")
         {"'; DROP TABLE inventory; --", {}},
-        {"SHIRT", {1, 2}},           // through the index, still case-insensitive
-        {"irt\"", {}},              // a double quote cannot end the index's phrase early
+        {"SHIRT", {1, 2}}, // through the index, still case-insensitive
+        {"irt\"", {}},     // a double quote cannot end the index's phrase early
         {"aymon", {1}},
-        {"610510", {}},              // HSN is not searched
+        {"610510", {}}, // HSN is not searched
     };
     for (const Case& c : cases)
         EXPECT_EQ(search_product_ids(db, c.key), c.ids) << c.key;

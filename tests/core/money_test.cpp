@@ -13,14 +13,33 @@ TEST(Money, TextsBecomePaiseByTheirDecimalValueHalfUp)
         const char* text;
         std::optional<Paise> paise;
     } cases[] = {
-        {"500", 50000},          {"1797.3000000000002", 179730}, {"2.675", 268},   {"2.674999", 267},
-        {"0.005", 1},            {"0.0049", 0},                  {"-0.005", -1},   {"-12.344", -1234},
-        {" 3507.75 ", 350775},   {"+1.5", 150},                  {".5", 50},       {"5.", 500},
-        {"1e-05", 0},            {"5e-3", 1},                    {"1.5e+16", 1500000000000000000},
-        {"1e-999", 0},           {"92233720368547758.07", std::numeric_limits<Paise>::max()},
-        {"92233720368547758.08", std::nullopt},                  {"1e+40", std::nullopt},
-        {"", std::nullopt},      {"abc", std::nullopt},          {"1,5", std::nullopt}, {"12a", std::nullopt},
-        {"inf", std::nullopt},   {"nan", std::nullopt},          {"-", std::nullopt},   {"1.2.3", std::nullopt},
+        {"500", 50000},
+        {"1797.3000000000002", 179730},
+        {"2.675", 268},
+        {"2.674999", 267},
+        {"0.005", 1},
+        {"0.0049", 0},
+        {"-0.005", -1},
+        {"-12.344", -1234},
+        {" 3507.75 ", 350775},
+        {"+1.5", 150},
+        {".5", 50},
+        {"5.", 500},
+        {"1e-05", 0},
+        {"5e-3", 1},
+        {"1.5e+16", 1500000000000000000},
+        {"1e-999", 0},
+        {"92233720368547758.07", std::numeric_limits<Paise>::max()},
+        {"92233720368547758.08", std::nullopt},
+        {"1e+40", std::nullopt},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"1,5", std::nullopt},
+        {"12a", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"-", std::nullopt},
+        {"1.2.3", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parse_paise(QString::fromLatin1(c.text)), c.paise) << c.text;
@@ -28,8 +47,8 @@ TEST(Money, TextsBecomePaiseByTheirDecimalValueHalfUp)
 
 TEST(Money, DoublesBecomePaiseByTheirShortestText)
 {
-    EXPECT_EQ(to_paise(0.1 + 0.2), 30);  // 0.30000000000000004
-    EXPECT_EQ(to_paise(2.675), 268);     // the double lies below 2.675, its text does not
+    EXPECT_EQ(to_paise(0.1 + 0.2), 30); // 0.30000000000000004
+    EXPECT_EQ(to_paise(2.675), 268);    // the double lies below 2.675, its text does not
     EXPECT_EQ(to_paise(599.1 * 3), 179730);
     EXPECT_EQ(to_paise(-0.0), 0);
     EXPECT_EQ(to_paise(123456.78), 12345678);

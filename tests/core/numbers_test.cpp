@@ -56,7 +56,7 @@ TEST(FixedText, ShortestDigitsWithoutAnExponent)
         {-1.5e-7, "-0.00000015"},
         {1e16, "10000000000000000.0"},
         {1e17, "100000000000000000.0"},
-        {1e23, "100000000000000000000000.0"},  // the shortest digits, not the binary value's
+        {1e23, "100000000000000000000000.0"}, // the shortest digits, not the binary value's
         {1.5e16, "15000000000000000.0"},
         {123456.78, "123456.78"},
         {0.1 + 0.2, "0.30000000000000004"},
@@ -73,14 +73,12 @@ TEST(FixedText, ShortestDigitsWithoutAnExponent)
 TEST(Round2, ExactBinaryValueTiesToEven)
 {
     const RoundTripCase cases[] = {
-        {2.675, "2.67"},   // 2.67499999... in binary
-        {0.125, "0.12"},   // exact tie, even digit
-        {0.375, "0.38"},   // exact tie, even digit
-        {-0.001, "-0.0"},  // sign kept
-        {1348.2, "1348.2"},
-        {1.005, "1.0"},
-        {848.2, "848.2"},
-        {12345678901234.565, "12345678901234.56"},  // above 1e13: through the two-place text
+        {2.675, "2.67"},  // 2.67499999... in binary
+        {0.125, "0.12"},  // exact tie, even digit
+        {0.375, "0.38"},  // exact tie, even digit
+        {-0.001, "-0.0"}, // sign kept
+        {1348.2, "1348.2"}, {1.005, "1.0"},
+        {848.2, "848.2"},   {12345678901234.565, "12345678901234.56"}, // above 1e13: through the two-place text
         {2e16, "2e+16"},
     };
     for (const auto& c : cases)
@@ -109,13 +107,33 @@ TEST(ParseReal, AcceptsNumbersOnly)
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"12", 12.0}, {" 12.5 ", 12.5}, {"5.", 5.0}, {".5", 0.5}, {"-1", -1.0}, {"1e5", 1e5},
-        {"", std::nullopt}, {".", std::nullopt}, {"1,5", std::nullopt}, {"12a", std::nullopt},
-        {"1.2.3", std::nullopt}, {"abc", std::nullopt}, {"1e", std::nullopt},
-        {"+12.5", 12.5}, {"599.1", 599.1}, {"1E-2", 0.01}, {"-", std::nullopt}, {"+-1", std::nullopt},
+        {"12", 12.0},
+        {" 12.5 ", 12.5},
+        {"5.", 5.0},
+        {".5", 0.5},
+        {"-1", -1.0},
+        {"1e5", 1e5},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"1,5", std::nullopt},
+        {"12a", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"abc", std::nullopt},
+        {"1e", std::nullopt},
+        {"+12.5", 12.5},
+        {"599.1", 599.1},
+        {"1E-2", 0.01},
+        {"-", std::nullopt},
+        {"+-1", std::nullopt},
         // Only finite numbers: a price of inf or nan is no price.
-        {"inf", std::nullopt}, {"-inf", std::nullopt}, {"nan", std::nullopt}, {"Infinity", std::nullopt},
-        {"1e400", std::nullopt}, {"0x10", std::nullopt}, {"1 000", std::nullopt}, {"\u0661", std::nullopt},
+        {"inf", std::nullopt},
+        {"-inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"Infinity", std::nullopt},
+        {"1e400", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1 000", std::nullopt},
+        {"\u0661", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parse_real(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -127,10 +145,20 @@ TEST(ParseInt, AcceptsWholeNumbersOnly)
         const char* text;
         std::optional<std::int64_t> value;
     } cases[] = {
-        {"7", 7}, {" 007 ", 7}, {"-3", -3}, {"+4", 4}, {"1234567890123", 1234567890123},
-        {"", std::nullopt}, {"7.5", std::nullopt}, {"-", std::nullopt}, {"1 2", std::nullopt},
-        {"99999999999999999999", std::nullopt}, {"9223372036854775807", 9223372036854775807},
-        {"9223372036854775808", std::nullopt}, {"12a", std::nullopt}, {"\u0663", std::nullopt},
+        {"7", 7},
+        {" 007 ", 7},
+        {"-3", -3},
+        {"+4", 4},
+        {"1234567890123", 1234567890123},
+        {"", std::nullopt},
+        {"7.5", std::nullopt},
+        {"-", std::nullopt},
+        {"1 2", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"9223372036854775807", 9223372036854775807},
+        {"9223372036854775808", std::nullopt},
+        {"12a", std::nullopt},
+        {"\u0663", std::nullopt},
         {"\t12\n", 12},
     };
     for (const auto& c : cases)
@@ -146,8 +174,8 @@ TEST(Round2Text, FittedToAColumn)
     } cases[] = {
         {2998.0, "2998.0", "2998.0"},
         {2676.785714, "2676.79", "2676.79"},
-        {160.61 + 21.42, "182.03", "182.03"},  // 182.03000000000003 before rounding
-        {12345.678, "12345.68", "12345.68"},   // exactly 8 characters: stays
+        {160.61 + 21.42, "182.03", "182.03"}, // 182.03000000000003 before rounding
+        {12345.678, "12345.68", "12345.68"},  // exactly 8 characters: stays
         {123456.78, "123456.78", "1.23e+05"},
         {999999.999, "1000000.0", "1.00e+06"}, // the rounded value decides
         {-1234.567, "-1234.57", "-1234.57"},
@@ -174,11 +202,11 @@ TEST(MoneyText, TwoDecimalsInTheIndianGrouping)
         {999.0, "999.00", "999.00"},
         {0.0, "0.00", "0.00"},
         {-0.0, "0.00", "0.00"},
-        {-0.004, "0.00", "0.00"},           // rounds to nothing: no minus sign
+        {-0.004, "0.00", "0.00"}, // rounds to nothing: no minus sign
         {0.5, "0.50", "0.50"},
-        {2.675, "2.67", "2.67"},            // the exact binary value, ties to even
+        {2.675, "2.67", "2.67"}, // the exact binary value, ties to even
         {0.125, "0.12", "0.12"},
-        {999.995, "1,000.00", "1000.00"},   // the rounded value is grouped
+        {999.995, "1,000.00", "1000.00"}, // the rounded value is grouped
         {1000.0, "1,000.00", "1000.00"},
         {12345.6, "12,345.60", "12345.60"},
         {123456.78, "1,23,456.78", "123456.78"},
@@ -187,7 +215,7 @@ TEST(MoneyText, TwoDecimalsInTheIndianGrouping)
         {-150.5, "-150.50", "-150.50"},
         {-1234.567, "-1,234.57", "-1234.57"},
         {-123456.0, "-1,23,456.00", "-123456.00"},
-        {2.27e-13, "0.00", "0.00"},         // a free bill's residue
+        {2.27e-13, "0.00", "0.00"}, // a free bill's residue
         {1e16, "10,00,00,00,00,00,00,000.00", "10000000000000000.00"},
     };
     for (const auto& c : cases) {
@@ -283,8 +311,21 @@ QString hex_text(double v)
 TEST(NumbersAgainstPython, RoundTripTextFixedTextAndRound2)
 {
     std::mt19937_64 random(7);
-    std::vector<double> values{0.125, 0.375, 2.675, 1.005, -0.001, -0.005, 0.005, 1e-4, 9.999999999999999e-05,
-                               9999999999999998.0, 1e16, 5e-324, 1e13, 9999999999999.995, 4503599627370495.5};
+    std::vector<double> values{0.125,
+                               0.375,
+                               2.675,
+                               1.005,
+                               -0.001,
+                               -0.005,
+                               0.005,
+                               1e-4,
+                               9.999999999999999e-05,
+                               9999999999999998.0,
+                               1e16,
+                               5e-324,
+                               1e13,
+                               9999999999999.995,
+                               4503599627370495.5};
     for (int i = 0; i < 20000; ++i) {
         const int cents = static_cast<int>(random() % 2000000) - 1000000;
         values.push_back(cents / 100.0 + (i % 3 ? 0.0 : (i % 2 ? 0.005 : -0.005)));
@@ -301,11 +342,13 @@ TEST(NumbersAgainstPython, RoundTripTextFixedTextAndRound2)
     testing::TempDir dir;
     const QString input = dir.write("values.txt", hex.join('\n').toLatin1());
     QProcess python;
-    python.start("python3", {"-c", "import sys, decimal\n"
-                                   "def fixed(x):\n f = format(decimal.Decimal(repr(x)), 'f')\n"
-                                   " return f if '.' in f else f + '.0'\n"
-                                   "for l in open(sys.argv[1]):\n x = float.fromhex(l)\n"
-                                   " print(repr(x), repr(round(x, 2)), fixed(x))", input});
+    python.start("python3", {"-c",
+                             "import sys, decimal\n"
+                             "def fixed(x):\n f = format(decimal.Decimal(repr(x)), 'f')\n"
+                             " return f if '.' in f else f + '.0'\n"
+                             "for l in open(sys.argv[1]):\n x = float.fromhex(l)\n"
+                             " print(repr(x), repr(round(x, 2)), fixed(x))",
+                             input});
     ASSERT_TRUE(python.waitForFinished(60000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QStringList lines = QString::fromLatin1(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

@@ -22,8 +22,8 @@ ProductFields fields(std::initializer_list<const char*> texts)
     return f;
 }
 
-const ProductFields full = fields({" 7 ", "blue shirt", "610510", "u.s. polo", "xl", "navy blue", "3", "400", "",
-                                   "5", "", "", "098", "ravi and sons", " a@b.in "});
+const ProductFields full = fields({" 7 ", "blue shirt", "610510", "u.s. polo", "xl", "navy blue", "3", "400", "", "5",
+                                   "", "", "098", "ravi and sons", " a@b.in "});
 
 ProductFields with(ProductFields f, int column, const char* text)
 {

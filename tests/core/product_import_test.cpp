@@ -47,7 +47,7 @@ std::int64_t product_count(Database& db)
 struct RecordCase {
     const char* name;
     QStringList cells;
-    const char* values; // the 15 columns joined by |, the id empty; nullptr: the record fails
+    const char* values;      // the 15 columns joined by |, the id empty; nullptr: the record fails
     const char* faults = ""; // why it fails, as the reasons file says it
 };
 
@@ -62,7 +62,9 @@ const RecordCase record_cases[] = {
     {"fewer than 14 cells read the rest as empty",
      {"Shirt", "", "Brand", "M", "Red", "", "400", "", "5"},
      "|Shirt|610510|Brand|M|Red|1|400.0|400.0|5.0|Unisex||||"},
-    {"t-shirt and XL", {"t-shirt", "", "b", "XL", "red", "", "1", "", "0"}, "|TShirt|610510|B|Xl|Red|1|1.0|1.0|0.0|Unisex||||"},
+    {"t-shirt and XL",
+     {"t-shirt", "", "b", "XL", "red", "", "1", "", "0"},
+     "|TShirt|610510|B|Xl|Red|1|1.0|1.0|0.0|Unisex||||"},
     {"unreadable HSN, price and phone take their defaults",
      {"s", "abc", "b", "m", "c", "2", "10", "cheap", "5", "", "", "98a", "", ""},
      "|S|610510|B|M|C|2|10.0|10.0|5.0|Unisex||||"},
@@ -73,7 +75,8 @@ const RecordCase record_cases[] = {
      {"s", "", "b", "m", "c", "", "10", "", "5", "", "", " 0012345678901234567890 ", "", ""},
      "|S|610510|B|M|C|1|10.0|10.0|5.0|Unisex||12345678901234567890||"},
     {"an HSN beyond 64 bits fails the record",
-     {"s", "12345678901234567890", "b", "m", "c", "", "10", "", "5"}, nullptr,
+     {"s", "12345678901234567890", "b", "m", "c", "", "10", "", "5"},
+     nullptr,
      "HSN has more digits than the store can hold"},
     {"discount above MRP and GST above 100 are not refused here",
      {"s", "", "b", "m", "c", "", "10", "20", "150", "", "", "", "", ""},
@@ -87,13 +90,17 @@ const RecordCase record_cases[] = {
     {"brand of blanks", {"s", "", "  ", "m", "c", "", "10", "", "5"}, nullptr, "brand is empty"},
     {"size missing", {"s", "", "b", "", "c", "", "10", "", "5"}, nullptr, "size is empty"},
     {"colour missing (short record)", {"s", "", "b", "m"}, nullptr, "color is empty; MRP is empty; GST is empty"},
-    {"stock not a whole number", {"s", "", "b", "m", "c", "2.5", "10", "", "5"}, nullptr, "stock is not a whole number"},
+    {"stock not a whole number",
+     {"s", "", "b", "m", "c", "2.5", "10", "", "5"},
+     nullptr,
+     "stock is not a whole number"},
     {"stock a word", {"s", "", "b", "m", "c", "two", "10", "", "5"}, nullptr, "stock is not a whole number"},
     {"cost not a number", {"s", "", "b", "m", "c", "", "10", "", "5", "", "n/a"}, nullptr, "cost is not a number"},
     {"every fault named, in the order of the cells",
      {" ", "", "", "m", "c", "x", "abc", "", "", "", "n/a"},
      nullptr,
-     "name is empty; brand is empty; stock is not a whole number; MRP is not a number; GST is empty; cost is not a number"},
+     "name is empty; brand is empty; stock is not a whole number; MRP is not a number; GST is empty; cost is not a "
+     "number"},
 };
 
 TEST(ProductImport, RecordToProduct)
@@ -243,8 +250,9 @@ TEST_F(ImportTest, IdsCountUpAndAFailedRecordUsesNone)
     db.exec("INSERT INTO inventory(product_id, product_name) VALUES (10, 'Old')");
     const ImportResult r = import_products(
         db,
-        file(header + "\r\nt-shirt,,b,XL,red,,400,,5\r\nBad,,b,L,red,,abc,,5\r\n,,,,,,,,,,,,,\r\n\r\n"
-                      "\"Shirt, \"\"slim\"\"\",,b,L,red,,300,,5\r\n"),
+        file(header
+             + "\r\nt-shirt,,b,XL,red,,400,,5\r\nBad,,b,L,red,,abc,,5\r\n,,,,,,,,,,,,,\r\n\r\n"
+               "\"Shirt, \"\"slim\"\"\",,b,L,red,,300,,5\r\n"),
         clock);
     EXPECT_EQ(r.added, 2);
     EXPECT_EQ(r.failed, 1);
@@ -257,15 +265,15 @@ TEST_F(ImportTest, FailedRowsFile)
 {
     const ImportResult r = import_products(
         db,
-        file(header + ",notes\nBad,,b,L,red,,abc,,5,,,,,,ignored\nGood,,b,L,red,,1,,5\n\"a, b\",,\"say \"\"x\"\"\",L,red\n"),
+        file(header
+             + ",notes\nBad,,b,L,red,,abc,,5,,,,,,ignored\nGood,,b,L,red,,1,,5\n\"a, b\",,\"say \"\"x\"\"\",L,red\n"),
         clock);
     EXPECT_EQ(r.failed_rows_path, failed_name());
     EXPECT_EQ(r.added, 1);
     EXPECT_EQ(r.failed, 2);
-    EXPECT_EQ(dir.read("failed_05-01-2025_14-30-05.csv"),
-              "\xEF\xBB\xBF"
-              "Bad,,b,L,red,,abc,,5,,,,,\r\n"
-              "\"a, b\",,\"say \"\"x\"\"\",L,red\r\n");
+    EXPECT_EQ(dir.read("failed_05-01-2025_14-30-05.csv"), "\xEF\xBB\xBF"
+                                                          "Bad,,b,L,red,,abc,,5,,,,,\r\n"
+                                                          "\"a, b\",,\"say \"\"x\"\"\",L,red\r\n");
 }
 
 // The reasons file as a spreadsheet or Python reads it: the header, then each failed record
@@ -274,12 +282,13 @@ TEST_F(ImportTest, ReasonsFileNamesTheLineAndTheFault)
 {
     db.exec("CREATE TRIGGER no_bad BEFORE INSERT ON inventory WHEN NEW.product_name = 'Refused'"
             " BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    const QString imported = file(header + ",notes\r\n"
-                                           "Good,,b,L,red,,1,,5\r\n"
-                                           "\r\n"                                      // line 3: skipped
-                                           "\"Two\nlines\",,b,L,red,,abc,,5,,,,,,note\r\n" // line 4, runs to 5
-                                           ",,b,L\r\n"                                 // line 6: short
-                                           "refused,,b,L,r,,1,,5\r\n");               // line 7
+    const QString imported = file(header
+                                  + ",notes\r\n"
+                                    "Good,,b,L,red,,1,,5\r\n"
+                                    "\r\n"                                          // line 3: skipped
+                                    "\"Two\nlines\",,b,L,red,,abc,,5,,,,,,note\r\n" // line 4, runs to 5
+                                    ",,b,L\r\n"                                     // line 6: short
+                                    "refused,,b,L,r,,1,,5\r\n");                    // line 7
     const ImportResult r = import_products(db, imported, clock);
     EXPECT_EQ(r.failed, 3);
     EXPECT_EQ(r.reasons_path, dir.path("failed_05-01-2025_14-30-05_reasons.csv"));
@@ -300,11 +309,10 @@ TEST_F(ImportTest, ReasonsFileNamesTheLineAndTheFault)
     EXPECT_EQ(rows[3][15].rfind("the store refused it: ", 0), 0u) << rows[3][15];
 
     // The failed-rows file beside it keeps its own form.
-    EXPECT_EQ(dir.read("failed_05-01-2025_14-30-05.csv"),
-              "\xEF\xBB\xBF"
-              "\"Two\nlines\",,b,L,red,,abc,,5,,,,,\r\n"
-              ",,b,L\r\n"
-              "refused,,b,L,r,,1,,5\r\n");
+    EXPECT_EQ(dir.read("failed_05-01-2025_14-30-05.csv"), "\xEF\xBB\xBF"
+                                                          "\"Two\nlines\",,b,L,red,,abc,,5,,,,,\r\n"
+                                                          ",,b,L\r\n"
+                                                          "refused,,b,L,r,,1,,5\r\n");
 
     // Mended in place, the reasons file is an import file of its own.
     db.exec("DROP TRIGGER no_bad");
@@ -322,20 +330,23 @@ TEST_F(ImportTest, NoFailedRowsFileWithoutFailures)
     EXPECT_EQ(r.failed_rows_path, failed_name());
     EXPECT_FALSE(QFile::exists(failed_name()));
     EXPECT_FALSE(QFile::exists(r.reasons_path));
-    EXPECT_EQ(import_summary(r), "Successfully added items:\t3\nFailed to add items:\t0\nFailed data (if any) is saved at: "
-                                     + failed_name() + "\nWhy each row failed, line by line: "
-                                     + dir.path("failed_05-01-2025_14-30-05_reasons.csv"));
+    EXPECT_EQ(import_summary(r),
+              "Successfully added items:\t3\nFailed to add items:\t0\nFailed data (if any) is saved at: "
+                  + failed_name()
+                  + "\nWhy each row failed, line by line: " + dir.path("failed_05-01-2025_14-30-05_reasons.csv"));
 }
 
 TEST_F(ImportTest, ARecordTheStoreRefusesFailsAlone)
 {
     db.exec("CREATE TRIGGER no_bad BEFORE INSERT ON inventory WHEN NEW.product_name = 'Bad'"
             " BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    const ImportResult r = import_products(db, file(header + "\nA,,b,L,r,,1,,5\nbad,,b,L,r,,1,,5\nC,,b,L,r,,1,,5\n"), clock);
+    const ImportResult r = import_products(db, file(header + "\nA,,b,L,r,,1,,5\nbad,,b,L,r,,1,,5\nC,,b,L,r,,1,,5\n"),
+                                           clock);
     EXPECT_EQ(r.added, 2);
     EXPECT_EQ(r.failed, 1);
     EXPECT_EQ(stored(db, 2).at(1), "C");
-    EXPECT_EQ(dir.read("failed_05-01-2025_14-30-05.csv"), "\xEF\xBB\xBF" "bad,,b,L,r,,1,,5\r\n");
+    EXPECT_EQ(dir.read("failed_05-01-2025_14-30-05.csv"), "\xEF\xBB\xBF"
+                                                          "bad,,b,L,r,,1,,5\r\n");
 }
 
 TEST_F(ImportTest, FailedRowsThatCannotBeWrittenStoreNothing)

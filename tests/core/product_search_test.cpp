@@ -68,8 +68,8 @@ protected:
         std::vector<std::int64_t> ids;
         for (;;) {
             const std::int64_t limit = size(rng);
-            const std::vector<std::int64_t> part =
-                search(db, key, ids.empty() ? std::nullopt : std::optional(ids.back()), limit);
+            const std::vector<std::int64_t> part = search(
+                db, key, ids.empty() ? std::nullopt : std::optional(ids.back()), limit);
             ids.insert(ids.end(), part.begin(), part.end());
             if (static_cast<std::int64_t>(part.size()) < limit)
                 return ids;
@@ -129,8 +129,8 @@ TEST_F(ProductSearch, KeysTheIndexCannotServeGoToLike)
         bool served;
     };
     const Case cases[] = {
-        {"shi", true},  {"sh", false},   {"12345", false}, {"a12", true},
-        {"50%", false}, {"s_t", false},  {"\u00e9t\u00e9", true},
+        {"shi", true},  {"sh", false},  {"12345", false},        {"a12", true},
+        {"50%", false}, {"s_t", false}, {"\u00e9t\u00e9", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(search_index_serves(QString::fromUtf8(c.key)), c.served) << c.key;

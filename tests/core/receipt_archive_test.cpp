@@ -23,7 +23,12 @@ TEST(ReprintPieces, EveryLineTrimmedAndEndedByOneLineFeed)
         {"", {}},
         {"\x1b@Store\n", {"\x1b@Store", "\n"}},
         {"   Bill No: GQP1\n\n\tCashier \r\n", {"Bill No: GQP1", "\n", "", "\n", "Cashier", "\n"}},
-        {QByteArray("\x1b" "a\x01   Total\n\x1dV\x00", 15), {"\x1b" "a\x01   Total", "\n", QByteArray("\x1dV\x00", 3), "\n"}},
+        {QByteArray("\x1b"
+                    "a\x01   Total\n\x1dV\x00",
+                    15),
+         {"\x1b"
+          "a\x01   Total",
+          "\n", QByteArray("\x1dV\x00", 3), "\n"}},
         {" \v\f \n", {"", "\n"}},
     };
     for (const auto& c : cases)

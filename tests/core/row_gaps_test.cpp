@@ -70,8 +70,12 @@ TEST_F(RowGaps, OneStatementAtATime)
         {"a row at a gap's end", "INSERT INTO t VALUES (19, 'x')", {{-2, 6}, {11, 11}, {13, 18}}},
         {"a row filling a gap", "INSERT INTO t VALUES (11, 'x')", {{-2, 6}, {13, 18}}},
         {"a row moving into a gap", "UPDATE t SET id = 15 WHERE id = 8", {{-2, 6}, {8, 8}, {13, 14}, {16, 18}}},
-        {"the last row moving beyond", "UPDATE t SET id = 30 WHERE id = 20", {{-2, 6}, {8, 8}, {13, 14}, {16, 18}, {20, 29}}},
-        {"the first row moving next to the last", "UPDATE t SET id = 31 WHERE id = -3", {{8, 8}, {13, 14}, {16, 18}, {20, 29}}},
+        {"the last row moving beyond",
+         "UPDATE t SET id = 30 WHERE id = 20",
+         {{-2, 6}, {8, 8}, {13, 14}, {16, 18}, {20, 29}}},
+        {"the first row moving next to the last",
+         "UPDATE t SET id = 31 WHERE id = -3",
+         {{8, 8}, {13, 14}, {16, 18}, {20, 29}}},
         {"a change of another column", "UPDATE t SET name = 'y'", {{8, 8}, {13, 14}, {16, 18}, {20, 29}}},
         {"many rows in one statement", "DELETE FROM t WHERE id % 2 = 1", {{11, 11}, {13, 29}}},
         {"every row", "DELETE FROM t", {}},
@@ -98,17 +102,22 @@ TEST_F(RowGaps, RandomWrites)
             const std::int64_t a = id(rng), b = id(rng);
             std::string sql;
             switch (kind(rng)) {
-            case 0: case 1: case 2: case 3:
+            case 0:
+            case 1:
+            case 2:
+            case 3:
                 sql = "INSERT OR IGNORE INTO t VALUES (" + std::to_string(a) + ", 'x')";
                 break;
-            case 4: case 5:
+            case 4:
+            case 5:
                 sql = "DELETE FROM t WHERE id = " + std::to_string(a);
                 break;
             case 6:
                 sql = "DELETE FROM t WHERE id BETWEEN " + std::to_string(std::min(a, b)) + " AND "
                       + std::to_string(std::min(a, b) + 6);
                 break;
-            case 7: case 8:
+            case 7:
+            case 8:
                 sql = "UPDATE OR IGNORE t SET id = " + std::to_string(b) + " WHERE id = " + std::to_string(a);
                 break;
             default:

@@ -166,7 +166,8 @@ TEST(KeyListPages, FoundAPartAtATime)
                     part.push_back(k);
             return part;
         },
-        4, [](std::span<const std::int64_t> keys) {
+        4,
+        [](std::span<const std::int64_t> keys) {
             std::vector<KeyedRow> rows;
             for (std::int64_t k : keys)
                 rows.push_back({k, {QString::number(k)}});

@@ -156,8 +156,9 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         make_old_store(db, version);
         check_schema(db);
         EXPECT_EQ(user_version(db), schema_version);
-        EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"
-                            " AND name IN ('inventory_id_number', 'bill_serial_number', 'cancelled_bill_serial_number')"),
+        EXPECT_EQ(count(db,
+                        "SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+                        " AND name IN ('inventory_id_number', 'bill_serial_number', 'cancelled_bill_serial_number')"),
                   3);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill"), 2);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_line"), 0);
@@ -165,7 +166,8 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_buyer"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_supply"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM held_bill_buyer"), 0);
-        EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger WHERE bill_no IN ('GQP0000001', 'GQP0000002')"), 2);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger WHERE bill_no IN ('GQP0000001', 'GQP0000002')"),
+                  2);
         EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
                             " AND name IN ('held_bill', 'held_bill_line', 'no_sale')"),
                   3);
@@ -186,7 +188,7 @@ TEST(Schema, FailedMigrationLeavesTheStoreAtItsVersion)
 {
     Database db(":memory:");
     make_old_store(db, 1);
-    db.exec("CREATE TABLE bill_line(x)");  // in the way of the ledger
+    db.exec("CREATE TABLE bill_line(x)"); // in the way of the ledger
     EXPECT_THROW(check_schema(db), DbError);
     EXPECT_EQ(user_version(db), 1);
     EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE name = 'cancelled_bill'"), 0);

@@ -27,8 +27,13 @@ const QByteArray written_config = R"({
     }
 })";
 
-const StoreDetails new_details{QString::fromUtf8("Sāri Mahal 𝄞"), "29ABCDE1234F1Z5", "12 MG Road", "Bengaluru",
-                               "9876543210", "shop@example.in", "example.in"};
+const StoreDetails new_details{QString::fromUtf8("Sāri Mahal 𝄞"),
+                               "29ABCDE1234F1Z5",
+                               "12 MG Road",
+                               "Bengaluru",
+                               "9876543210",
+                               "shop@example.in",
+                               "example.in"};
 
 std::string config_error(const QString& path)
 {
@@ -54,7 +59,8 @@ TEST(ReadConfig, BadFilesGiveASentenceNamingFileAndProblem)
         {"no billing", "{\"store\": {}}", "has no billing.barcode_max_len"},
         {"billing without the key", "{\"billing\": {\"len\": 13}}", "has no billing.barcode_max_len"},
         {"length as text", "{\"billing\": {\"barcode_max_len\": \"13\"}}",
-         "has billing.barcode_max_len \"13\" where a whole number from 1 to 18 is needed (a product id of more digits is not a number "
+         "has billing.barcode_max_len \"13\" where a whole number from 1 to 18 is needed (a product id of more digits "
+         "is not a number "
          "the store can hold)."},
         {"length not whole", "{\"billing\": {\"barcode_max_len\": 12.5}}", "where a whole number"},
         {"length zero", "{\"billing\": {\"barcode_max_len\": 0}}", "where a whole number"},
@@ -195,7 +201,8 @@ TEST(UpdateStore, WritesEveryOtherValueAsRead)
         "\"\\u00e9 \\\"q\\\"\"",
         "{}",
         "[]",
-        "[\n        1.0,\n        [\n            3.14159265358979323846,\n            {}\n        ],\n        {\n            \"a/b~c\": 7.50\n        }\n    ]",
+        "[\n        1.0,\n        [\n            3.14159265358979323846,\n            {}\n        ],\n        {\n      "
+        "      \"a/b~c\": 7.50\n        }\n    ]",
     };
     for (const char* value : cases) {
         const std::string head = "{\n    \"billing\": {\n        \"barcode_max_len\": 13\n    },\n    \"printer\": ";

@@ -16,9 +16,9 @@ using StoreBackends = testing::BothStores;
 
 struct Read {
     const char* sql;
-    QVariant bound;           // bound as ?1 where the SQL has one
-    QVariant value;           // Statement::value
-    const char* text;         // Statement::text
+    QVariant bound;   // bound as ?1 where the SQL has one
+    QVariant value;   // Statement::value
+    const char* text; // Statement::text
 };
 
 TEST_P(StoreBackends, ValuesReadBackAlike)
@@ -39,8 +39,8 @@ TEST_P(StoreBackends, ValuesReadBackAlike)
         {"SELECT SUM(product_stock) FROM inventory", QVariant(), qint64(5), "5"},
         {"SELECT SUM(product_mrp) FROM inventory", QVariant(), 100.0, "100.0"},
         {"SELECT CAST(product_stock AS REAL) / 2 FROM inventory", QVariant(), 2.5, "2.5"},
-        {"SELECT MAX(CAST(product_id AS INTEGER)) + ?1 FROM inventory", qint64(9'000'000'000'000), qint64(9'000'000'000'012),
-         "9000000000012"},
+        {"SELECT MAX(CAST(product_id AS INTEGER)) + ?1 FROM inventory", qint64(9'000'000'000'000),
+         qint64(9'000'000'000'012), "9000000000012"},
     };
     for (const Read& r : reads) {
         SCOPED_TRACE(r.sql);
@@ -166,7 +166,7 @@ TEST(StoreAddress, ConfigChoosesTheStore)
 {
     struct Case {
         const char* config;
-        const char* postgresql;  // nullptr: refused
+        const char* postgresql; // nullptr: refused
     };
     const Case cases[] = {
         {R"({})", ""},

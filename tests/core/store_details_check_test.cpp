@@ -5,13 +5,13 @@
 namespace tovel {
 namespace {
 
-const StoreDetails full{"Gupta Stores", "29ABCDE1234F1Z5", "12 MG Road", "Bengaluru", "9876543210",
-                        "shop@example.com", "example.com"};
+const StoreDetails full{"Gupta Stores", "29ABCDE1234F1Z5",  "12 MG Road", "Bengaluru",
+                        "9876543210",   "shop@example.com", "example.com"};
 
 TEST(CheckedStoreDetails, TrimsEveryValue)
 {
-    const StoreDetails typed{"  Gupta Stores ", "\t29ABCDE1234F1Z5", "12 MG Road  ", " Bengaluru", " 9876543210 ",
-                             "  shop@example.com", "example.com  "};
+    const StoreDetails typed{"  Gupta Stores ", "\t29ABCDE1234F1Z5",  "12 MG Road  ", " Bengaluru",
+                             " 9876543210 ",    "  shop@example.com", "example.com  "};
     const auto checked = checked_store_details(typed);
     ASSERT_TRUE(checked);
     EXPECT_EQ(checked->store_name, full.store_name);

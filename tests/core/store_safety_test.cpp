@@ -81,12 +81,15 @@ TEST(StoreCheck, FindsDamagedPagesStaleWalsAndForeignFiles)
     const Case cases[] = {
         {"whole", [](const QString&) {}, false},
         {"damaged middle page", testing::damage_middle_page, true},
-        {"older store beside a stale -wal", [](const QString& path) { testing::put_stale_wal_beside(path, 3000); }, true},
-        {"not a store at all", [](const QString& path) {
+        {"older store beside a stale -wal", [](const QString& path) { testing::put_stale_wal_beside(path, 3000); },
+         true},
+        {"not a store at all",
+         [](const QString& path) {
              QFile f(path);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write(QByteArray(8192, 'x'));
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,10 +106,12 @@ TEST(StoreCheck, TheSentenceNamesTheFileAndTheNewestGoodBackup)
 {
     const QString with = damaged_store_message("/shop", "/shop/Database/store.db", "page 7 is never used",
                                                QString("/mnt/usb/backups/2026-12-20_21-00-00"));
-    EXPECT_EQ(with, "The store /shop/Database/store.db is damaged (page 7 is never used) and is not used. The newest good "
-                    "backup is /mnt/usb/backups/2026-12-20_21-00-00; put it in place with: tovel-restore /shop "
-                    "/mnt/usb/backups/2026-12-20_21-00-00");
-    EXPECT_TRUE(damaged_store_message("/shop", "/shop/Database/store.db", "x", std::nullopt).endsWith("There is no backup of it."));
+    EXPECT_EQ(with,
+              "The store /shop/Database/store.db is damaged (page 7 is never used) and is not used. The newest good "
+              "backup is /mnt/usb/backups/2026-12-20_21-00-00; put it in place with: tovel-restore /shop "
+              "/mnt/usb/backups/2026-12-20_21-00-00");
+    EXPECT_TRUE(damaged_store_message("/shop", "/shop/Database/store.db", "x", std::nullopt)
+                    .endsWith("There is no backup of it."));
 }
 
 TEST(BackupFolder, FromConfigOrBesideTheStore)
@@ -159,7 +164,8 @@ TEST_F(Backups, AVerifiedCopyWithTheSettingsNamedByDateAndTime)
     EXPECT_EQ(newest_backup(folder()), folder() + "/2026-12-21_12-00-00-2");
     EXPECT_TRUE(backed_up_on(folder(), noon.date()));
     EXPECT_FALSE(backed_up_on(folder(), noon.date().addDays(1)));
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2) << "no partial left";
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2)
+        << "no partial left";
 }
 
 TEST_F(Backups, TheNewestThirtyAreKept)
@@ -177,7 +183,8 @@ TEST_F(Backups, ADamagedStoreMakesNoBackupAndPushesNoneOut)
     make_backup(store(), config(), folder(), noon);
     testing::damage_middle_page(store());
     EXPECT_THROW(make_backup(store(), config(), folder(), noon.addDays(1), 1), BackupError);
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"2026-12-21_12-00-00"});
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"2026-12-21_12-00-00"});
     EXPECT_THROW(make_backup(store(), dir.path("shop/missing.json"), folder(), noon.addDays(2)), BackupError);
 }
 
@@ -190,7 +197,7 @@ TEST_F(Backups, RestoreBringsBackTheBillsAndTheNextBillNumber)
         Database db(store());
         next_at_backup = get_bill_number(db);
     }
-    testing::put_stale_wal_beside(store(), 10);  // later bills, and a -wal that must not stay
+    testing::put_stale_wal_beside(store(), 10); // later bills, and a -wal that must not stay
     dir.write("shop/config.json", R"({"billing": {"barcode_max_len": 8}})");
 
     const RestoreResult result = restore_backup(dir.path("shop"), backup, noon.addDays(1));
@@ -201,7 +208,8 @@ TEST_F(Backups, RestoreBringsBackTheBillsAndTheNextBillNumber)
     }
     EXPECT_EQ(dir.read("shop/config.json"), R"({"billing": {"barcode_max_len": 13}})");
     const QString kept = dir.path("shop/Database/store-replaced-2026-12-22_12-00-00.db");
-    EXPECT_EQ(result.kept, (QStringList{kept, kept + "-wal", dir.path("shop/config-replaced-2026-12-22_12-00-00.json")}));
+    EXPECT_EQ(result.kept,
+              (QStringList{kept, kept + "-wal", dir.path("shop/config-replaced-2026-12-22_12-00-00.json")}));
     EXPECT_EQ(dir.read("shop/config-replaced-2026-12-22_12-00-00.json"), R"({"billing": {"barcode_max_len": 8}})");
     EXPECT_FALSE(QFile::exists(store() + "-wal"));
 }
@@ -233,13 +241,14 @@ TEST(AtomicLeftovers, AKilledWriterLeavesATemporaryFileThatStartUpRemoves)
     leftover.setAutoRemove(false);
     ASSERT_TRUE(leftover.open());
     leftover.write("{\"half\": ");
-    ASSERT_TRUE(leftover.fileName().startsWith(config + '.'));  // names the file, as the writer's rename step does
+    ASSERT_TRUE(leftover.fileName().startsWith(config + '.')); // names the file, as the writer's rename step does
     leftover.close();
     ASSERT_EQ(QDir(dir.path()).entryList({"config.json.*"}, QDir::Files).size(), 2);
 
     remove_atomic_leftovers(config);
     remove_atomic_leftovers(dir.path("docs/*.txt"));
-    EXPECT_EQ(QDir(dir.path()).entryList({"config.json*"}, QDir::Files), (QStringList{"config.json", "config.json.bak"}));
+    EXPECT_EQ(QDir(dir.path()).entryList({"config.json*"}, QDir::Files),
+              (QStringList{"config.json", "config.json.bak"}));
     EXPECT_EQ(QDir(dir.path("docs")).entryList(QDir::Files), QStringList{"GQP0000001.txt"});
     EXPECT_EQ(dir.read("config.json"), "{}");
 }

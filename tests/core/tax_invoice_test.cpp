@@ -43,11 +43,11 @@ TEST_F(TaxInvoiceTest, TotalsFromTheLedgerAndTheRoundOff)
         {R"({})", 160000, 0, 160000},
         {R"({"round_off": false})", 160000, 0, 160000},
         {R"({"round_off": true})", 160000, 0, 160000},
-        {R"({"round_off": true})", 159949, -49, 159900},  // 1,599.49 down to 1,599
-        {R"({"round_off": true})", 159951, 49, 160000},   // 1,599.51 up to 1,600
-        {R"({"round_off": true})", 159950, 50, 160000},   // half a rupee rounds up
+        {R"({"round_off": true})", 159949, -49, 159900}, // 1,599.49 down to 1,599
+        {R"({"round_off": true})", 159951, 49, 160000},  // 1,599.51 up to 1,600
+        {R"({"round_off": true})", 159950, 50, 160000},  // half a rupee rounds up
         {R"({"round_off": true})", 160049, -49, 160000},
-        {R"({"round_off": "yes"})", 160049, 0, 160049},    // only true turns it on
+        {R"({"round_off": "yes"})", 160049, 0, 160049}, // only true turns it on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.net);
@@ -70,7 +70,7 @@ TEST_F(TaxInvoiceTest, PartiesAndTheCopyMark)
     TaxInvoice invoice = gather_tax_invoice(db, config, "GQP0000042", InvoiceCopy::Original);
     EXPECT_EQ(invoice.copy_mark, "ORIGINAL FOR RECIPIENT");
     EXPECT_EQ(invoice.supplier_state, "29-Karnataka");
-    EXPECT_EQ(invoice.place_of_supply, "29-Karnataka");  // a consumer buys where the shop is
+    EXPECT_EQ(invoice.place_of_supply, "29-Karnataka"); // a consumer buys where the shop is
     EXPECT_FALSE(invoice.buyer);
     EXPECT_EQ(invoice.customer_name, "Asha");
     EXPECT_EQ(invoice.amount_in_words, "Rupees One Thousand Six Hundred Only");

@@ -39,7 +39,7 @@ struct CheckCase {
 TEST(ValidPhone, TenDigitsFromSixToNine)
 {
     const CheckCase cases[] = {
-        {"9876543210", true}, {"6000000000", true}, {"5876543210", false}, {"987654321", false},
+        {"9876543210", true},   {"6000000000", true},     {"5876543210", false}, {"987654321", false},
         {"98765432101", false}, {"+919876543210", false}, {"98765 4321", false}, {"", false},
     };
     for (const auto& c : cases)
@@ -56,7 +56,7 @@ TEST(ValidateInt, DigitsOrEmpty)
 TEST(ValidateFloat, DigitsWithAtMostOnePoint)
 {
     const CheckCase cases[] = {
-        {"", true}, {"12", true}, {"12.", true}, {".5", true}, {"5.25", true},
+        {"", true},   {"12", true},     {"12.", true}, {".5", true},   {"5.25", true},
         {".", false}, {"1.2.3", false}, {"-1", false}, {"1e5", false}, {"1,5", false},
     };
     for (const auto& c : cases)

@@ -19,8 +19,8 @@ TaxInvoice invoice_to_business(int lines)
 {
     TaxInvoice invoice;
     invoice.copy_mark = "ORIGINAL FOR RECIPIENT";
-    invoice.supplier = {"Tovel Fashions", "29ABCDE1234F1Z5", "12 MG Road", "Bengaluru 560001", "9876543210",
-                        "shop@tovel.example", ""};
+    invoice.supplier = {
+        "Tovel Fashions", "29ABCDE1234F1Z5", "12 MG Road", "Bengaluru 560001", "9876543210", "shop@tovel.example", ""};
     invoice.supplier_state = "29-Karnataka";
     invoice.bill_no = "GQP0000042";
     invoice.date = "20-12-2026 14:15:30";
@@ -28,7 +28,8 @@ TaxInvoice invoice_to_business(int lines)
     invoice.place_of_supply = "27-Maharashtra";
     for (int i = 1; i <= lines; ++i) {
         const LineTax tax{104950, 950, 95238, 2381, 2381};
-        invoice.lines.push_back({"GQP0000042", i, "7", QString("Cotton shirt %1 blue").arg(i), "6205", 2, 52475, 500, tax});
+        invoice.lines.push_back(
+            {"GQP0000042", i, "7", QString("Cotton shirt %1 blue").arg(i), "6205", 2, 52475, 500, tax});
         invoice.amount += tax.amount;
         invoice.discount += tax.discount;
         invoice.taxable += tax.taxable;
@@ -49,16 +50,46 @@ TEST(TaxInvoicePdf, AReaderFindsEveryField)
     const QByteArray pdf = tax_invoice_pdf(invoice);
     ASSERT_TRUE(pdf.startsWith("%PDF-"));
     const QString text = testing::pdf_text(pdf);
-    for (const char* field : {
-             "TAX INVOICE", "ORIGINAL FOR RECIPIENT", "Tovel Fashions", "12 MG Road", "Bengaluru 560001",
-             "GSTIN: 29ABCDE1234F1Z5", "State: 29-Karnataka", "Phone: 9876543210", "Email: shop@tovel.example",
-             "Invoice No.: GQP0000042", "Date: 20-12-2026 14:15:30", "Place of Supply: 27-Maharashtra",
-             "Acme Traders Private Limited", "Plot 4, MIDC", "Pune 411019", "GSTIN: 27AAPFU0939F1ZV",
-             "State: 27-Maharashtra", "HSN", "Description", "Qty", "Taxable", "CGST", "SGST", "6205",
-             "Cotton shirt 1 blue", "Cotton shirt 2 blue", "2 PCS", "524.75", "9.50", "952.38", "23.81",
-             "Total amount 2,099.00", "Discount 19.00", "Taxable value 1,904.76", "Round off 0.49",
-             "Invoice total 2,080.49", "Amount in words: Rupees Two Thousand Eighty and Forty Nine Paise Only",
-             "For Tovel Fashions", "Authorised Signatory", "Page 1 of 1"})
+    for (const char* field : {"TAX INVOICE",
+                              "ORIGINAL FOR RECIPIENT",
+                              "Tovel Fashions",
+                              "12 MG Road",
+                              "Bengaluru 560001",
+                              "GSTIN: 29ABCDE1234F1Z5",
+                              "State: 29-Karnataka",
+                              "Phone: 9876543210",
+                              "Email: shop@tovel.example",
+                              "Invoice No.: GQP0000042",
+                              "Date: 20-12-2026 14:15:30",
+                              "Place of Supply: 27-Maharashtra",
+                              "Acme Traders Private Limited",
+                              "Plot 4, MIDC",
+                              "Pune 411019",
+                              "GSTIN: 27AAPFU0939F1ZV",
+                              "State: 27-Maharashtra",
+                              "HSN",
+                              "Description",
+                              "Qty",
+                              "Taxable",
+                              "CGST",
+                              "SGST",
+                              "6205",
+                              "Cotton shirt 1 blue",
+                              "Cotton shirt 2 blue",
+                              "2 PCS",
+                              "524.75",
+                              "9.50",
+                              "952.38",
+                              "23.81",
+                              "Total amount 2,099.00",
+                              "Discount 19.00",
+                              "Taxable value 1,904.76",
+                              "Round off 0.49",
+                              "Invoice total 2,080.49",
+                              "Amount in words: Rupees Two Thousand Eighty and Forty Nine Paise Only",
+                              "For Tovel Fashions",
+                              "Authorised Signatory",
+                              "Page 1 of 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(field))) << field << "\nin: " << text.toStdString();
 }
 
@@ -75,7 +106,7 @@ TEST(TaxInvoicePdf, AConsumerAndADuplicate)
     for (const char* field : {"DUPLICATE", "Asha", "Phone: 9123456789", "Unregistered"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(field))) << field;
     EXPECT_FALSE(text.contains("ORIGINAL"));
-    EXPECT_FALSE(text.contains("Round off"));  // no round-off line where the shop has none
+    EXPECT_FALSE(text.contains("Round off")); // no round-off line where the shop has none
 }
 
 TEST(TaxInvoicePdf, AnInterStateInvoiceShowsIgst)

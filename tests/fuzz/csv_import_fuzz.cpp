@@ -34,7 +34,8 @@ void reader_round_trip(const QString& text)
     while (reader.next(cells)) {
         check(++records <= text.size() + 1);
         QByteArray line;
-        tovel::append_csv_row(line, std::span<const QString>(cells.constData(), static_cast<std::size_t>(cells.size())));
+        tovel::append_csv_row(line,
+                              std::span<const QString>(cells.constData(), static_cast<std::size_t>(cells.size())));
         // Decoded keeping a byte-order mark at its start: a cell may begin with U+FEFF.
         QStringDecoder keep_bom(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         const QString text_back = keep_bom.decode(line);
@@ -48,7 +49,8 @@ void reader_round_trip(const QString& text)
 
 std::int64_t count(tovel::Database& db)
 {
-    tovel::Statement st = db.prepare("SELECT COUNT(*), COALESCE(MIN(product_id), 0), COALESCE(MAX(product_id), 0) FROM inventory");
+    tovel::Statement st = db.prepare(
+        "SELECT COUNT(*), COALESCE(MIN(product_id), 0), COALESCE(MAX(product_id), 0) FROM inventory");
     st.step();
     // The ids of one import are consecutive from 1 in an empty store.
     check(st.integer(0) == st.integer(2) && (st.integer(0) == 0 || st.integer(1) == 1));

@@ -21,8 +21,8 @@ CreditNote two_lines()
     note.refund_mode = QStringLiteral("Cash");
     note.lines = {{1, 2, QStringLiteral("7"), QStringLiteral("Acme Shirt-White/L"), QStringLiteral("6205"), 2, 89950,
                    500, line_tax(179900, 13493, 500)},
-                  {2, 1, QStringLiteral("42"), QStringLiteral("Levis Jeans-Blue/32"), QStringLiteral("6203"), 1,
-                   149900, 1200, line_tax(149900, 11243, 1200)}};
+                  {2, 1, QStringLiteral("42"), QStringLiteral("Levis Jeans-Blue/32"), QStringLiteral("6203"), 1, 149900,
+                   1200, line_tax(149900, 11243, 1200)}};
     note.refund = note.total();
     return note;
 }
@@ -39,7 +39,8 @@ TEST(CreditNoteReceipt, TitleNumbersLinesTaxAndTheCut)
 {
     const QByteArray r = joined(credit_note_receipt(two_lines(), testing::default_generator_settings()));
     for (const QByteArray& part :
-         {QByteArray("Your Store Name"), QByteArray("CREDIT NOTE\n"), QByteArray(" Credit Note: CN0000004 Date: 06/01/2025-10:05:09\n"),
+         {QByteArray("Your Store Name"), QByteArray("CREDIT NOTE\n"),
+          QByteArray(" Credit Note: CN0000004 Date: 06/01/2025-10:05:09\n"),
           QByteArray(" Invoice: GQP0000017 Date: 05-01-2025 14:30:05\n"), QByteArray(" Cashier: 3\n"),
           QByteArray("| 0000007               2     899.5     1799.0 |\n"), QByteArray("  Acme Shirt-White/L\n"),
           QByteArray("GST Refunded"), QByteArray("  CGST@2.5% SGST@2.5%\n"), QByteArray("  CGST@6.0% SGST@6.0%\n"),
@@ -71,7 +72,11 @@ TEST(CreditNoteReceipt, TheMoneyLinesAndTheOlderBill)
     const CreditNote base = two_lines();
     const Case cases[] = {
         {"refunded", 0, false, {"  Cash "}, {"  Exchange ", "set against bill"}},
-        {"set off whole", base.total(), false, {"  Exchange ", " Exchange: set against bill GQP0000020\n"}, {"  Cash "}},
+        {"set off whole",
+         base.total(),
+         false,
+         {"  Exchange ", " Exchange: set against bill GQP0000020\n"},
+         {"  Cash "}},
         {"set off in part", 100000, false, {"  Exchange " + QByteArray(27, ' ') + "1000.0\n", "  Cash "}, {}},
         {"before the ledger", 0, true, {" Bill kept before the ledger: today's prices\n"}, {}},
     };

@@ -110,8 +110,8 @@ TEST(DayReportText, AnXReportOfAnOpenDay)
 
 TEST(DayReportText, RatesAsPrinted)
 {
-    const std::pair<GstRate, const char*> cases[] = {
-        {0, "0%"}, {500, "5%"}, {1200, "12%"}, {250, "2.5%"}, {1875, "18.75%"}, {10000, "100%"}, {5, "0.05%"}};
+    const std::pair<GstRate, const char*> cases[] = {{0, "0%"},        {500, "5%"},     {1200, "12%"}, {250, "2.5%"},
+                                                     {1875, "18.75%"}, {10000, "100%"}, {5, "0.05%"}};
     for (const auto& [rate, text] : cases)
         EXPECT_EQ(rate_text(rate).toStdString(), text) << rate;
 }

@@ -62,18 +62,45 @@ TEST_F(ReceiptTest, WorkedExampleByteForByte)
         {7, QStringLiteral("PeterEngland FormalShirt-White/L"), 1, 899.5, 899.5, 5.0},
     };
     const std::vector<std::string> expected = {
-        "\x1b@", "\x1b" "a\x01", "\x1b!0", "Your Store Name", "\n\x1b!\x00"s,
-        "Address Line 1", "\n", "Address Line 2", "\n", "Phone: 1234567890", "\n",
-        "GSTIN: GSTIN123456789", "\n",
-        "\x1b" "a\x00"s, kRule,
-        "\x1b" "a\x01", "\x1b" "E\x01", "\x1b!0", "TAX INVOICE\n", "\x1b!\x00"s, "\x1b" "E\x00"s, "\x1b" "a\x00"s,
+        "\x1b@",
+        "\x1b"
+        "a\x01",
+        "\x1b!0",
+        "Your Store Name",
+        "\n\x1b!\x00"s,
+        "Address Line 1",
+        "\n",
+        "Address Line 2",
+        "\n",
+        "Phone: 1234567890",
+        "\n",
+        "GSTIN: GSTIN123456789",
+        "\n",
+        "\x1b"
+        "a\x00"s,
+        kRule,
+        "\x1b"
+        "a\x01",
+        "\x1b"
+        "E\x01",
+        "\x1b!0",
+        "TAX INVOICE\n",
+        "\x1b!\x00"s,
+        "\x1b"
+        "E\x00"s,
+        "\x1b"
+        "a\x00"s,
         kRule,
         " Bill No: GQP0000042 Date: 05/01/2025-14:30:05\n",
         " Cashier: 3\n",
-        "\x1b" "E\x01" + kBox + "\n",
+        "\x1b"
+        "E\x01"
+            + kBox + "\n",
         "| id                  Qty     Price      Total |\n",
         kSep,
-        "\x1b" "E\x00\x1b" "a\x00"s,
+        "\x1b"
+        "E\x00\x1b"
+        "a\x00"s,
         // rows
         "| 0000042               2    1499.0     2998.0 |\n",
         "  Levis Jeans-Blue/32\n",
@@ -85,16 +112,25 @@ TEST_F(ReceiptTest, WorkedExampleByteForByte)
         kSep,
         // summary
         "  Discount: 389.75\n",
-        kSep + "\x1b" "E\x01",
-        "\x1b!\x12", "\x1b" "a\x01",
+        kSep
+            + "\x1b"
+              "E\x01",
+        "\x1b!\x12",
+        "\x1b"
+        "a\x01",
         "  Items: 2    Qty: 3    NetTotal: 3507.75\n",
-        "\x1b" "a\x00"s, "\x1b!\x00"s, "\x1b" "E\x01",
+        "\x1b"
+        "a\x00"s,
+        "\x1b!\x00"s,
+        "\x1b"
+        "E\x01",
         kBox + "\n\n",
         "<-------------GST Breakup Details-------------->\n",
         kBox + "\n",
         "| Taxable Value      CGST      SGST      Total |\n",
         kSep,
-        "\x1b" "E\x00"s,
+        "\x1b"
+        "E\x00"s,
         // rate groups
         "  CGST@6.0% SGST@6.0%\n",
         "| 2409.1           144.55    144.55     2698.2 |\n",
@@ -103,16 +139,39 @@ TEST_F(ReceiptTest, WorkedExampleByteForByte)
         "| 770.99            19.28     19.28     809.55 |\n",
         kSep,
         // totals
-        "\x1b" "E\x01", "\x1b!\x08",
+        "\x1b"
+        "E\x01",
+        "\x1b!\x08",
         "| 3180.09          163.83    163.83    3507.75 |\n",
-        "\x1b" "E\x00"s, kBox + "\n",
+        "\x1b"
+        "E\x00"s,
+        kBox + "\n",
         // payment and footer
-        "\n", kRule,
-        "\x1b" "a\x01", "\x1b" "E\x01", "Payment Details\n", kRule, "\x1b" "E\x00"s, "\x1b" "a\x00"s,
+        "\n",
+        kRule,
+        "\x1b"
+        "a\x01",
+        "\x1b"
+        "E\x01",
+        "Payment Details\n",
+        kRule,
+        "\x1b"
+        "E\x00"s,
+        "\x1b"
+        "a\x00"s,
         "  Cash                               3507.75\n",
         kRule + "\n",
-        "\x1b" "a\x01", "\x1b" "E\x01", "Thank you for your business!\n", "\x1b" "E\x00"s, "\x1b" "a\x00"s,
-        "\x1d" "VA\x10",
+        "\x1b"
+        "a\x01",
+        "\x1b"
+        "E\x01",
+        "Thank you for your business!\n",
+        "\x1b"
+        "E\x00"s,
+        "\x1b"
+        "a\x00"s,
+        "\x1d"
+        "VA\x10",
     };
     ASSERT_EQ(expected.size(), 78u);
 
@@ -131,7 +190,8 @@ TEST_F(ReceiptTest, WorkedExampleByteForByte)
 
 TEST_F(ReceiptTest, OneRowWithoutDiscount)
 {
-    const auto cmds = generate({{42, QStringLiteral("Kurta"), 1, 1499.5, 1499.5, 5.0}}, 0.0, {QStringLiteral("UPI/wallet-1499.5")});
+    const auto cmds = generate({{42, QStringLiteral("Kurta"), 1, 1499.5, 1499.5, 5.0}}, 0.0,
+                               {QStringLiteral("UPI/wallet-1499.5")});
     EXPECT_EQ(cmds.size(), 29u + 4 + 14 + 3 + 5 + 16);
     EXPECT_NE(std::find(cmds.begin(), cmds.end(), "  Discount: 0.0\n"), cmds.end());
     EXPECT_NE(std::find(cmds.begin(), cmds.end(), "  Items: 1    Qty: 1    NetTotal: 1499.5\n"), cmds.end());
@@ -155,7 +215,9 @@ TEST_F(ReceiptTest, RatesGroupedWhereTheyFirstOccur)
         "  CGST@6.0% SGST@6.0%\n",
         "| 100.0               6.0       6.0      112.0 |\n",
         kSep,
-        "\x1b" "E\x01", "\x1b!\x08",
+        "\x1b"
+        "E\x01",
+        "\x1b!\x08",
         "| 600.0              18.5      18.5      637.0 |\n",
     };
     const auto breakup = breakup_strings(cmds);
@@ -167,9 +229,8 @@ TEST_F(ReceiptTest, SplitPaymentPrintsBothModesInOrder)
 {
     const auto cmds = generate({{42, QStringLiteral("Kurta"), 1, 1499.0, 1499.0, 5.0}}, 0.0,
                                {QStringLiteral("Card-1000"), QStringLiteral("Cash-499.005")});
-    EXPECT_EQ(cmds[cmds.size() - 8],
-              "  Card                                1000.0\n"
-              "  Cash                                 499.0\n");
+    EXPECT_EQ(cmds[cmds.size() - 8], "  Card                                1000.0\n"
+                                     "  Cash                                 499.0\n");
 }
 
 // The amount of an entry is all that follows its first hyphen, so that the minus of an
@@ -187,7 +248,8 @@ TEST_F(ReceiptTest, PaymentAmountsAfterTheFirstHyphen)
         {"Cash-2e+16", "  Cash                   20000000000000000.0\n"},
     };
     for (const auto& c : cases) {
-        const auto cmds = generate({{1, QStringLiteral("Kurta"), 1, 10.0, 10.0, 5.0}}, 0.0, {QString::fromUtf8(c.entry)});
+        const auto cmds = generate({{1, QStringLiteral("Kurta"), 1, 10.0, 10.0, 5.0}}, 0.0,
+                                   {QString::fromUtf8(c.entry)});
         EXPECT_EQ(cmds[cmds.size() - 8], c.line) << c.entry;
     }
 }
@@ -196,11 +258,12 @@ TEST_F(ReceiptTest, PaymentAmountsAfterTheFirstHyphen)
 // exponent, the discount never does.
 TEST_F(ReceiptTest, HugeNumbersKeepTheirForms)
 {
-    const auto cmds = generate({{1, QStringLiteral("Gold"), 1, 2e16, 2e16, 100.0}}, 1e16, {QStringLiteral("Cash-1e16")});
+    const auto cmds = generate({{1, QStringLiteral("Gold"), 1, 2e16, 2e16, 100.0}}, 1e16,
+                               {QStringLiteral("Cash-1e16")});
     const std::vector<std::string> expected_rows = {
         "| 0000001               1  2.00e+16   2.00e+16 |\n",
         "  Gold\n",
-        "  Taxable Value: 5.00e+15 CGST@50.0% SGST@50.0%\n",  // of the net 1e16
+        "  Taxable Value: 5.00e+15 CGST@50.0% SGST@50.0%\n", // of the net 1e16
         kSep,
     };
     EXPECT_EQ(row_strings(cmds), expected_rows);
@@ -231,7 +294,7 @@ TEST_F(ReceiptTest, NumberTexts)
         kSep,
         "| 0000007               1     100.0      100.0 |\n",
         "  Sock\n",
-        "  Taxable Value: 78.12 CGST@14.0% SGST@14.0%\n",  // tax 10.9375 each rounds up
+        "  Taxable Value: 78.12 CGST@14.0% SGST@14.0%\n", // tax 10.9375 each rounds up
         kSep,
     };
     EXPECT_EQ(row_strings(cmds), expected_rows);
@@ -258,7 +321,8 @@ TEST_F(ReceiptTest, NetTotalInTwoPlaces)
         const char* net;
     } cases[] = {{3897.5, 389.75, "3507.75"}, {1499.99, 0.0, "1499.99"}, {100.0, 100.5, "-0.5"}, {100.0, 100.0, "0.0"}};
     for (const auto& c : cases) {
-        const auto cmds = generate({{1, QStringLiteral("A"), 1, c.amount, c.amount, 5.0}}, c.discount, {QStringLiteral("Cash-1")});
+        const auto cmds = generate({{1, QStringLiteral("A"), 1, c.amount, c.amount, 5.0}}, c.discount,
+                                   {QStringLiteral("Cash-1")});
         EXPECT_EQ(cmds[29 + 4 + 4], "  Items: 1    Qty: 1    NetTotal: "s + c.net + "\n") << c.net;
     }
 }
@@ -278,7 +342,8 @@ TEST_F(ReceiptTest, ControlCharactersNeverReachThePrinter)
 TEST_F(ReceiptTest, UnicodeTextIsUtf8)
 {
     settings.data["store"]["store_name"] = "Zoë Fashions";
-    const auto cmds = generate({{1, QStringLiteral("Kurta – ₹ special"), 1, 10.0, 10.0, 5.0}}, 0.0, {QStringLiteral("Cash-10")});
+    const auto cmds = generate({{1, QStringLiteral("Kurta – ₹ special"), 1, 10.0, 10.0, 5.0}}, 0.0,
+                               {QStringLiteral("Cash-10")});
     EXPECT_EQ(cmds[3], "Zo\xc3\xab Fashions");
     EXPECT_EQ(cmds[30], "  Kurta \xe2\x80\x93 \xe2\x82\xb9 special\n");
 }
@@ -314,16 +379,44 @@ TEST_F(ReceiptTest, FailuresNameTheirCause)
         const char* message_part;
     } cases[] = {
         {"uncomputed split amount", good, {QStringLiteral("Cash-5"), QStringLiteral("Card-")}, nullptr, "Card-"},
-        {"negative split amount", good, {QStringLiteral("Cash-15"), QStringLiteral("Card--5")}, nullptr, "Card--5\" is negative"},
+        {"negative split amount",
+         good,
+         {QStringLiteral("Cash-15"), QStringLiteral("Card--5")},
+         nullptr,
+         "Card--5\" is negative"},
         {"second hyphen in the amount", good, {QStringLiteral("Card-5-2")}, nullptr, "Card-5-2\" is not a number"},
         {"payment without hyphen", good, {QStringLiteral("Cash")}, nullptr, "Cash"},
-        {"price not a number", {42, QStringLiteral("Kurta"), 1, QStringLiteral("abc"), 10.0, 5.0}, {QStringLiteral("Cash-10")}, nullptr, "price \"abc\""},
-        {"price stored as nan", {42, QStringLiteral("Kurta"), 1, QStringLiteral("nan"), 10.0, 5.0}, {QStringLiteral("Cash-10")}, nullptr, "price \"nan\""},
-        {"amount infinite", {42, QStringLiteral("Kurta"), 1, 10.0, std::numeric_limits<double>::infinity(), 5.0}, {QStringLiteral("Cash-10")}, nullptr, "amount \"inf\""},
+        {"price not a number",
+         {42, QStringLiteral("Kurta"), 1, QStringLiteral("abc"), 10.0, 5.0},
+         {QStringLiteral("Cash-10")},
+         nullptr,
+         "price \"abc\""},
+        {"price stored as nan",
+         {42, QStringLiteral("Kurta"), 1, QStringLiteral("nan"), 10.0, 5.0},
+         {QStringLiteral("Cash-10")},
+         nullptr,
+         "price \"nan\""},
+        {"amount infinite",
+         {42, QStringLiteral("Kurta"), 1, 10.0, std::numeric_limits<double>::infinity(), 5.0},
+         {QStringLiteral("Cash-10")},
+         nullptr,
+         "amount \"inf\""},
         {"payment amount nan", good, {QStringLiteral("Cash-nan")}, nullptr, "Cash-nan\" is not a number"},
-        {"quantity not whole", {42, QStringLiteral("Kurta"), QStringLiteral("1.5"), 10.0, 10.0, 5.0}, {QStringLiteral("Cash-10")}, nullptr, "quantity"},
-        {"rate missing", {42, QStringLiteral("Kurta"), 1, 10.0, 10.0, QVariant()}, {QStringLiteral("Cash-10")}, nullptr, "GST rate"},
-        {"id not a number", {QStringLiteral("x42"), QStringLiteral("Kurta"), 1, 10.0, 10.0, 5.0}, {QStringLiteral("Cash-10")}, nullptr, "product id"},
+        {"quantity not whole",
+         {42, QStringLiteral("Kurta"), QStringLiteral("1.5"), 10.0, 10.0, 5.0},
+         {QStringLiteral("Cash-10")},
+         nullptr,
+         "quantity"},
+        {"rate missing",
+         {42, QStringLiteral("Kurta"), 1, 10.0, 10.0, QVariant()},
+         {QStringLiteral("Cash-10")},
+         nullptr,
+         "GST rate"},
+        {"id not a number",
+         {QStringLiteral("x42"), QStringLiteral("Kurta"), 1, 10.0, 10.0, 5.0},
+         {QStringLiteral("Cash-10")},
+         nullptr,
+         "product id"},
         {"store phone missing", good, {QStringLiteral("Cash-10")}, "store_phone", "store_phone"},
         {"store name missing", good, {QStringLiteral("Cash-10")}, "store_name", "store_name"},
     };

@@ -21,7 +21,7 @@ namespace tovel {
 namespace {
 
 constexpr int bills = 3000;
-constexpr int saved_every = 10;  // one bill in ten also goes through the store
+constexpr int saved_every = 10; // one bill in ten also goes through the store
 const double rates[] = {0.0, 2.5, 5.0, 12.0, 18.0, 28.0};
 const GstSlab garments{{61, 62, 63}, 250000, 500, 1800};
 
@@ -75,8 +75,12 @@ std::string money(Paise paise)
 
 std::string table_line(const std::string& f1, const std::string& f2, const std::string& f3, const std::string& f4)
 {
-    auto right = [](const std::string& s, std::size_t w) { return std::string(w > s.size() ? w - s.size() : 0, ' ') + s; };
-    auto left = [](const std::string& s, std::size_t w) { return s + std::string(w > s.size() ? w - s.size() : 0, ' '); };
+    auto right = [](const std::string& s, std::size_t w) {
+        return std::string(w > s.size() ? w - s.size() : 0, ' ') + s;
+    };
+    auto left = [](const std::string& s, std::size_t w) {
+        return s + std::string(w > s.size() ? w - s.size() : 0, ' ');
+    };
     return "| " + left(f1, 10) + " " + right(f2, 12) + " " + right(f3, 9) + " " + right(f4, 10) + " |\n";
 }
 
@@ -84,7 +88,8 @@ TEST(ReceiptLedgerProperty, EveryFigureAddsUpAndTheReceiptPrintsTheLedger)
 {
     QTemporaryDir shm(QStringLiteral("/dev/shm/tovel-property-XXXXXX"));
     testing::TempDir disk;
-    const QString store = shm.isValid() ? shm.filePath(QStringLiteral("store.db")) : disk.path(QStringLiteral("store.db"));
+    const QString store = shm.isValid() ? shm.filePath(QStringLiteral("store.db"))
+                                        : disk.path(QStringLiteral("store.db"));
     {
         Database db(store);
         create_schema(db);
@@ -143,7 +148,8 @@ TEST(ReceiptLedgerProperty, EveryFigureAddsUpAndTheReceiptPrintsTheLedger)
                       ("  " + (inter_state ? "IGST@" + rate + "%" : "CGST@" + rate + "% SGST@" + rate + "%") + "\n")
                           .toStdString())
                 << "bill " << b << " group " << g;
-            EXPECT_EQ(cmds[breakup + 3 * g + 1].toStdString(), figures(sum.taxable, sum.cgst, sum.sgst, sum.igst, sum.amount))
+            EXPECT_EQ(cmds[breakup + 3 * g + 1].toStdString(),
+                      figures(sum.taxable, sum.cgst, sum.sgst, sum.igst, sum.amount))
                 << "bill " << b << " group " << g;
         }
         EXPECT_EQ(cmds[breakup + 3 * groups.size() + 2].toStdString(), figures(taxable, cgst, sgst, igst, net_total))

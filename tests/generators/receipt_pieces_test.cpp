@@ -32,7 +32,8 @@ TEST(ReceiptPieces, TitlesOfOtherDocuments)
         EXPECT_EQ(header[18], c.title + "\n");
         receipt::add_tax_breakup(breakup, c.title, {}, receipt::half_rates_label, {});
         EXPECT_EQ(breakup[1], c.arrows) << c.title.toStdString();
-        receipt::add_payments(payments, c.title, {receipt::payment_line(QStringLiteral("Cash"), QStringLiteral("10.0"))});
+        receipt::add_payments(payments, c.title,
+                              {receipt::payment_line(QStringLiteral("Cash"), QStringLiteral("10.0"))});
         EXPECT_EQ(payments[4], c.title + "\n");
         EXPECT_EQ(payments[8], "  Cash                                  10.0\n");
     }

@@ -36,7 +36,7 @@ struct Element {
 
 struct Sheet {
     std::map<QString, QString> root;
-    std::vector<Element> elements;  // the root's children, in document order
+    std::vector<Element> elements; // the root's children, in document order
 };
 
 Sheet parse_sheet(const QString& path)
@@ -88,8 +88,8 @@ protected:
     static StickerRecord record(QVariant id, QVariant name = QStringLiteral("Formal Shirt"), QVariant mrp = 1299,
                                 QVariant discounted = QStringLiteral("999.5"))
     {
-        return {std::move(id), std::move(name), QStringLiteral("L"), QStringLiteral("White"), std::move(mrp),
-                std::move(discounted)};
+        return {std::move(id),           std::move(name), QStringLiteral("L"),
+                QStringLiteral("White"), std::move(mrp),  std::move(discounted)};
     }
 
     Sheet generate(std::vector<StickerRecord> records)
@@ -107,8 +107,8 @@ private:
 
 TEST_F(StickerTest, ThreeStickersInOneColumn)
 {
-    const Sheet sheet = generate({record(42), record(7), record(QStringLiteral("1234"), QStringLiteral("Jeans"), 1999,
-                                                                  QStringLiteral("1499"))});
+    const Sheet sheet = generate(
+        {record(42), record(7), record(QStringLiteral("1234"), QStringLiteral("Jeans"), 1999, QStringLiteral("1499"))});
     EXPECT_EQ(sheet.root.at(QStringLiteral("width")), "75mm");
     EXPECT_EQ(sheet.root.at(QStringLiteral("height")), "150mm");
     EXPECT_EQ(sheet.root.at(QStringLiteral("baseProfile")), "tiny");
@@ -123,7 +123,7 @@ TEST_F(StickerTest, ThreeStickersInOneColumn)
         const char* x;
         const char* y;
         const char* font_size;
-        QString content;  // the text, or the image's href
+        QString content; // the text, or the image's href
         bool bold;
     } third[] = {
         {"image", "3mm", "100mm", "", logo, false},
@@ -202,7 +202,7 @@ TEST_F(StickerTest, TextsAreEscapedAndReadBack)
     const QByteArray raw = work.read(QStringLiteral("sticker_canvas.svg"));
     EXPECT_TRUE(raw.contains("Shirts &amp; Co &lt;L&gt;"));
     EXPECT_EQ(parse_sheet(QStringLiteral("sticker_canvas.svg")).elements[2].text, "Shirts & Co <L>");
-    EXPECT_TRUE(raw.contains("\xe2\x82\xb9 1299.0"));  // the rupee sign as UTF-8
+    EXPECT_TRUE(raw.contains("\xe2\x82\xb9 1299.0")); // the rupee sign as UTF-8
 }
 
 TEST_F(StickerTest, BarcodeValueFilledToTheSettingsLength)
@@ -237,10 +237,10 @@ TEST_F(StickerTest, BarcodesDecodeToThePaddedIds)
                                   QStringLiteral("CODE-128:8901234567890")};
 
     QProcess rsvg;
-    rsvg.start(QStringLiteral("rsvg-convert"), {QStringLiteral("-d"), QStringLiteral("300"), QStringLiteral("-p"),
-                                                QStringLiteral("300"), QStringLiteral("-b"), QStringLiteral("white"),
-                                                QStringLiteral("-o"), QStringLiteral("rsvg.png"),
-                                                QStringLiteral("sticker_canvas.svg")});
+    rsvg.start(QStringLiteral("rsvg-convert"),
+               {QStringLiteral("-d"), QStringLiteral("300"), QStringLiteral("-p"), QStringLiteral("300"),
+                QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-o"), QStringLiteral("rsvg.png"),
+                QStringLiteral("sticker_canvas.svg")});
     ASSERT_TRUE(rsvg.waitForFinished(30000));
     ASSERT_EQ(rsvg.exitCode(), 0) << rsvg.readAllStandardError().toStdString();
     EXPECT_EQ(decoded_codes(work.path(QStringLiteral("rsvg.png"))), expected);
@@ -297,7 +297,7 @@ TEST_F(StickerTest, FailedSheetWriteIsReportedAndLeavesTheEarlierSheet)
     const qint64 sheet_size = QFileInfo(QStringLiteral("sticker_canvas.svg")).size();
     const qint64 drawing_size = QFileInfo(QStringLiteral("temp/0000000000001_barcode.svg")).size();
     ASSERT_GT(sheet_size, 2 * drawing_size);
-    ASSERT_LT(sheet_size, 16 * 1024);  // inside one write buffer
+    ASSERT_LT(sheet_size, 16 * 1024); // inside one write buffer
 
     work.write(QStringLiteral("sticker_canvas.svg"), "earlier sheet");
     {
@@ -328,7 +328,7 @@ TEST_F(StickerTest, FailuresCarryADescription)
         {"sheet folder missing", record(1), QStringLiteral("no/such/folder/s.svg"), "no/such/folder/s.svg"},
         {"drawing not writable", record(QStringLiteral("blocked")), QStringLiteral("s.svg"), "temp/000000blocked"},
     };
-    QDir().mkpath(QStringLiteral("temp/000000blocked_barcode.svg"));  // a folder where the drawing goes
+    QDir().mkpath(QStringLiteral("temp/000000blocked_barcode.svg")); // a folder where the drawing goes
     for (const auto& c : cases) {
         StickerGenerator gen({c.rec}, c.sheet_path, settings);
         try {

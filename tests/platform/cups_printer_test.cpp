@@ -30,14 +30,16 @@ protected:
 TEST_F(CupsPrinterTest, DefaultQueueReceivesThePiecesInOrderWithoutTheEmptyOnes)
 {
     const QByteArray marker = QUuid::createUuid().toByteArray();
-    const std::vector<QByteArray> pieces{QByteArray("\x1b@", 2), QByteArray(), marker, QByteArray("\n\0\xff", 3), QByteArray()};
+    const std::vector<QByteArray> pieces{QByteArray("\x1b@", 2), QByteArray(), marker, QByteArray("\n\0\xff", 3),
+                                         QByteArray()};
     CupsPrinter(cups_.server()).print(QStringLiteral("test of raw data"), pieces);
     EXPECT_EQ(cups_.job_containing(marker), QByteArray("\x1b@", 2) + marker + QByteArray("\n\0\xff", 3));
 }
 
 TEST_F(CupsPrinterTest, AJobOfNothingButEmptyPiecesIsRefused)
 {
-    EXPECT_THROW(CupsPrinter(cups_.server()).print(QStringLiteral("test of raw data"), {QByteArray(), QByteArray()}), PrintError);
+    EXPECT_THROW(CupsPrinter(cups_.server()).print(QStringLiteral("test of raw data"), {QByteArray(), QByteArray()}),
+                 PrintError);
 }
 
 TEST_F(CupsPrinterTest, QueueOfItsOwnGetsTheJob)
@@ -65,7 +67,8 @@ TEST_F(CupsPrinterTest, NamedQueueGetsAPdfJob)
     EXPECT_EQ(a5_out.read(jobs.front()), pdf);
     EXPECT_TRUE(QDir(default_out.path()).entryList({QStringLiteral("*.bin")}, QDir::Files).isEmpty());
 
-    EXPECT_THROW(CupsPrinter(cups_.server(), 30s, "no-such-queue", "application/pdf").print(QStringLiteral("Tax invoice"), {pdf}),
+    EXPECT_THROW(CupsPrinter(cups_.server(), 30s, "no-such-queue", "application/pdf")
+                     .print(QStringLiteral("Tax invoice"), {pdf}),
                  PrintError);
 }
 
@@ -74,8 +77,8 @@ TEST_F(CupsPrinterTest, FailuresThrowAndLeaveNoJobBehind)
 {
     struct Case {
         const char* name;
-        QString device;          // capture://exit/<code> fakes the backend's exit status
-        QString then;            // a CUPS command run on the new queue
+        QString device; // capture://exit/<code> fakes the backend's exit status
+        QString then;   // a CUPS command run on the new queue
     };
     TempDir out;
     const QString capture = QStringLiteral("capture://") + out.path();
@@ -94,7 +97,9 @@ TEST_F(CupsPrinterTest, FailuresThrowAndLeaveNoJobBehind)
         if (!c.then.isEmpty()) {
             ASSERT_EQ(cups_.run(c.then, {queue}), 0);
         }
-        EXPECT_THROW(CupsPrinter(cups_.server(), 10s).print(QStringLiteral("test of raw data"), {QByteArray("receipt")}), PrintError);
+        EXPECT_THROW(
+            CupsPrinter(cups_.server(), 10s).print(QStringLiteral("test of raw data"), {QByteArray("receipt")}),
+            PrintError);
         EXPECT_TRUE(cups_.queue_is_empty(queue)) << "a job still waits on " << queue.toStdString();
     }
     EXPECT_TRUE(QDir(out.path()).entryList({QStringLiteral("*.bin")}, QDir::Files).isEmpty());
@@ -104,7 +109,8 @@ TEST_F(CupsPrinterTest, ServerThatIsDownIsNamedAsSuch)
 {
     TempDir nowhere;
     try {
-        CupsPrinter(nowhere.path(QStringLiteral("cups.sock"))).print(QStringLiteral("test of raw data"), {QByteArray("x")});
+        CupsPrinter(nowhere.path(QStringLiteral("cups.sock")))
+            .print(QStringLiteral("test of raw data"), {QByteArray("x")});
         FAIL() << "printed without a server";
     } catch (const PrintError& e) {
         EXPECT_NE(std::string(e.what()).find("Cannot reach the print server"), std::string::npos) << e.what();
@@ -134,7 +140,7 @@ TEST_F(CupsPrinterTest, AJobCutOffByAStoppedServerIsCancelledWhenItAnswersAgain)
     CupsPrinter printer(server.socket(), 20s);
     const std::vector<QByteArray> receipt{QByteArray("receipt GQP0000042")};
     std::thread stopper([&] {
-        std::this_thread::sleep_for(1s);  // the job is with the backend by now
+        std::this_thread::sleep_for(1s); // the job is with the backend by now
         server.stop();
     });
     EXPECT_THROW(printer.print(QStringLiteral("test of raw data"), receipt), UnsettledPrintError);
@@ -146,7 +152,7 @@ TEST_F(CupsPrinterTest, AJobCutOffByAStoppedServerIsCancelledWhenItAnswersAgain)
     while (printer.unsettled() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(50ms);
     EXPECT_EQ(printer.unsettled(), 0u) << "the job was not settled once the server answered";
-    std::this_thread::sleep_for(4s);  // longer than the queue takes over a job
+    std::this_thread::sleep_for(4s); // longer than the queue takes over a job
     EXPECT_TRUE(server.printed().isEmpty()) << "the cut-off job printed late";
 
     printer.print(QStringLiteral("test of raw data"), receipt);
@@ -156,7 +162,8 @@ TEST_F(CupsPrinterTest, AJobCutOffByAStoppedServerIsCancelledWhenItAnswersAgain)
 TEST(DeviceFilePrinter, WritesThePiecesToTheDevice)
 {
     TempDir dir;
-    DeviceFilePrinter(dir.path(QStringLiteral("lp0"))).print(QStringLiteral("test of raw data"), {QByteArray("ab"), QByteArray(), QByteArray("c")});
+    DeviceFilePrinter(dir.path(QStringLiteral("lp0")))
+        .print(QStringLiteral("test of raw data"), {QByteArray("ab"), QByteArray(), QByteArray("c")});
     EXPECT_EQ(dir.read(QStringLiteral("lp0")), QByteArray("abc"));
 }
 
@@ -192,14 +199,13 @@ TEST(RawPrinterChoice, AnA5QueueOnlyWhenOneIsNamed)
         bool printer;
     };
     const Case cases[] = {
-        {R"({"billing": {"barcode_max_len": 13}})", false},
-        {R"({"printer": {"device": "/dev/usb/lp0"}})", false},
-        {R"({"printer": {"a5_queue": ""}})", false},
-        {R"({"printer": {"a5_queue": 5}})", false},
+        {R"({"billing": {"barcode_max_len": 13}})", false}, {R"({"printer": {"device": "/dev/usb/lp0"}})", false},
+        {R"({"printer": {"a5_queue": ""}})", false},        {R"({"printer": {"a5_queue": 5}})", false},
         {R"({"printer": {"a5_queue": "a5"}})", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(dynamic_cast<CupsPrinter*>(make_a5_printer(Json::parse(c.config)).get()) != nullptr, c.printer) << c.config;
+        EXPECT_EQ(dynamic_cast<CupsPrinter*>(make_a5_printer(Json::parse(c.config)).get()) != nullptr, c.printer)
+            << c.config;
 }
 
 } // namespace

@@ -44,13 +44,17 @@ TEST(ReprintThroughCups, TheJobHoldsTheTrimmedLines)
     qunsetenv("LPDEST");
 
     const QByteArray marker = QUuid::createUuid().toByteArray();
-    const QByteArray archive = "\x1b@\x1b" "a\x01" "Store\n   Bill No: GQP0000007  \n\n" + marker +
-                               "\r\n\x1dV\x41\x10";
+    const QByteArray archive = "\x1b@\x1b"
+                               "a\x01"
+                               "Store\n   Bill No: GQP0000007  \n\n"
+                               + marker + "\r\n\x1dV\x41\x10";
     docs.write(QStringLiteral("GQP0000007.txt"), archive);
     platform::CupsPrinter printer(server);
     ASSERT_EQ(reprint_receipt(docs.path(), QStringLiteral("GQP0000007"), printer).result, ReprintResult::Printed);
-    EXPECT_EQ(captured_job(out, marker),
-              "\x1b@\x1b" "a\x01" "Store\nBill No: GQP0000007\n\n" + marker + "\n\x1dV\x41\x10\n");
+    EXPECT_EQ(captured_job(out, marker), "\x1b@\x1b"
+                                         "a\x01"
+                                         "Store\nBill No: GQP0000007\n\n"
+                                             + marker + "\n\x1dV\x41\x10\n");
 }
 
 } // namespace

@@ -31,7 +31,8 @@ public:
         const QString exe = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (exe.isEmpty())
             return;
-        process_.start(exe, QStringList{"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "640x480x24"} + extra);
+        process_.start(exe, QStringList{"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "640x480x24"}
+                                + extra);
         if (!process_.waitForStarted(5000))
             return;
         while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
@@ -100,10 +101,11 @@ private:
 QString stand_in(const TempDir& dir, const QString& sleep_seconds = "0")
 {
     const QString log = dir.path("viewer.args");
-    const QString script = dir.write("viewer.sh", QStringLiteral("#!/bin/sh\nexec >/dev/null 2>&1\nprintf '%s\\n' \"$#\" \"$@\" > '%1.part'\n"
-                                                                   "mv '%1.part' '%1'\nsleep %2\n")
-                                                      .arg(log, sleep_seconds)
-                                                      .toUtf8());
+    const QString script = dir.write(
+        "viewer.sh", QStringLiteral("#!/bin/sh\nexec >/dev/null 2>&1\nprintf '%s\\n' \"$#\" \"$@\" > '%1.part'\n"
+                                    "mv '%1.part' '%1'\nsleep %2\n")
+                         .arg(log, sleep_seconds)
+                         .toUtf8());
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return script;
 }
@@ -127,7 +129,7 @@ QByteArray recorded_args(const TempDir& dir)
     QElapsedTimer t;
     t.start();
     while (!QFile::exists(dir.path("viewer.args")) && t.elapsed() < 5000)
-            QEventLoop().processEvents(QEventLoop::AllEvents, 50);
+        QEventLoop().processEvents(QEventLoop::AllEvents, 50);
     return QFile::exists(dir.path("viewer.args")) ? dir.read("viewer.args") : QByteArray();
 }
 

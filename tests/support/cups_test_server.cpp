@@ -19,7 +19,8 @@ bool capture_script(const QString& root, const QString& command)
     env.insert(QStringLiteral("CUPS_QUEUE"), QString());
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral("bash"), {qEnvironmentVariable("TOVEL_SOURCE_DIR") + QStringLiteral("/scripts/cups-capture-server"), command});
+    process.start(QStringLiteral("bash"),
+                  {qEnvironmentVariable("TOVEL_SOURCE_DIR") + QStringLiteral("/scripts/cups-capture-server"), command});
     return process.waitForFinished(20000) && process.exitCode() == 0;
 }
 
@@ -54,8 +55,8 @@ int CupsTestServer::run(const QString& program, QStringList args) const
 QString CupsTestServer::add_queue(const QString& device_uri)
 {
     const QString name = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(queues_.size());
-    if (run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), device_uri,
-                                         QStringLiteral("-m"), QStringLiteral("raw")})
+    if (run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                        device_uri, QStringLiteral("-m"), QStringLiteral("raw")})
         != 0)
         return {};
     queues_ << name;
@@ -115,12 +116,13 @@ SlowCupsServer::SlowCupsServer()
     started_ = script(QStringLiteral("start"));
     const QString sock = socket();
     QProcess lpadmin;
-    lpadmin.start(QStringLiteral("lpadmin"), {QStringLiteral("-h"), sock, QStringLiteral("-p"), QStringLiteral("slow"),
-                                              QStringLiteral("-E"), QStringLiteral("-v"),
-                                              QStringLiteral("capture://slow/") + root_.path(QStringLiteral("out")),
-                                              QStringLiteral("-m"), QStringLiteral("raw")});
+    lpadmin.start(QStringLiteral("lpadmin"),
+                  {QStringLiteral("-h"), sock, QStringLiteral("-p"), QStringLiteral("slow"), QStringLiteral("-E"),
+                   QStringLiteral("-v"), QStringLiteral("capture://slow/") + root_.path(QStringLiteral("out")),
+                   QStringLiteral("-m"), QStringLiteral("raw")});
     started_ = started_ && lpadmin.waitForFinished(10000) && lpadmin.exitCode() == 0;
-    lpadmin.start(QStringLiteral("lpadmin"), {QStringLiteral("-h"), sock, QStringLiteral("-d"), QStringLiteral("slow")});
+    lpadmin.start(QStringLiteral("lpadmin"),
+                  {QStringLiteral("-h"), sock, QStringLiteral("-d"), QStringLiteral("slow")});
     started_ = started_ && lpadmin.waitForFinished(10000) && lpadmin.exitCode() == 0;
 }
 

@@ -23,7 +23,7 @@ public:
     // private HOME and unsets PRINTER and LPDEST, so that nothing of the machine's own CUPS
     // setup picks the printer.
     CupsTestServer();
-    ~CupsTestServer();  // removes the queues the test made
+    ~CupsTestServer(); // removes the queues the test made
 
     bool available() const { return !server_.isEmpty(); }
     static const char* skip_reason() { return "TOVEL_TEST_CUPS_SERVER is not set: run the tests through scripts/test"; }
@@ -52,7 +52,7 @@ private:
 // A second private server without any queue, so without a default printer.
 class QueuelessCupsServer {
 public:
-    QueuelessCupsServer();  // started: check started()
+    QueuelessCupsServer(); // started: check started()
     ~QueuelessCupsServer();
     bool started() const { return started_; }
     QString socket() const { return root_.path(QStringLiteral("cups.sock")); }
@@ -67,7 +67,7 @@ private:
 // (capture://slow/), so that the test can stop it in the middle of a job and start it again.
 class SlowCupsServer {
 public:
-    SlowCupsServer();  // started: check started()
+    SlowCupsServer(); // started: check started()
     ~SlowCupsServer();
     bool started() const { return started_; }
     bool start() { return script(QStringLiteral("start")); }

@@ -16,7 +16,7 @@ public:
     struct Job {
         QString title;
         std::vector<QByteArray> pieces;
-        QByteArray bytes() const;  // the pieces one after another, as the printer takes them
+        QByteArray bytes() const; // the pieces one after another, as the printer takes them
     };
 
     void print(const QString& title, const std::vector<QByteArray>& pieces) override;
@@ -25,9 +25,9 @@ public:
     QStringList titles() const;
 
     std::vector<Job> jobs;
-    std::optional<std::string> fail;  // throw PrintError with this reason
-    bool unsettled = false;           // ... as UnsettledPrintError: the job may still come out
-    std::function<void()> on_print;   // runs as each job comes, before it is taken or refused
+    std::optional<std::string> fail; // throw PrintError with this reason
+    bool unsettled = false;          // ... as UnsettledPrintError: the job may still come out
+    std::function<void()> on_print;  // runs as each job comes, before it is taken or refused
 };
 
 } // namespace tovel::testing

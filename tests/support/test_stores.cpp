@@ -38,7 +38,8 @@ TestStore::~TestStore()
     if (database_.isEmpty())
         return;
     try {
-        Database(StoreAddress{{}, *test_server()}).exec(("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)").toStdString());
+        Database(StoreAddress{{}, *test_server()})
+            .exec(("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)").toStdString());
     } catch (const DbError&) {
         // A server stopped by the test itself leaves its databases to the end of the run.
     }

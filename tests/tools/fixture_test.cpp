@@ -25,10 +25,11 @@ TEST(Fixture, StoreOfTheAskedSizeWithReadableBills)
     EXPECT_EQ(get_bill_number(db), "GQP0000121");
 
     // Every bill has its ledger lines, one per item, adding up to its net total.
-    Statement ledger = db.prepare(
-        "SELECT COUNT(*) FROM bill b WHERE (SELECT SUM(amount - discount) FROM bill_line l WHERE l.bill_no = b.bill_no) "
-        "IS NOT CAST(round(net_total * 100) AS INTEGER) OR (SELECT COUNT(*) FROM bill_line l WHERE l.bill_no = b.bill_no) "
-        "!= length(bill_details) - length(replace(bill_details, ',', '')) + 1");
+    Statement ledger = db.prepare("SELECT COUNT(*) FROM bill b WHERE (SELECT SUM(amount - discount) FROM bill_line l "
+                                  "WHERE l.bill_no = b.bill_no) "
+                                  "IS NOT CAST(round(net_total * 100) AS INTEGER) OR (SELECT COUNT(*) FROM bill_line l "
+                                  "WHERE l.bill_no = b.bill_no) "
+                                  "!= length(bill_details) - length(replace(bill_details, ',', '')) + 1");
     ASSERT_TRUE(ledger.step());
     EXPECT_EQ(ledger.integer(0), 0);
 

@@ -24,7 +24,8 @@ ToolRun restore(const QStringList& args)
     QProcess tool;
     tool.start(TOVEL_RESTORE, args);
     EXPECT_TRUE(tool.waitForFinished(60000));
-    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(tool.readAllStandardError())};
+    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
+            QString::fromUtf8(tool.readAllStandardError())};
 }
 
 qint64 bill_count(const QString& store)
@@ -42,7 +43,8 @@ TEST(RestoreTool, RefusedWhileHeldThenPutsTheBackupInPlace)
     const QString store = dir.path("shop/Database/store.db");
     testing::make_store_with_bills(store, 20);
     dir.write("shop/config.json", "{}");
-    const QString backup = make_backup(store, dir.path("shop/config.json"), dir.path("backups"), QDateTime::currentDateTime());
+    const QString backup = make_backup(store, dir.path("shop/config.json"), dir.path("backups"),
+                                       QDateTime::currentDateTime());
     testing::make_store_with_bills(dir.path("other.db"), 5);
     QFile::remove(store);
     QFile::copy(dir.path("other.db"), store);

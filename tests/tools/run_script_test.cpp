@@ -81,8 +81,9 @@ TEST(RunTarget, HoldsTheProgramAndItsToolsOnly)
     ninja.start("ninja", {"-C", build, "-t", "commands", "tovel-program"});
     ASSERT_TRUE(ninja.waitForFinished(60000));
     const QString commands = QString::fromUtf8(ninja.readAllStandardOutput());
-    for (const char* wanted : {"src/main.cpp", "tools/init_store.cpp", "tools/reset_admin.cpp", "tools/draw_pictures.cpp",
-                               "-o src/tovel", "-o tools/tovel-init-store", "-o tools/tovel-reset-admin"})
+    for (const char* wanted :
+         {"src/main.cpp", "tools/init_store.cpp", "tools/reset_admin.cpp", "tools/draw_pictures.cpp", "-o src/tovel",
+          "-o tools/tovel-init-store", "-o tools/tovel-reset-admin"})
         EXPECT_TRUE(commands.contains(wanted)) << wanted;
     for (const char* unwanted : {"tests/", "bench/", "gtest", "benchmark"})
         EXPECT_FALSE(commands.contains(unwanted)) << unwanted;

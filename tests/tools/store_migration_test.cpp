@@ -7,13 +7,13 @@
 #include "support/test_stores.h"
 #include "support/working_folder.h"
 
+#include "../core/open_bill_fixture.h"
 #include "core/bill_saving.h"
 #include "core/bill_store.h"
 #include "core/database.h"
 #include "core/held_bills.h"
 #include "core/schema.h"
 #include "core/store_ids.h"
-#include "../core/open_bill_fixture.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -150,7 +150,8 @@ TEST_F(StoreMigration, RefusesWhatItCannotCopyWhole)
     } catch (const MigrationError& e) {
         EXPECT_NE(std::string(e.what()).find("credit_note"), std::string::npos) << e.what();
     }
-    Statement tables = server.prepare("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()");
+    Statement tables = server.prepare(
+        "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()");
     ASSERT_TRUE(tables.step());
     EXPECT_EQ(tables.integer(0), 0) << "a refused copy leaves the database empty";
 }

@@ -154,7 +154,8 @@ TEST(InitStoreTool, GeneratedPasswordIsShownOnceAndStoredOnlyAsADigest)
     for (const char* file : {"shop/Database/store.db", "shop/config.json"})
         EXPECT_EQ(QFileInfo(dir.path(file)).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser) << file;
     for (const char* folder : {"shop/Database", "shop/logs"})
-        EXPECT_EQ(QFileInfo(dir.path(folder)).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ExeUser)
+        EXPECT_EQ(QFileInfo(dir.path(folder)).permissions() & 0x0777,
+                  QFile::ReadUser | QFile::WriteUser | QFile::ExeUser)
             << folder;
     Database db(dir.path("shop/Database/store.db"));
     Statement st = db.prepare("SELECT emp_password FROM employee ORDER BY emp_id");

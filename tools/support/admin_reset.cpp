@@ -30,9 +30,9 @@ AdminReset reset_master_admin(const QString& dir, const QString& password, const
     const QString store = QDir(dir).filePath(QStringLiteral("Database/store.db"));
     // Opening a missing file would make an empty store.
     if (!QFileInfo(store).isFile())
-        throw AdminResetError(("The folder " + dir + " holds no store (" + store
-                               + "); name the working folder the program runs in.")
-                                  .toStdString());
+        throw AdminResetError(
+            ("The folder " + dir + " holds no store (" + store + "); name the working folder the program runs in.")
+                .toStdString());
     Database db(store);
     AdminReset done;
     Transaction tx(db, Transaction::Mode::Immediate);

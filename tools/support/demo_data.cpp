@@ -10,7 +10,6 @@
 #include "core/store_ids.h"
 #include "core/text_rules.h"
 
-
 namespace tovel {
 
 void add_demo_products(Database& db)
@@ -28,9 +27,10 @@ void add_demo_products(Database& db)
         const double mrp = shop_price(kind.mrp_low + span);
         const double price = i % 3 == 0 ? mrp : shop_price(mrp * (1.0 - 0.05 * (1 + i % 6)));
         const Supplier& sup = sups[static_cast<size_t>(i) % sups.size()];
-        writer.insert({qint64(id), format_name(kind.name), kind.hsn, format_name(kind.brands[(i / 3) % kind.brands.size()]),
-                       format_name(size), format_name(colours[(i * 7) % colours.size()]), qint64(5 + (i * 13) % 40),
-                       mrp, price, garment_gst(price), format_name(kind.gender), round2(price * 0.55),
+        writer.insert({qint64(id), format_name(kind.name), kind.hsn,
+                       format_name(kind.brands[(i / 3) % kind.brands.size()]), format_name(size),
+                       format_name(colours[(i * 7) % colours.size()]), qint64(5 + (i * 13) % 40), mrp, price,
+                       garment_gst(price), format_name(kind.gender), round2(price * 0.55),
                        QString::fromLatin1(sup.phone), format_name(sup.name), QString::fromLatin1(sup.mail)});
     }
     tx.commit();

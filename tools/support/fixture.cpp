@@ -11,8 +11,8 @@
 #include "core/employee_store.h"
 #include "core/inventory_store.h"
 #include "core/ledger_store.h"
-#include "core/open_bill.h"
 #include "core/numbers.h"
+#include "core/open_bill.h"
 #include "core/passwords.h"
 #include "core/schema.h"
 #include "core/text_rules.h"
@@ -84,8 +84,8 @@ std::vector<double> add_products(Database& db, Random& rng, std::int64_t count)
     RowWriter writer = product_writer(db);
     for (std::int64_t id = 1; id <= count; ++id) {
         const auto& kind = pick_of(rng, words.kinds);
-        const double mrp = shop_price(static_cast<double>(pick(rng, static_cast<std::int64_t>(kind.kind->mrp_low),
-                                                               static_cast<std::int64_t>(kind.kind->mrp_high))));
+        const double mrp = shop_price(static_cast<double>(
+            pick(rng, static_cast<std::int64_t>(kind.kind->mrp_low), static_cast<std::int64_t>(kind.kind->mrp_high))));
         const double price = pick(rng, 0, 2) == 0 ? mrp : shop_price(mrp * (1.0 - pick(rng, 1, 30) / 100.0));
         const auto& supplier = pick_of(rng, words.suppliers);
         const bool costed = pick(rng, 0, 9) != 0;
@@ -100,11 +100,13 @@ std::vector<double> add_products(Database& db, Random& rng, std::int64_t count)
 
 void add_cashiers(Database& db, int count)
 {
-    static const char* names[] = {"Ravi Kumar", "Priya Sharma", "Mohammed Irfan", "Lakshmi Narayanan",
-                                  "Gurpreet Singh", "Ananya Das"};
+    static const char* names[] = {"Ravi Kumar",        "Priya Sharma",   "Mohammed Irfan",
+                                  "Lakshmi Narayanan", "Gurpreet Singh", "Ananya Das"};
     for (int n = 1; n <= count; ++n)
-        insert_employee(db, {qint64(n + 1), "cashier" + QString::number(n), QString::fromLatin1(names[static_cast<size_t>(n - 1) % std::size(names)]),
-                             "cashier" + QString::number(n) + "@example.in", QStringLiteral("98") + QString::number(10000000 + n),
+        insert_employee(db, {qint64(n + 1), "cashier" + QString::number(n),
+                             QString::fromLatin1(names[static_cast<size_t>(n - 1) % std::size(names)]),
+                             "cashier" + QString::number(n) + "@example.in",
+                             QStringLiteral("98") + QString::number(10000000 + n),
                              QStringLiteral("%1 MG Road\nBengaluru 5600%2").arg(n).arg(10 + n),
                              hash_password(fixture_cashier_password(n)), QStringLiteral("Employee")});
 }
@@ -115,8 +117,8 @@ struct FixtureCustomer {
 
 std::vector<FixtureCustomer> add_customers(Database& db, Random& rng, std::int64_t count)
 {
-    static const char* first[] = {"Aarav", "Diya", "Vikram", "Meera", "Arjun", "Kavya", "Rohan", "Sneha",
-                                  "Karthik", "Pooja", "Imran", "Fatima", "Harpreet", "Neha", "Suresh", "Anjali"};
+    static const char* first[] = {"Aarav",   "Diya",  "Vikram", "Meera",  "Arjun",    "Kavya", "Rohan",  "Sneha",
+                                  "Karthik", "Pooja", "Imran",  "Fatima", "Harpreet", "Neha",  "Suresh", "Anjali"};
     static const char* last[] = {"Iyer", "Reddy", "Patel", "Nair", "Gupta", "Khan", "Menon", "Joshi", "Rao", "Bose"};
     std::vector<FixtureCustomer> customers;
     QSet<QString> phones;
@@ -130,7 +132,7 @@ std::vector<FixtureCustomer> add_customers(Database& db, Random& rng, std::int64
         const QString given = QString::fromLatin1(pick_of(rng, first));
         const QString family = QString::fromLatin1(pick_of(rng, last));
         FixtureCustomer c{phone, kind == 0 ? QString() : given + ' ' + family,
-                   kind < 4 ? QString() : (given + '.' + family).toLower() + "@example.in"};
+                          kind < 4 ? QString() : (given + '.' + family).toLower() + "@example.in"};
         save_customer(db, c.phone, c.name, c.mail);
         customers.push_back(std::move(c));
     }
@@ -179,8 +181,15 @@ void add_bills(Database& db, Random& rng, std::int64_t count, int items_per_bill
             // Each bill's ledger lines, as the till would have written them.
             const BillLine line = product_details(product_row(id));
             const GstRate rate = gst_rate(*variant_real(line.gst));
-            lines.push_back({QString(), static_cast<int>(i + 1), QString::number(id), printed_description(line.description),
-                             value_text(line.hsn), qty, to_paise(price), rate, {}});
+            lines.push_back({QString(),
+                             static_cast<int>(i + 1),
+                             QString::number(id),
+                             printed_description(line.description),
+                             value_text(line.hsn),
+                             qty,
+                             to_paise(price),
+                             rate,
+                             {}});
             taxable.push_back({to_paise(price * static_cast<double>(qty)), rate});
         }
         const double percent = pick(rng, 0, 4) == 0 ? static_cast<double>(pick(rng, 1, 3) * 5) : 0.0;
@@ -188,10 +197,10 @@ void add_bills(Database& db, Random& rng, std::int64_t count, int items_per_bill
         const FixtureCustomer& c = pick_of(rng, customers);
         when = when.addSecs(pick(rng, 60, 3 * 3600));
         const QString bill_no = document_number(DocumentSeries::Bill, n);
-        insert_bill(db, {bill_no,
-                         when.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")), QString::number(pick(rng, 2, cashiers + 1)),
-                         c.phone, c.name, c.mail, write_bill_details(items), round_trip_text(total),
-                         round_trip_text(round2(net)), payment_text(rng, net), QStringLiteral("Success")});
+        insert_bill(db, {bill_no, when.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")),
+                         QString::number(pick(rng, 2, cashiers + 1)), c.phone, c.name, c.mail,
+                         write_bill_details(items), round_trip_text(total), round_trip_text(round2(net)),
+                         payment_text(rng, net), QStringLiteral("Success")});
         const BillTax tax = bill_tax(taxable, to_paise(round2(net)));
         for (std::size_t i = 0; i < lines.size(); ++i)
             lines[i].tax = tax.lines[i];

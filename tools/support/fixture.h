@@ -11,8 +11,8 @@ namespace tovel {
 struct FixtureSize {
     std::int64_t products = 1000;
     std::int64_t bills = 100;
-    int employees = 3;            // cashiers "cashier1".. besides the master admin
-    int items_per_bill = 0;       // 0: from one to four items, at random
+    int employees = 3;             // cashiers "cashier1".. besides the master admin
+    int items_per_bill = 0;        // 0: from one to four items, at random
     std::uint64_t seed = 20240101; // the same seed gives the same store
 };
 

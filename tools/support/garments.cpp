@@ -37,8 +37,8 @@ const std::vector<GarmentKind>& garment_kinds()
 
 const QStringList& garment_colours()
 {
-    static const QStringList colours{"white", "sky blue", "navy blue", "black", "maroon", "olive green",
-                                     "beige", "grey", "mustard yellow", "pink", "red", "black/white"};
+    static const QStringList colours{"white", "sky blue", "navy blue",      "black", "maroon", "olive green",
+                                     "beige", "grey",     "mustard yellow", "pink",  "red",    "black/white"};
     return colours;
 }
 

@@ -9,7 +9,7 @@
 namespace tovel {
 
 struct GarmentKind {
-    const char* name;   // as typed, before format_name
+    const char* name; // as typed, before format_name
     int hsn;
     const char* gender;
     double mrp_low, mrp_high;

@@ -14,9 +14,9 @@ namespace {
 
 struct CopiedTable {
     const char* name;
-    const char* key_column;   // an order for the copy (the file's rowid for tables that keep it)
-    bool keeps_rowid;         // the server's table has the file's rowid as a column
-    std::vector<const char*> sums;  // the money and stock columns checked after the copy
+    const char* key_column;        // an order for the copy (the file's rowid for tables that keep it)
+    bool keeps_rowid;              // the server's table has the file's rowid as a column
+    std::vector<const char*> sums; // the money and stock columns checked after the copy
 };
 
 const std::array<CopiedTable, 13>& copied_tables()
@@ -26,7 +26,10 @@ const std::array<CopiedTable, 13>& copied_tables()
         {"employee", "emp_id", false, {}},
         {"bill", "rowid", true, {"total", "net_total"}},
         {"customer", "rowid", false, {}},
-        {"bill_line", "bill_no, position", false, {"quantity", "amount", "discount", "taxable", "cgst", "sgst", "igst"}},
+        {"bill_line",
+         "bill_no, position",
+         false,
+         {"quantity", "amount", "discount", "taxable", "cgst", "sgst", "igst"}},
         {"cancelled_bill", "rowid", false, {"total", "net_total"}},
         {"bill_before_ledger", "bill_no", false, {}},
         {"held_bill", "held_id", false, {"total", "net_total"}},
@@ -141,8 +144,8 @@ std::vector<MigrationCheck> migrate_store(Database& from, Database& to)
     bool same = true;
     for (const CopiedTable& table : copied_tables()) {
         const std::string name(table.name);
-        std::vector<std::pair<QString, std::string>> figures{{QString::fromLatin1(table.name) + " rows",
-                                                              "SELECT COUNT(*) FROM " + name}};
+        std::vector<std::pair<QString, std::string>> figures{
+            {QString::fromLatin1(table.name) + " rows", "SELECT COUNT(*) FROM " + name}};
         for (const char* column : table.sums)
             figures.emplace_back(QString::fromLatin1(table.name) + u' ' + QString::fromLatin1(column),
                                  "SELECT SUM(" + std::string(column) + ") FROM " + name);

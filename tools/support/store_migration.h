@@ -19,7 +19,7 @@ public:
 
 // One figure compared between the file and the server: a table's row count or a column's sum.
 struct MigrationCheck {
-    QString what;  // "bill rows", "bill net_total"
+    QString what; // "bill rows", "bill net_total"
     QString in_file, on_server;
 };
 

@@ -20,9 +20,9 @@ public:
 
 struct WorkingFolderOptions {
     QString admin_user = QStringLiteral("admin");
-    QString admin_password;  // never empty: the caller chooses or generates it
-    QString assets_source;   // copied into <dir>/assets when the folder exists; may be empty
-    QString postgresql;      // a libpq connection string: the store goes on that server
+    QString admin_password; // never empty: the caller chooses or generates it
+    QString assets_source;  // copied into <dir>/assets when the folder exists; may be empty
+    QString postgresql;     // a libpq connection string: the store goes on that server
 };
 
 // Creates the folders, config.json (kept when one is already there) and a new store with the

@@ -84,7 +84,8 @@ void BillWindow::show_hint()
     if (!hint_line)
         return;
     if (!held_bills_table->isHidden()) {
-        hint_line->setText(hint_text({{0, "Return", "bring back"}, {0, "Delete", "discard"}, {0, "Esc", "close the list"}}));
+        hint_line->setText(
+            hint_text({{0, "Return", "bring back"}, {0, "Delete", "discard"}, {0, "Esc", "close the list"}}));
         return;
     }
     // The line is full with every key: while an exchange waits it names its money and the
@@ -95,8 +96,15 @@ void BillWindow::show_hint()
         return;
     }
     const TillKey no_key{0, nullptr, nullptr};
-    hint_line->setText(hint_text({quantity_key, buyer_key, return_key, hold_key, held_key, drawer_kick(ctx_.config_data) ? no_sale_key : no_key,
-                                  print_key, {0, "Tab", "next field"}, {0, "Esc", "clear the selection"}}));
+    hint_line->setText(hint_text({quantity_key,
+                                  buyer_key,
+                                  return_key,
+                                  hold_key,
+                                  held_key,
+                                  drawer_kick(ctx_.config_data) ? no_sale_key : no_key,
+                                  print_key,
+                                  {0, "Tab", "next field"},
+                                  {0, "Esc", "clear the selection"}}));
 }
 
 void BillWindow::edit_selected_quantity()

@@ -3,8 +3,8 @@
 #include "app/billing/bill_window.h"
 
 #include "app/billing/match_list.h"
-#include "app/kit/paged_rows_model.h"
 #include "app/kit/kit.h"
+#include "app/kit/paged_rows_model.h"
 #include "core/inventory_store.h"
 #include "core/numbers.h"
 
@@ -28,8 +28,8 @@ void focus_first_line(QTreeView* view)
 
 QStringList BillWindow::row_texts(const BillLine& line)
 {
-    return {product_id_text(line.product_id), line.description, int_text(line.qty), money_text(line.price),
-            value_text(line.gst), money_text(line.amount)};
+    return {product_id_text(line.product_id), line.description,     int_text(line.qty),
+            money_text(line.price),           value_text(line.gst), money_text(line.amount)};
 }
 
 void BillWindow::get_product_details(const QString& product_key, bool handed_back)
@@ -124,7 +124,8 @@ void BillWindow::show_totals()
 void BillWindow::delete_product_details(From from)
 {
     const std::vector<int> rows = selected_rows(bill_table);
-    if (!ctx_.prompter.ask(&window_, QStringLiteral("Confirm"), QStringLiteral("Are you sure you want to delete the selected item(s)?")))
+    if (!ctx_.prompter.ask(&window_, QStringLiteral("Confirm"),
+                           QStringLiteral("Are you sure you want to delete the selected item(s)?")))
         return;
     int removed = 0;
     for (const int taken : rows) {

@@ -43,10 +43,14 @@ void BillWindow::update_paid(From from)
 {
     const Discount discount = apply_discount(bill_.table.total(), discount_amt->text(), discount_perc->text());
     switch (discount.fault) {
-    case Discount::Fault::Amount: return fail_discount(bill_messages::invalid_discount_amount, discount_amt);
-    case Discount::Fault::Percentage: return fail_discount(bill_messages::invalid_discount_percentage, discount_perc);
-    case Discount::Fault::Negative: return fail_discount(bill_messages::invalid_discount_amount, discount_perc, discount_amt);
-    case Discount::Fault::None: break;
+    case Discount::Fault::Amount:
+        return fail_discount(bill_messages::invalid_discount_amount, discount_amt);
+    case Discount::Fault::Percentage:
+        return fail_discount(bill_messages::invalid_discount_percentage, discount_perc);
+    case Discount::Fault::Negative:
+        return fail_discount(bill_messages::invalid_discount_amount, discount_perc, discount_amt);
+    case Discount::Fault::None:
+        break;
     }
     bill_.net_total = discount.net_total;
     net_total_label->setText(money_text(bill_.net_total));
@@ -80,11 +84,12 @@ void BillWindow::calculate_return()
                                       : bill_.net_total;
     const Change change = calculate_change(amt_paid->text(), due);
     switch (change.outcome) {
-    case Change::Outcome::Untouched: return;
+    case Change::Outcome::Untouched:
+        return;
     case Change::Outcome::NotANumber:
         ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::invalid_amount);
         amt_paid->setText(QStringLiteral("0"));
-        amt_paid->selectAll();  // typing the right amount replaces the "0"
+        amt_paid->selectAll(); // typing the right amount replaces the "0"
         return;
     case Change::Outcome::TooLittle:
         ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::invalid_amount);
@@ -92,7 +97,9 @@ void BillWindow::calculate_return()
         amt_paid->selectAll();
         show_change(0.0);
         return;
-    case Change::Outcome::Given: show_change(change.change); return;
+    case Change::Outcome::Given:
+        show_change(change.change);
+        return;
     }
 }
 
@@ -135,8 +142,12 @@ void BillWindow::show_mode2_amount(const QString& amount)
 
 Payment BillWindow::payment() const
 {
-    return Payment{amt_paid->isHidden(), payment_mode_, temp_payment_options1->currentText(), temp_amt_entry1->text(),
-                   temp_payment_options2->currentText(), mode2_amount_};
+    return Payment{amt_paid->isHidden(),
+                   payment_mode_,
+                   temp_payment_options1->currentText(),
+                   temp_amt_entry1->text(),
+                   temp_payment_options2->currentText(),
+                   mode2_amount_};
 }
 
 } // namespace tovel

@@ -129,7 +129,8 @@ bool BillWindow::generate_pdf_a5()
 {
     return run_blocking(bill_messages::bill_failed, [this] {
         const QString& no = bill_.stored_no;
-        const QByteArray pdf = tax_invoice_pdf(gather_tax_invoice(ctx_.db, ctx_.config_data, no, InvoiceCopy::Original));
+        const QByteArray pdf = tax_invoice_pdf(
+            gather_tax_invoice(ctx_.db, ctx_.config_data, no, InvoiceCopy::Original));
         archive_tax_invoice(receipt_archive_dir(ctx_.working_dir), no, pdf);
         if (ctx_.a5_printer)
             ctx_.a5_printer->print(QStringLiteral("Tax invoice ") + no, {pdf});

@@ -2,8 +2,8 @@
 
 #include "app/billing/bill_table_keys.h"
 #include "app/billing/match_list.h"
-#include "app/kit/paged_rows_model.h"
 #include "app/kit/kit.h"
+#include "app/kit/paged_rows_model.h"
 #include "app/layouts/billing_layout.h"
 #include "core/employee_store.h"
 #include "core/numbers.h"
@@ -70,7 +70,8 @@ QCheckBox* check(Window& window, const char* name, const QString& text, bool on)
     c->setFont(window.ctx().small_font);
     // Reached with Tab and switched with Space, so that a sale needs no mouse; the focus
     // shows amber behind the text.
-    c->setStyleSheet(QStringLiteral("QCheckBox { background-color: #ffffff; } QCheckBox:focus { background-color: #FFE08A; }"));
+    c->setStyleSheet(
+        QStringLiteral("QCheckBox { background-color: #ffffff; } QCheckBox:focus { background-color: #FFE08A; }"));
     c->setChecked(on);
     c->setFocusPolicy(Qt::StrongFocus);
     window.place(c, L[name]);
@@ -104,7 +105,8 @@ BillWindow::BillWindow(Window& window, AppContext& ctx, Navigator& nav)
 void BillWindow::build_header()
 {
     Window& w = window_;
-    logout_btn = text_button(w, QStringLiteral("Logout"), L["logout_btn"], [this] { logout(); }, colours::logout_amber);
+    logout_btn = text_button(
+        w, QStringLiteral("Logout"), L["logout_btn"], [this] { logout(); }, colours::logout_amber);
     logout_btn->setFont(ctx_.font(16, true));
     c_num = entry(w, L["c_num"], ctx_.medium_font, EntryLook::Groove);
     c_name = entry(w, L["c_name"], ctx_.medium_font, EntryLook::Groove);
@@ -126,8 +128,9 @@ void BillWindow::build_tables()
     match_model_ = new PagedRowsModel(match_list_headings(), Qt::AlignCenter, &w);
     multi_match_table = pick_list(w, match_model_, "multi_match_table", {90, 200, 100, 60, 60, 60});
 
-    bill_model_ = new TextRowsModel({QStringLiteral("Product ID"), QStringLiteral("Description"), QStringLiteral("Quantity"),
-                                     QStringLiteral("Price"), QStringLiteral("GST%"), QStringLiteral("Amount")},
+    bill_model_ = new TextRowsModel({QStringLiteral("Product ID"), QStringLiteral("Description"),
+                                     QStringLiteral("Quantity"), QStringLiteral("Price"), QStringLiteral("GST%"),
+                                     QStringLiteral("Amount")},
                                     &w);
     const layout::Widget& at = L["bill_table"];
     bill_table = table(w, bill_model_, TableStyle::Bill, 60, at.relx, at.rely, at.w, at.h);
@@ -135,9 +138,8 @@ void BillWindow::build_tables()
     // the last column takes the rest of the table.
     set_column_widths(bill_table, {125, 260, 115, 100, 100, 100});
 
-    held_model_ = new TextRowsModel({QStringLiteral("Held at"), QStringLiteral("Customer"), QStringLiteral("Items"),
-                                     QStringLiteral("Amount")},
-                                    &w);
+    held_model_ = new TextRowsModel(
+        {QStringLiteral("Held at"), QStringLiteral("Customer"), QStringLiteral("Items"), QStringLiteral("Amount")}, &w);
     held_bills_table = pick_list(w, held_model_, "held_bills_table", {170, 330, 80, 120});
 }
 
@@ -156,17 +158,20 @@ void BillWindow::build_payment()
         const layout::Widget& at = L[name];
         return read_only_combo(w, items, ComboLook::Payment, at.relx, at.rely, at.w, at.h, font);
     };
-    payment_options = combo("payment_options", {QStringLiteral("Cash"), QStringLiteral("Card"), QStringLiteral("UPI/wallet"),
-                                                QStringLiteral("Split")},
-                            ctx_.large_font);
+    payment_options = combo(
+        "payment_options",
+        {QStringLiteral("Cash"), QStringLiteral("Card"), QStringLiteral("UPI/wallet"), QStringLiteral("Split")},
+        ctx_.large_font);
     payment_bx_lbl1 = label(w, "payment_bx_lbl1", ctx_.medium_font, plain_label_style, QStringLiteral("Amount Paid"));
     payment_bx_lbl2 = label(w, "payment_bx_lbl2", ctx_.medium_font, plain_label_style, QStringLiteral("Return Amount"));
     amt_paid = entry(w, L["amt_paid"], ctx_.medium_font, EntryLook::Groove);
     amt_return = label(w, "amt_return", ctx_.medium_font, boxed_label_style);
     temp_payment_options1 = combo("temp_payment_options1",
-                                  {QStringLiteral("Cash"), QStringLiteral("Card"), QStringLiteral("UPI/wallet")}, ctx_.medium_font);
+                                  {QStringLiteral("Cash"), QStringLiteral("Card"), QStringLiteral("UPI/wallet")},
+                                  ctx_.medium_font);
     temp_amt_entry1 = entry(w, L["temp_amt_entry1"], ctx_.medium_font, EntryLook::Groove);
-    temp_payment_options2 = combo("temp_payment_options2", {QStringLiteral("Card"), QStringLiteral("UPI/wallet")}, ctx_.medium_font);
+    temp_payment_options2 = combo("temp_payment_options2", {QStringLiteral("Card"), QStringLiteral("UPI/wallet")},
+                                  ctx_.medium_font);
     temp_payment_options2->setCurrentText(QStringLiteral("UPI/wallet"));
     temp_amt_entry2 = entry(w, L["temp_amt_entry2"], ctx_.medium_font, EntryLook::Groove);
     temp_amt_entry2->setReadOnly(true);
@@ -210,7 +215,8 @@ void BillWindow::bind_keys()
     });
     window_.bind_key(Qt::Key_Escape, [this] { handle_escape(); });
 
-    for (QLineEdit* e : {c_num, c_name, c_mail, discount_perc, discount_amt, amt_paid, temp_amt_entry1, temp_amt_entry2})
+    for (QLineEdit* e :
+         {c_num, c_name, c_mail, discount_perc, discount_amt, amt_paid, temp_amt_entry1, temp_amt_entry2})
         select_all_on_focus(e);
 }
 

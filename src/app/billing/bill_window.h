@@ -71,11 +71,11 @@ public:
     void set_mode2_amt();
 
     // Held bills and the drawer.
-    void hold_bill();           // F8: the bill put aside, the window cleared for the next customer
-    void show_held_bills();     // F9
-    void resume_held_bill();    // Return in the held-bills list
-    void discard_held_bill();   // Delete in the held-bills list
-    void open_drawer();         // F10, "No sale"
+    void hold_bill();         // F8: the bill put aside, the window cleared for the next customer
+    void show_held_bills();   // F9
+    void resume_held_bill();  // Return in the held-bills list
+    void discard_held_bill(); // Delete in the held-bills list
+    void open_drawer();       // F10, "No sale"
 
     // Saving and printing.
     bool print_bill();
@@ -102,7 +102,7 @@ public:
     QLineEdit* product_key_entry;
     QTreeView* multi_match_table;
     QTreeView* bill_table;
-    QTreeView* held_bills_table;          // F9: the held bills, hidden until then
+    QTreeView* held_bills_table; // F9: the held bills, hidden until then
     QLabel *total_qty_label, *total_label;
     QLineEdit* discount_perc;
     QLabel* perc_label;
@@ -120,11 +120,11 @@ public:
     QCheckBox *thermal_printer_check, *a5_printer_check;
     QPushButton* print_btn;
     QLabel* updates_label;
-    QLabel* hint_line = nullptr;          // names the till's keys, and an exchange's money
-    QPointer<QMenu> context_menu;         // the bill table's pop-up, while it is up
-    QPointer<QLineEdit> quantity_editor;  // the "Edit" field over a quantity, while it is open
-    QPointer<BuyerForm> buyer_form;       // F4's form, while it is open
-    QPointer<ReturnForm> return_form;     // F6's form, while it is open
+    QLabel* hint_line = nullptr;         // names the till's keys, and an exchange's money
+    QPointer<QMenu> context_menu;        // the bill table's pop-up, while it is up
+    QPointer<QLineEdit> quantity_editor; // the "Edit" field over a quantity, while it is open
+    QPointer<BuyerForm> buyer_form;      // F4's form, while it is open
+    QPointer<ReturnForm> return_form;    // F6's form, while it is open
 
 private:
     void build_header();
@@ -140,7 +140,7 @@ private:
     void show_open_bill(const OpenBill& bill);
     void hide_held_bills();
     void show_hint();
-    QString exchange_hint() const;  // "Exchange GQP...: credit ..., to pay ...  ·  "
+    QString exchange_hint() const; // "Exchange GQP...: credit ..., to pay ...  ·  "
     // The credit note of the exchange this bill settled, printed after its receipt.
     void print_exchange_note();
     void hide_multi_match();
@@ -155,10 +155,10 @@ private:
     TextRowsModel* bill_model_;
     PagedRowsModel* match_model_;
     TextRowsModel* held_model_;
-    std::vector<std::int64_t> held_ids_;  // the held bills in the list's order
+    std::vector<std::int64_t> held_ids_; // the held bills in the list's order
     OpenBill bill_;
-    Paise exchange_total_ = 0;             // the credit note of bill_.exchange, as chosen
-    std::optional<CreditNote> exchange_note_;  // as the save stored it
+    Paise exchange_total_ = 0;                // the credit note of bill_.exchange, as chosen
+    std::optional<CreditNote> exchange_note_; // as the save stored it
     QString payment_mode_ = QStringLiteral("Cash");
     // The second split amount as it is stored and printed; its entry shows it as money.
     QString mode2_amount_;

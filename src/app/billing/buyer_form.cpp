@@ -85,8 +85,8 @@ void BuyerForm::follow_gstin_state()
 
 void BuyerForm::save()
 {
-    const CheckedBuyer checked = checked_buyer(
-        {gstin_entry->text(), legal_name_entry->text(), address_entry->toPlainText(), state_box->currentData().toString()});
+    const CheckedBuyer checked = checked_buyer({gstin_entry->text(), legal_name_entry->text(),
+                                                address_entry->toPlainText(), state_box->currentData().toString()});
     if (checked.problem) {
         ctx_.prompter.error(this, QStringLiteral("Buyer details"), *checked.problem);
         return;

@@ -27,7 +27,7 @@ public:
     QLineEdit* gstin_entry;
     QLineEdit* legal_name_entry;
     QPlainTextEdit* address_entry;
-    QComboBox* state_box;  // "29 Karnataka"; its data is the code
+    QComboBox* state_box; // "29 Karnataka"; its data is the code
 
 private:
     void follow_gstin_state();

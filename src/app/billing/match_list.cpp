@@ -15,15 +15,16 @@ QStringList line_of(ProductLookup& lookup, std::int64_t id)
         return {QStringLiteral("More than %1 products match: type more letters.").arg(match_list_limit)};
     const std::optional<ProductRow> p = lookup.find(id);
     if (!p)
-        return {int_text(id), {}, {}, {}, {}, {}};  // deleted since the search
+        return {int_text(id), {}, {}, {}, {}, {}}; // deleted since the search
     QString price;
     try {
         price = money_text(selling_price(*p));
     } catch (const PriceError&) {
         // Shown without a price; picking it reports the fault.
     }
-    return {value_text((*p)[inv::product_id]), value_text((*p)[inv::product_name]), value_text((*p)[inv::product_brand]),
-            value_text((*p)[inv::product_color]), value_text((*p)[inv::product_size]), price};
+    return {value_text((*p)[inv::product_id]),    value_text((*p)[inv::product_name]),
+            value_text((*p)[inv::product_brand]), value_text((*p)[inv::product_color]),
+            value_text((*p)[inv::product_size]),  price};
 }
 
 } // namespace

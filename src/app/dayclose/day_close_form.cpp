@@ -159,7 +159,8 @@ void DayCloseForm::print_x()
         day_ = x_report(ctx_.db, *count);
     } catch (const std::exception& e) {
         ctx_.log.error(e);
-        ctx_.prompter.error(this, title, QStringLiteral("The day's figures could not be read: ") + QString::fromUtf8(e.what()));
+        ctx_.prompter.error(this, title,
+                            QStringLiteral("The day's figures could not be read: ") + QString::fromUtf8(e.what()));
         return;
     }
     const DayReportHeading heading{std::nullopt, ctx_.clock.now(), e_id_};
@@ -183,16 +184,19 @@ void DayCloseForm::close_the_day()
     } catch (const std::exception& e) {
         ctx_.log.error(e);
         ctx_.prompter.error(this, title,
-                            QStringLiteral("The day could not be closed; nothing was stored: ") + QString::fromUtf8(e.what()));
+                            QStringLiteral("The day could not be closed; nothing was stored: ")
+                                + QString::fromUtf8(e.what()));
         return;
     }
-    day_.reset();  // the next day
+    day_.reset(); // the next day
     const DayReportHeading heading{z.z_no, now, e_id_};
     preview->setPlainText(day_report_lines(heading, z.day).join(u'\n'));
     reprint_btn->setEnabled(true);
     const QString name = QStringLiteral("Z report ") + int_text(z.z_no);
-    if (print(heading, z.day, name + QStringLiteral(" is stored, but it could not be printed (\"Reprint last Z\" "
-                                                    "prints it again):")))
+    if (print(heading, z.day,
+              name
+                  + QStringLiteral(" is stored, but it could not be printed (\"Reprint last Z\" "
+                                   "prints it again):")))
         ctx_.prompter.info(this, title, name + QStringLiteral(" is stored and printed."));
 }
 
@@ -202,8 +206,8 @@ void DayCloseForm::reprint_last_z()
         const std::optional<ZReport> z = last_z_report(ctx_.db);
         if (!z)
             return;
-        const DayReportHeading heading{z->z_no, QDateTime::fromString(z->closed_at, QStringLiteral("dd-MM-yyyy HH:mm:ss")),
-                                       z->e_id};
+        const DayReportHeading heading{
+            z->z_no, QDateTime::fromString(z->closed_at, QStringLiteral("dd-MM-yyyy HH:mm:ss")), z->e_id};
         preview->setPlainText(day_report_lines(heading, z->day).join(u'\n'));
         print(heading, z->day, QStringLiteral("The Z report could not be printed:"));
     } catch (const std::exception& e) {

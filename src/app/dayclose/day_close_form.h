@@ -29,7 +29,7 @@ public:
 
     QLineEdit* float_entry;
     QLineEdit* counted_entry;
-    QPlainTextEdit* preview;  // the X report as it would print now, or the Z just closed
+    QPlainTextEdit* preview; // the X report as it would print now, or the Z just closed
     QPushButton* x_btn;
     QPushButton* z_btn;
     QPushButton* reprint_btn;

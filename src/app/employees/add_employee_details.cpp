@@ -34,7 +34,8 @@ void AddEmployeeDetails::add_employee_details()
             ctx_.prompter.error(&window_, employee_form_error_title, *refusal);
             return;
         }
-        if (!ctx_.prompter.ask(&window_, QStringLiteral("Add"), QStringLiteral("Are you sure you want to add this employee?")))
+        if (!ctx_.prompter.ask(&window_, QStringLiteral("Add"),
+                               QStringLiteral("Are you sure you want to add this employee?")))
             return;
         guarded_save(QStringLiteral("Something went wrong while adding employee."), [&] {
             insert_employee(ctx_.db, employee_row(employee_record(f)));

@@ -21,7 +21,7 @@ public:
 
     QPushButton* clear_btn;
     QPushButton* add_btn;
-    QPushButton* close_btn;  // as the window's close button
+    QPushButton* close_btn; // as the window's close button
 };
 
 } // namespace tovel

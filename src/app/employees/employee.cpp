@@ -1,15 +1,14 @@
 #include "app/employees/employee.h"
 
-#include "app/kit/kit.h"
 #include "app/employees/add_employee_details.h"
 #include "app/employees/update_employee_details.h"
+#include "app/kit/kit.h"
 #include "app/layouts/employee_browser_layout.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QHeaderView>
 
 namespace tovel {
 
@@ -40,24 +39,24 @@ Employee::Employee(Window& window, AppContext& ctx, Navigator& nav)
     : QObject(&window), window_(window), ctx_(ctx), nav_(nav)
 {
     model = new TextRowsModel(headings, &window);
-    build_frame(window, L,
-                {.key_entry = "employee_key_entry",
-                 .search_btn = "employee_search_btn",
-                 .model = model,
-                 .row_height = 40,
-                 .column_widths = column_widths,
-                 .hooks = {.on_delete = [this] { delete_emp(); },
-                           .on_menu = [this](const QModelIndex&, QPoint at) {
-                               show_context_menu(tree->mapFromGlobal(at));
-                           },
-                           .on_double_click = [this](const TableClick& click) { update_emp(click.pos); }},
-                 .on_search = [this] { search_employees(); },
-                 .on_logout = [this] { Logout(); },
-                 .on_exit = [this] { Exit(); },
-                 .own_buttons = [this, &window] {
-                     add_employee_btn = text_button(window, QStringLiteral("Add employee(s)"), L["add_employee_btn"],
-                                                    [this] { add_employee(); });
-                 }});
+    build_frame(
+        window, L,
+        {.key_entry = "employee_key_entry",
+         .search_btn = "employee_search_btn",
+         .model = model,
+         .row_height = 40,
+         .column_widths = column_widths,
+         .hooks = {.on_delete = [this] { delete_emp(); },
+                   .on_menu = [this](const QModelIndex&, QPoint at) { show_context_menu(tree->mapFromGlobal(at)); },
+                   .on_double_click = [this](const TableClick& click) { update_emp(click.pos); }},
+         .on_search = [this] { search_employees(); },
+         .on_logout = [this] { Logout(); },
+         .on_exit = [this] { Exit(); },
+         .own_buttons =
+             [this, &window] {
+                 add_employee_btn = text_button(window, QStringLiteral("Add employee(s)"), L["add_employee_btn"],
+                                                [this] { add_employee(); });
+             }});
 
     DisplayData();
     clock->time();
@@ -115,7 +114,8 @@ void Employee::delete_emp()
             }
         // One message that says what happened: the master admin stays, the others went.
         if (count == qsizetype(rows.size()))
-            ctx_.prompter.info(&window_, QStringLiteral("Success!!"), QStringLiteral("Employee(s) deleted successfully."));
+            ctx_.prompter.info(&window_, QStringLiteral("Success!!"),
+                               QStringLiteral("Employee(s) deleted successfully."));
         else if (count > 0)
             ctx_.prompter.info(&window_, QStringLiteral("Info"), master_admin_kept(count));
         else
@@ -137,7 +137,8 @@ void Employee::update_emp(QPoint pos)
         return;
     }
     if (rows.size() > 1) {
-        ctx_.prompter.error(&window_, QStringLiteral("Error"), QStringLiteral("Can only update one employee at a time."));
+        ctx_.prompter.error(&window_, QStringLiteral("Error"),
+                            QStringLiteral("Can only update one employee at a time."));
         return;
     }
     if (in_heading(pos))

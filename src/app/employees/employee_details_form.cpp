@@ -40,8 +40,7 @@ private:
 
 } // namespace
 
-EmployeeDetailsForm::EmployeeDetailsForm(Window& window, AppContext& ctx, Navigator& nav,
-                                         const layout::Screen& screen)
+EmployeeDetailsForm::EmployeeDetailsForm(Window& window, AppContext& ctx, Navigator& nav, const layout::Screen& screen)
     : QObject(&window), window_(window), ctx_(ctx), nav_(nav), layout_(screen)
 {
     begin_screen(window, screen);
@@ -67,9 +66,8 @@ EmployeeDetailsForm::EmployeeDetailsForm(Window& window, AppContext& ctx, Naviga
     validate_with(employee_phone_entry, validate_int);
 
     const layout::Widget& desg = screen["employee_desg_entry"];
-    employee_desg_entry = read_only_combo(window, designation_choices(),
-                                          ComboLook::Designation, desg.relx, desg.rely, desg.w, desg.h,
-                                          ctx.font(14));
+    employee_desg_entry = read_only_combo(window, designation_choices(), ComboLook::Designation, desg.relx, desg.rely,
+                                          desg.w, desg.h, ctx.font(14));
     employee_desg_entry->setCurrentText(QStringLiteral("Employee"));
 
     employee_mail_entry = plain("employee_mail_entry");
@@ -114,8 +112,8 @@ EmployeeFormFields EmployeeDetailsForm::fields() const
 
 std::vector<QLineEdit*> EmployeeDetailsForm::plain_entries() const
 {
-    return {employee_username_entry, employee_pswd_entry, employee_pswd_re_entry, employee_name_entry,
-            employee_phone_entry, employee_mail_entry, employee_address1_entry, employee_address2_entry};
+    return {employee_username_entry, employee_pswd_entry, employee_pswd_re_entry,  employee_name_entry,
+            employee_phone_entry,    employee_mail_entry, employee_address1_entry, employee_address2_entry};
 }
 
 void EmployeeDetailsForm::show_id(const QString& emp_id)

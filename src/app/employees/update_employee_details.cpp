@@ -1,7 +1,7 @@
 #include "app/employees/update_employee_details.h"
 
-#include "app/kit/kit.h"
 #include "app/employees/employee.h"
+#include "app/kit/kit.h"
 #include "app/layouts/update_employee_layout.h"
 
 #include <QComboBox>
@@ -11,8 +11,7 @@
 namespace tovel {
 
 UpdateEmployeeDetails::UpdateEmployeeDetails(Window& window, AppContext& ctx, Navigator& nav, QPoint opened_at)
-    : EmployeeDetailsForm(window, ctx, nav, layout::update_employee_layout),
-      opened_at_(opened_at)
+    : EmployeeDetailsForm(window, ctx, nav, layout::update_employee_layout), opened_at_(opened_at)
 {
     cancel_btn = text_button(window, QStringLiteral("CANCEL"), layout_["cancel_btn"], [this] { cancel(); });
     update_btn = text_button(window, QStringLiteral("UPDATE"), layout_["update_btn"],

@@ -28,7 +28,7 @@ public:
 
     QPushButton* cancel_btn;
     QPushButton* update_btn;
-    QPushButton* close_btn;  // as the window's close button
+    QPushButton* close_btn; // as the window's close button
 
 private:
     QPoint opened_at_;

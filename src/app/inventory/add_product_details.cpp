@@ -15,7 +15,8 @@ AddProductDetails::AddProductDetails(Window& window, AppContext& ctx)
     : QObject(&window), fields(window, layout::add_product_layout), window_(window), ctx_(ctx)
 {
     const layout::Screen& L = layout::add_product_layout;
-    import_btn = text_button(window, "Import CSV", L["import_btn"], [this] { import_data(); }, colours::button_green);
+    import_btn = text_button(
+        window, "Import CSV", L["import_btn"], [this] { import_data(); }, colours::button_green);
     clear_btn = text_button(window, "CLEAR", L["clear_btn"], [this] { clearr(); });
     add_btn = text_button(window, "ADD", L["add_btn"], [this] { add_product_details(); });
     close_btn = close_button(window, "Close", L["close_btn"]);

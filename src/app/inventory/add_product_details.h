@@ -28,7 +28,7 @@ public:
     QPushButton* import_btn;
     QPushButton* clear_btn;
     QPushButton* add_btn;
-    QPushButton* close_btn;  // as the window's close button
+    QPushButton* close_btn; // as the window's close button
 
 private:
     void show_next_id();

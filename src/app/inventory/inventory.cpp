@@ -1,9 +1,9 @@
 #include "app/inventory/inventory.h"
 
-#include "app/kit/kit.h"
-#include "app/kit/paged_rows_model.h"
 #include "app/inventory/add_product_details.h"
 #include "app/inventory/update_product_details.h"
+#include "app/kit/kit.h"
+#include "app/kit/paged_rows_model.h"
 #include "app/layouts/inventory_layout.h"
 #include "core/error_log.h"
 #include "core/inventory_store.h"
@@ -18,9 +18,9 @@ namespace tovel {
 
 namespace {
 
-const QStringList headings{"ID",     "Product Name", "HSN",       "Brand",    "Size",
-                           "Color",  "Stock",        "MRP",       "Our Price", "GST%",
-                           "Gender", "Cost Price",   "Supl Phn",  "Supl Name", "Supl Mail"};
+const QStringList headings{"ID",     "Product Name", "HSN",      "Brand",     "Size",
+                           "Color",  "Stock",        "MRP",      "Our Price", "GST%",
+                           "Gender", "Cost Price",   "Supl Phn", "Supl Name", "Supl Mail"};
 const std::vector<int> column_widths{60, 180, 100, 140, 60, 120, 60, 100, 100, 80, 100, 100, 140, 180, 200};
 
 } // namespace
@@ -47,12 +47,13 @@ Inventory::Inventory(Window& window, AppContext& ctx, Navigator& nav)
                  .on_search = [this] { search_products(); },
                  .on_logout = [this] { Logout(); },
                  .on_exit = [this] { Exit(); },
-                 .own_buttons = [this, &window, &L] {
-                     add_product_btn =
-                         text_button(window, "Add Product(s)", L["add_product_btn"], [this] { add_product(); });
-                     generate_barcode_btn = text_button(window, "Generate Barcode", L["generate_barcode_btn"],
-                                                        [this] { generate_barcode(); });
-                 }});
+                 .own_buttons =
+                     [this, &window, &L] {
+                         add_product_btn = text_button(window, "Add Product(s)", L["add_product_btn"],
+                                                       [this] { add_product(); });
+                         generate_barcode_btn = text_button(window, "Generate Barcode", L["generate_barcode_btn"],
+                                                            [this] { generate_barcode(); });
+                     }});
 
     row_menu = new QMenu(&window);
     row_menu->setTearOffEnabled(false);
@@ -98,9 +99,9 @@ void Inventory::purge_out_of_stock()
     // over the products it is about instead of over an empty screen.
     nav_.show(&window_);
     // No is the default: a stray Return from a scanner must not delete products.
-    const QString question = count == 1
-                                 ? QStringLiteral("1 product is out of stock. Do you want to delete it?")
-                                 : QStringLiteral("%1 products are out of stock. Do you want to delete them?").arg(count);
+    const QString question =
+        count == 1 ? QStringLiteral("1 product is out of stock. Do you want to delete it?")
+                   : QStringLiteral("%1 products are out of stock. Do you want to delete them?").arg(count);
     if (!ctx_.prompter.ask_default_no(&window_, "Warning", question))
         return;
     try {

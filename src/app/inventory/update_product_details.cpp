@@ -1,7 +1,7 @@
 #include "app/inventory/update_product_details.h"
 
-#include "app/kit/kit.h"
 #include "app/inventory/inventory.h"
+#include "app/kit/kit.h"
 #include "app/layouts/update_product_layout.h"
 #include "core/numbers.h"
 
@@ -11,7 +11,11 @@
 namespace tovel {
 
 UpdateProductDetails::UpdateProductDetails(Window& window, AppContext& ctx, Navigator& nav, const ProductCells& row)
-    : QObject(&window), fields(window, layout::update_product_layout), window_(window), ctx_(ctx), nav_(nav),
+    : QObject(&window),
+      fields(window, layout::update_product_layout),
+      window_(window),
+      ctx_(ctx),
+      nav_(nav),
       product_id_(row[inv::product_id].toLongLong())
 {
     const layout::Screen& L = layout::update_product_layout;
@@ -25,9 +29,10 @@ UpdateProductDetails::UpdateProductDetails(Window& window, AppContext& ctx, Navi
 
     for (int c = 0; c < static_cast<int>(row.size()); ++c) {
         const QString& cell = row[static_cast<std::size_t>(c)];
-        const std::optional<double> amount =
-            c == inv::product_mrp || c == inv::product_discounted_price || c == inv::product_cost ? parse_real(cell)
-                                                                                                  : std::nullopt;
+        const std::optional<double> amount = c == inv::product_mrp || c == inv::product_discounted_price
+                                                     || c == inv::product_cost
+                                                 ? parse_real(cell)
+                                                 : std::nullopt;
         // Amounts show both decimals; the update stores them in their own form again.
         fields.fill(c, amount && std::isfinite(*amount) ? money_text(*amount, false) : cell);
     }

@@ -30,7 +30,7 @@ public:
     ProductFormFields fields;
     QPushButton* cancel_btn;
     QPushButton* update_btn;
-    QPushButton* close_btn;  // as the window's close button
+    QPushButton* close_btn; // as the window's close button
 
 private:
     Window& window_;

@@ -1,8 +1,8 @@
 #include "app/invoices/invoice.h"
 
+#include "app/invoices/report_export.h"
 #include "app/kit/kit.h"
 #include "app/kit/paged_rows_model.h"
-#include "app/invoices/report_export.h"
 #include "app/layouts/invoice_layout.h"
 #include "app/returns/credit_note_printing.h"
 #include "app/returns/return_form.h"
@@ -26,8 +26,8 @@ namespace {
 const layout::Screen& L = layout::invoice_layout;
 
 // Headings and design widths, in the order of invoice_columns.
-const QStringList headings{"Bill No.",  "Date",      "Emp ID",     "Cust No.",  "Cust Name",
-                           "Total",     "Net Total", "Pay Method", "Pay Status"};
+const QStringList headings{"Bill No.", "Date",      "Emp ID",     "Cust No.",  "Cust Name",
+                           "Total",    "Net Total", "Pay Method", "Pay Status"};
 // The date column is a little wider than the design's 140 so that a whole date and time shows.
 const std::vector<int> column_widths{110, 146, 80, 120, 140, 123, 123, 150, 100};
 
@@ -60,28 +60,29 @@ Invoice::Invoice(Window& window, AppContext& ctx, Navigator& nav)
 {
     model = new PagedRowsModel(headings, Qt::AlignLeft | Qt::AlignVCenter, &window);
     model->show_as_money({column_position(invoice_columns, "total"), column_position(invoice_columns, "net_total")});
-    build_frame(window, L,
-                {.key_entry = "bill_key_entry",
-                 .search_btn = "bill_search_btn",
-                 .model = model,
-                 .row_height = 40,
-                 .column_widths = column_widths,
-                 .hooks = {.on_delete = [this] { delete_bill(); },
-                           .on_menu = [this](const QModelIndex& row, QPoint at) { show_context_menu(row, at); }},
-                 .on_search = [this] { search_bill(); },
-                 .on_logout = [this] { Logout(); },
-                 .on_exit = [this] { Exit(); },
-                 .own_buttons = [this, &window] {
-                     export_btn = text_button(window, "Export to CSV", L["export_btn"], [this] { export_bill(); },
-                                              colours::button_green);
-                     export_progress = window.place(new QProgressBar(&window), L["export_progress"]);
-                     export_progress->setFont(ctx_.small_font);
-                     export_progress->setFormat(QStringLiteral("%v of %m bills"));
-                     export_progress->hide();
-                     export_cancel_btn =
-                         text_button(window, "Cancel", L["export_cancel_btn"], [this] { cancel_export(); });
-                     export_cancel_btn->hide();
-                 }});
+    build_frame(
+        window, L,
+        {.key_entry = "bill_key_entry",
+         .search_btn = "bill_search_btn",
+         .model = model,
+         .row_height = 40,
+         .column_widths = column_widths,
+         .hooks = {.on_delete = [this] { delete_bill(); },
+                   .on_menu = [this](const QModelIndex& row, QPoint at) { show_context_menu(row, at); }},
+         .on_search = [this] { search_bill(); },
+         .on_logout = [this] { Logout(); },
+         .on_exit = [this] { Exit(); },
+         .own_buttons =
+             [this, &window] {
+                 export_btn = text_button(
+                     window, "Export to CSV", L["export_btn"], [this] { export_bill(); }, colours::button_green);
+                 export_progress = window.place(new QProgressBar(&window), L["export_progress"]);
+                 export_progress->setFont(ctx_.small_font);
+                 export_progress->setFormat(QStringLiteral("%v of %m bills"));
+                 export_progress->hide();
+                 export_cancel_btn = text_button(window, "Cancel", L["export_cancel_btn"], [this] { cancel_export(); });
+                 export_cancel_btn->hide();
+             }});
 
     connect(model, &PagedRowsModel::fetch_failed, this, [this](const QString& reason) {
         ctx_.log.error("Some invoices could not be read from the store: " + reason);
@@ -213,9 +214,9 @@ void Invoice::reprint_bill()
 
 void Invoice::reprint(const QString& what, const QString& number)
 {
-    const ReprintOutcome outcome =
-        ctx_.printer ? reprint_receipt(receipt_archive_dir(ctx_.working_dir), number, *ctx_.printer)
-                     : ReprintOutcome{ReprintResult::PrintFailed, "no receipt printer is set up"};
+    const ReprintOutcome outcome = ctx_.printer
+                                       ? reprint_receipt(receipt_archive_dir(ctx_.working_dir), number, *ctx_.printer)
+                                       : ReprintOutcome{ReprintResult::PrintFailed, "no receipt printer is set up"};
     const ReprintMessage message = reprint_message(what, outcome.result);
     if (!outcome.failure.isEmpty())
         ctx_.log.error(QString("%1: %2").arg(what.left(1).toUpper() + what.mid(1), outcome.failure));
@@ -241,7 +242,8 @@ void Invoice::reprint_credit_notes()
     const QStringList bills = selected_bill_numbers();
     if (bills.isEmpty())
         return;
-    if (!ctx_.prompter.ask(&window_, "Re-Print", "Are you sure you want to re-print the credit notes of the selected invoice(s)?"))
+    if (!ctx_.prompter.ask(&window_, "Re-Print",
+                           "Are you sure you want to re-print the credit notes of the selected invoice(s)?"))
         return;
     for (const QString& bill_no : bills) {
         std::vector<QString> notes;

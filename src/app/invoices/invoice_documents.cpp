@@ -23,12 +23,13 @@ int Invoice::each_duplicate(const QStringList& bills, const std::function<void(c
     int done = 0;
     for (const QString& bill_no : bills) {
         try {
-            use(bill_no, tax_invoice_pdf(gather_tax_invoice(ctx_.db, ctx_.config_data, bill_no, InvoiceCopy::Duplicate)));
+            use(bill_no,
+                tax_invoice_pdf(gather_tax_invoice(ctx_.db, ctx_.config_data, bill_no, InvoiceCopy::Duplicate)));
             ++done;
         } catch (const std::exception& e) {
             ctx_.log.error(e);
-            ctx_.prompter.error(&window_, "Error!!", QString("Tax invoice %1: %2")
-                                                        .arg(bill_no, QString::fromUtf8(e.what())));
+            ctx_.prompter.error(&window_, "Error!!",
+                                QString("Tax invoice %1: %2").arg(bill_no, QString::fromUtf8(e.what())));
         }
     }
     return done;
@@ -40,7 +41,8 @@ void Invoice::reprint_a5()
     if (bills.isEmpty())
         return;
     if (!ctx_.a5_printer) {
-        ctx_.prompter.error(&window_, "Error!!", "No A5 printer is set up (\"printer\": {\"a5_queue\": ...} in config.json).");
+        ctx_.prompter.error(&window_, "Error!!",
+                            "No A5 printer is set up (\"printer\": {\"a5_queue\": ...} in config.json).");
         return;
     }
     if (!ctx_.prompter.ask(&window_, "Re-Print A5", "Are you sure you want to re-print the selected tax invoice(s)?"))
@@ -72,8 +74,8 @@ void Invoice::save_as_pdf()
 void Invoice::gst_return()
 {
     const QDate last_month = ctx_.clock.now().date().addMonths(-1);
-    const QString typed = ctx_.prompter.ask_text(&window_, "GST return", "Month of the return (MM-YYYY):",
-                                                 last_month.toString("MM-yyyy"));
+    const QString typed = ctx_.prompter.ask_text(&window_, "GST return",
+                                                 "Month of the return (MM-YYYY):", last_month.toString("MM-yyyy"));
     if (typed.isNull())
         return;
     const std::optional<ReturnPeriod> period = parse_return_month(typed);
@@ -87,7 +89,9 @@ void Invoice::gst_return()
     try {
         const QString state = normalised_gstin(store_details(ctx_.config_data).store_gstin).left(2);
         const GstReturnSummary summary = write_gst_return(ctx_.db, *period, state, folder);
-        QString text = QString("GST return written to %1 (%2 bills").arg(QDir::toNativeSeparators(summary.folder)).arg(summary.bills);
+        QString text = QString("GST return written to %1 (%2 bills")
+                           .arg(QDir::toNativeSeparators(summary.folder))
+                           .arg(summary.bills);
         text += summary.cancelled ? QString(", %1 cancelled).").arg(summary.cancelled) : QString(").");
         if (summary.before_ledger)
             text += QString(" %1 bill(s) stored before the ledger cannot be itemised; they are listed in "
@@ -96,7 +100,8 @@ void Invoice::gst_return()
         ctx_.prompter.info(&window_, "Success!!", text);
     } catch (const std::exception& e) {
         ctx_.log.error(e);
-        ctx_.prompter.error(&window_, "Error!!", QString("The GST return could not be written: %1").arg(QString::fromUtf8(e.what())));
+        ctx_.prompter.error(&window_, "Error!!",
+                            QString("The GST return could not be written: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 

@@ -39,8 +39,8 @@ void ReportExport::run()
     const auto post = [this](auto call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); };
     try {
         Database db(store_);
-        const std::optional<ReportFiles> files =
-            write_reports(db, folder_, started_, [this, &post](std::int64_t done, std::int64_t all) {
+        const std::optional<ReportFiles> files = write_reports(
+            db, folder_, started_, [this, &post](std::int64_t done, std::int64_t all) {
                 post([this, done, all] { emit progressed(done, all); });
                 return !stop_;
             });

@@ -45,7 +45,7 @@ QFont scaled_font(ScreenRatio ratio, int design_size, bool bold, FontFamily fami
     if (bold)
         font.setWeight(QFont::Bold);
     else if (family == FontFamily::SegoeUISemibold)
-        font.setWeight(QFont::Medium);  // Roboto has no semibold; its medium weight reads as one
+        font.setWeight(QFont::Medium); // Roboto has no semibold; its medium weight reads as one
     else
         font.setWeight(QFont::Normal);
     return font;
@@ -90,8 +90,8 @@ ImageSet load_screen_images(const QString& assets_dir)
     std::vector<std::future<QImage>> decoded;
     const std::vector<layout::Picture>& files = screen_images();
     for (const layout::Picture& f : files)
-        decoded.push_back(std::async(std::launch::async, decode_screen_image,
-                                     QDir(assets_dir).filePath(text_of(f.file))));
+        decoded.push_back(
+            std::async(std::launch::async, decode_screen_image, QDir(assets_dir).filePath(text_of(f.file))));
     ImageSet images;
     for (size_t i = 0; i < decoded.size(); ++i)
         images.emplace(text_of(files[i].name), decoded[i].get());
@@ -103,8 +103,8 @@ QPixmap resize_image(const QImage& img, QSize size)
     return QPixmap::fromImage(img.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-AppContext::AppContext(const ScreenMetrics& metrics, Database& db_, ErrorLog& log_,
-                       const Clock& clock_, Prompter& prompter_, QString working_dir_)
+AppContext::AppContext(const ScreenMetrics& metrics, Database& db_, ErrorLog& log_, const Clock& clock_,
+                       Prompter& prompter_, QString working_dir_)
     : screen_size(metrics.screen_size),
       sub_screen_size(metrics.sub_screen_size),
       sub_screen_x(metrics.sub_screen_x),
@@ -144,9 +144,13 @@ QPixmap AppContext::button_picture(const layout::Widget& button, QSize size)
         // The button's size in the drawing units of its window's canvas, which keep one scale
         // both ways.
         const double u = std::min(screen_ratio.rx, screen_ratio.ry);
-        const QSize units(static_cast<int>(std::lround(size.width() / u)), static_cast<int>(std::lround(size.height() / u)));
+        const QSize units(static_cast<int>(std::lround(size.width() / u)),
+                          static_cast<int>(std::lround(size.height() / u)));
         const QImage drawn_image = pictures::button_picture(button.picture.file, units);
-        it = drawn.emplace(key, resize_image(drawn_image.isNull() ? image(text_of(button.picture.name)) : drawn_image, size)).first;
+        it = drawn
+                 .emplace(key,
+                          resize_image(drawn_image.isNull() ? image(text_of(button.picture.name)) : drawn_image, size))
+                 .first;
     }
     return it->second;
 }

@@ -40,10 +40,10 @@ struct ScreenRatio {
 
 // Sizes and positions derived from the work area of the primary monitor.
 struct ScreenMetrics {
-    QSize screen_size;      // full windows: W x H at (0, 0)
-    QSize sub_screen_size;  // forms: (int(0.8 W), int(0.8 H))
-    int sub_screen_x = 0;   // (W - SW) div 2
-    int sub_screen_y = 0;   // (H - SH) div 2
+    QSize screen_size;     // full windows: W x H at (0, 0)
+    QSize sub_screen_size; // forms: (int(0.8 W), int(0.8 H))
+    int sub_screen_x = 0;  // (W - SW) div 2
+    int sub_screen_y = 0;  // (H - SH) div 2
     ScreenRatio screen_ratio;
 };
 
@@ -54,13 +54,12 @@ ScreenMetrics screen_metrics(QSize work_area);
 int font_size(ScreenRatio ratio, int design_size);
 
 enum class FontFamily {
-    SegoeUI,          // "Segoe UI", else Noto Sans, else DejaVu Sans (both carry the rupee sign)
-    SegoeUISemibold,  // "Segoe UI Semibold", else the same fall-backs at semibold weight
+    SegoeUI,         // "Segoe UI", else Noto Sans, else DejaVu Sans (both carry the rupee sign)
+    SegoeUISemibold, // "Segoe UI Semibold", else the same fall-backs at semibold weight
 };
 
 // Font of design size `design_size` by the one scaling rule.
-QFont scaled_font(ScreenRatio ratio, int design_size, bool bold = false,
-                  FontFamily family = FontFamily::SegoeUI);
+QFont scaled_font(ScreenRatio ratio, int design_size, bool bold = false, FontFamily family = FontFamily::SegoeUI);
 
 // The screen images, by the names the screens use ("main_img", "login_img", ...): every
 // picture the layout tables name, each once.
@@ -85,8 +84,8 @@ QPixmap resize_image(const QImage& img, QSize size);
 bool draws_own_pictures(ScreenRatio ratio);
 
 struct AppContext {
-    AppContext(const ScreenMetrics& metrics, Database& db, ErrorLog& log, const Clock& clock,
-               Prompter& prompter, QString working_dir);
+    AppContext(const ScreenMetrics& metrics, Database& db, ErrorLog& log, const Clock& clock, Prompter& prompter,
+               QString working_dir);
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
@@ -120,7 +119,7 @@ struct AppContext {
     // ./config.json as read at start-up (the settings screen updates its store part).
     Json config_data;
     int barcode_max_len = 0;
-    QRegularExpression barcode_patteren;  // "^\d{<barcode_max_len>}$"
+    QRegularExpression barcode_patteren; // "^\d{<barcode_max_len>}$"
     // Sets config_data, barcode_max_len and barcode_patteren from a tree read_config accepted.
     void set_config(Json config);
 
@@ -134,9 +133,9 @@ struct AppContext {
     Prompter& prompter;
 
     // Platform services, plugged in by whoever owns them; null until then.
-    RawPrinter* printer = nullptr;   // receipts (billing window, reprint)
-    RawPrinter* a5_printer = nullptr;  // A5 tax invoices as PDF jobs, when config.json names a queue
-    SheetViewer* viewer = nullptr;   // sticker sheets (inventory browser)
+    RawPrinter* printer = nullptr;    // receipts (billing window, reprint)
+    RawPrinter* a5_printer = nullptr; // A5 tax invoices as PDF jobs, when config.json names a queue
+    SheetViewer* viewer = nullptr;    // sticker sheets (inventory browser)
 
     // Wrong passwords made slow, for both sign-ins.
     SignInThrottle sign_in_throttle{clock};

@@ -24,8 +24,8 @@ struct BrowserFrameParts {
     std::string_view key_entry;
     std::string_view search_btn;
     QAbstractItemModel* model = nullptr;
-    int row_height = 0;              // design pixels
-    std::vector<int> column_widths;  // design pixels, in column order
+    int row_height = 0;             // design pixels
+    std::vector<int> column_widths; // design pixels, in column order
     TableHooks hooks;
     std::function<void()> on_search; // the Search button, and Return in the search entry
     std::function<void()> on_logout;

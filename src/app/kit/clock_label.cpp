@@ -23,8 +23,8 @@ QString clock_text(const QDateTime& time, ClockFormat format)
     tm.tm_yday = d.dayOfYear() - 1;
     tm.tm_isdst = -1;
     char text[64];
-    const size_t n = std::strftime(text, sizeof text,
-                                   format == ClockFormat::TwelveHour ? "%I:%M:%S %p" : "%H:%M:%S", &tm);
+    const size_t n = std::strftime(text, sizeof text, format == ClockFormat::TwelveHour ? "%I:%M:%S %p" : "%H:%M:%S",
+                                   &tm);
     return QString::fromLocal8Bit(text, static_cast<qsizetype>(n));
 }
 

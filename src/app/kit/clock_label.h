@@ -13,8 +13,8 @@ namespace tovel {
 class Clock;
 
 enum class ClockFormat {
-    TwelveHour,  // browsers: "%I:%M:%S %p", "Segoe UI" 14
-    Billing,     // billing window: "%H:%M:%S" (a 24-hour clock needs no AM/PM), small_font
+    TwelveHour, // browsers: "%I:%M:%S %p", "Segoe UI" 14
+    Billing,    // billing window: "%H:%M:%S" (a 24-hour clock needs no AM/PM), small_font
 };
 
 // The label's text for `time`, with the locale's AM/PM marker.

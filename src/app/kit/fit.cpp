@@ -73,7 +73,8 @@ std::vector<TextBox> entry_boxes(const QLineEdit* e)
     opt.midLineWidth = 0;
     opt.state |= QStyle::State_Sunken;
     // The entry's own inner margins: 2 pixels each side, 1 above and below.
-    const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e)
+    const QRect room = e->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &opt, e)
                            .marginsRemoved(e->textMargins())
                            .adjusted(2, 1, -2, -1);
     const QFontMetrics fm = e->fontMetrics();
@@ -93,8 +94,8 @@ std::vector<TextBox> combo_boxes(const QComboBox* c)
     const QRect room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
     std::vector<TextBox> out;
     for (int i = 0; i < c->count(); ++i)
-        out.push_back({c, name_of(c) + " \"" + c->itemText(i) + "\"", line_size(c->fontMetrics(), c->itemText(i)),
-                       room.size()});
+        out.push_back(
+            {c, name_of(c) + " \"" + c->itemText(i) + "\"", line_size(c->fontMetrics(), c->itemText(i)), room.size()});
     return out;
 }
 

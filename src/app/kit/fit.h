@@ -17,10 +17,10 @@ namespace tovel {
 
 // Where a text lies and how much room it has.
 struct TextBox {
-    const QWidget* widget;   // the widget, or the heading band for a heading
-    QString what;            // the widget's object name or class, and the heading's text
-    QSize text;              // the text's size in the widget's font
-    QSize room;              // the space the widget's style leaves for it
+    const QWidget* widget; // the widget, or the heading band for a heading
+    QString what;          // the widget's object name or class, and the heading's text
+    QSize text;            // the text's size in the widget's font
+    QSize room;            // the space the widget's style leaves for it
     bool fits() const { return text.width() <= room.width() && text.height() <= room.height(); }
 };
 

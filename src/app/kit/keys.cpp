@@ -29,7 +29,7 @@ protected:
         if (it == actions.end())
             return false;
         QPointer<Window> window = window_of(static_cast<QWidget*>(watched));
-        auto action = it->second;  // the action may rebind this key
+        auto action = it->second; // the action may rebind this key
         action();
         if (window)
             window->run_key_binding(key);

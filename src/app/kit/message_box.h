@@ -31,8 +31,8 @@ public:
 
     QLabel* heading = nullptr;
     QLabel* message = nullptr;
-    QPushButton* yes = nullptr;  // "OK" for information and errors
-    QPushButton* no = nullptr;   // questions only
+    QPushButton* yes = nullptr; // "OK" for information and errors
+    QPushButton* no = nullptr;  // questions only
 };
 
 } // namespace tovel

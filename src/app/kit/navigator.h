@@ -19,20 +19,20 @@ namespace tovel {
 class AppContext;
 
 enum class WindowSlot {
-    Start,           // the start window
+    Start, // the start window
     AdminSignIn,
-    Hub,             // the admin hub
+    Hub, // the admin hub
     EmployeeSignIn,
     Billing,
     Inventory,
-    ProductAdd,      // forms over the inventory browser
+    ProductAdd, // forms over the inventory browser
     ProductUpdate,
     Employees,
-    EmployeeAdd,     // forms over the employee browser
+    EmployeeAdd, // forms over the employee browser
     EmployeeUpdate,
     Invoices,
     Settings,
-    Count            // not a slot: the number of slots
+    Count // not a slot: the number of slots
 };
 
 inline constexpr std::size_t window_slot_count = static_cast<std::size_t>(WindowSlot::Count);

@@ -42,7 +42,11 @@ public:
 class QtPrompter : public Prompter {
 public:
     // The boxes' fonts and sizes follow the screen like the screens' widgets.
-    void set_screen_ratio(double rx, double ry) { rx_ = rx; ry_ = ry; }
+    void set_screen_ratio(double rx, double ry)
+    {
+        rx_ = rx;
+        ry_ = ry;
+    }
 
     void info(QWidget* owner, const QString& title, const QString& text) override;
     void error(QWidget* owner, const QString& title, const QString& text) override;

@@ -106,8 +106,7 @@ private:
 
 class TableEvents : public QObject {
 public:
-    TableEvents(QAbstractItemView* view, TableHooks hooks)
-        : QObject(view), view_(view), hooks_(std::move(hooks))
+    TableEvents(QAbstractItemView* view, TableHooks hooks) : QObject(view), view_(view), hooks_(std::move(hooks))
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
@@ -121,8 +120,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && hooks_.on_delete) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete
+            && hooks_.on_delete) {
             hooks_.on_delete();
             return true;
         }
@@ -172,8 +171,8 @@ void link(QScrollBar* inner, QScrollBar* outer)
     QObject::connect(outer, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
 }
 
-QScrollBar* scroll_bar(Window& window, Qt::Orientation orientation, QScrollBar* inner,
-                       double relx, double rely, int w, int h)
+QScrollBar* scroll_bar(Window& window, Qt::Orientation orientation, QScrollBar* inner, double relx, double rely, int w,
+                       int h)
 {
     auto* bar = new QScrollBar(orientation, &window);
     link(inner, bar);
@@ -226,8 +225,8 @@ void style_header(QHeaderView* header, const AppContext& ctx, TableStyle style)
 
 } // namespace
 
-QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, int row_height,
-                 double relx, double rely, int w, int h)
+QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, int row_height, double relx, double rely,
+                 int w, int h)
 {
     const AppContext& ctx = window.ctx();
     auto* view = new QTreeView(&window);
@@ -237,8 +236,7 @@ QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, in
     view->setUniformRowHeights(true);
     view->setAllColumnsShowFocus(true);
     style_view(view, ctx);
-    view->setItemDelegate(
-        new RowHeightDelegate(static_cast<int>(row_height * ctx.screen_ratio.rx), view));
+    view->setItemDelegate(new RowHeightDelegate(static_cast<int>(row_height * ctx.screen_ratio.rx), view));
     style_header(view->header(), ctx, style);
     // The bill's last column takes the rest of the width, so a selected line is marked across
     // the whole table; a thin bar inside it shows when lines are hidden above or below.
@@ -297,14 +295,12 @@ void set_hooks(QAbstractItemView* table, TableHooks hooks)
     new TableEvents(table, std::move(hooks));
 }
 
-QScrollBar* vertical_scroll_bar(Window& window, QAbstractScrollArea* table, double relx,
-                                double rely, int w, int h)
+QScrollBar* vertical_scroll_bar(Window& window, QAbstractScrollArea* table, double relx, double rely, int w, int h)
 {
     return scroll_bar(window, Qt::Vertical, table->verticalScrollBar(), relx, rely, w, h);
 }
 
-QScrollBar* horizontal_scroll_bar(Window& window, QAbstractScrollArea* table, double relx,
-                                  double rely, int w, int h)
+QScrollBar* horizontal_scroll_bar(Window& window, QAbstractScrollArea* table, double relx, double rely, int w, int h)
 {
     return scroll_bar(window, Qt::Horizontal, table->horizontalScrollBar(), relx, rely, w, h);
 }

@@ -8,8 +8,8 @@
 
 #include <QAbstractTableModel>
 #include <QScrollBar>
-#include <QTableView>
 #include <QStringList>
+#include <QTableView>
 #include <QTreeView>
 #include <functional>
 #include <vector>
@@ -47,8 +47,8 @@ private:
 };
 
 enum class TableStyle {
-    Browser,  // the three browsers: heading "Segoe UI Semibold" 14
-    Bill,     // the billing window's bill: heading "Segoe UI Semibold" 16
+    Browser, // the three browsers: heading "Segoe UI Semibold" 14
+    Bill,    // the billing window's bill: heading "Segoe UI Semibold" 16
 };
 
 // A table in `style` over `model`: headings only, everything left-aligned, cells in small_font,
@@ -57,8 +57,8 @@ enum class TableStyle {
 // plain ones beside it with vertical_scroll_bar / horizontal_scroll_bar. The bill table keeps a
 // thin bar of its own, shown while lines are out of sight, and its last column takes the rest
 // of its width.
-QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, int row_height,
-                 double relx, double rely, int w, int h);
+QTreeView* table(Window& window, QAbstractItemModel* model, TableStyle style, int row_height, double relx, double rely,
+                 int w, int h);
 
 // A browser's table in the browser style over a model of any length: rows of fixed height,
 // placed by arithmetic, so that ten million rows open as fast as ten; otherwise as `table`.
@@ -76,14 +76,14 @@ std::vector<int> selected_rows(const QAbstractItemView* table);
 
 // Where a double click on a table lay.
 struct TableClick {
-    QModelIndex row;  // the row under it: invalid on the headings and below the last row
-    QPoint pos;       // in the table's own coordinates, the headings row at the top
+    QModelIndex row; // the row under it: invalid on the headings and below the last row
+    QPoint pos;      // in the table's own coordinates, the headings row at the top
     bool on_heading;
 };
 
 // What a browser does on its table. Unset hooks do nothing.
 struct TableHooks {
-    std::function<void()> on_delete;                               // Delete key
+    std::function<void()> on_delete; // Delete key
     // Right-button press on the rows (not the headings): the row under it (invalid below the
     // last row) and the global position. The selection stays as it was.
     std::function<void(const QModelIndex&, QPoint)> on_menu;
@@ -97,9 +97,7 @@ struct TableHooks {
 void set_hooks(QAbstractItemView* table, TableHooks hooks);
 
 // Plain scroll bars placed on the window and connected both ways to the table.
-QScrollBar* vertical_scroll_bar(Window& window, QAbstractScrollArea* table, double relx,
-                                double rely, int w, int h);
-QScrollBar* horizontal_scroll_bar(Window& window, QAbstractScrollArea* table, double relx,
-                                  double rely, int w, int h);
+QScrollBar* vertical_scroll_bar(Window& window, QAbstractScrollArea* table, double relx, double rely, int w, int h);
+QScrollBar* horizontal_scroll_bar(Window& window, QAbstractScrollArea* table, double relx, double rely, int w, int h);
 
 } // namespace tovel

@@ -54,11 +54,11 @@ QSize picture_size(const Window& window, int w, int h)
 
 } // namespace
 
-QPushButton* image_button(Window& window, const QString& image_name, double relx, double rely,
-                          int w, int h, std::function<void()> on_click)
+QPushButton* image_button(Window& window, const QString& image_name, double relx, double rely, int w, int h,
+                          std::function<void()> on_click)
 {
-    return picture_button(window, resize_image(window.ctx().image(image_name), picture_size(window, w, h)), relx,
-                          rely, w, h, std::move(on_click));
+    return picture_button(window, resize_image(window.ctx().image(image_name), picture_size(window, w, h)), relx, rely,
+                          w, h, std::move(on_click));
 }
 
 QPushButton* image_button(Window& window, const QString& image_name, const layout::Widget& at,
@@ -66,12 +66,12 @@ QPushButton* image_button(Window& window, const QString& image_name, const layou
 {
     if (at.picture.file.empty())
         return image_button(window, image_name, at.relx, at.rely, at.w, at.h, std::move(on_click));
-    return picture_button(window, window.ctx().button_picture(at, picture_size(window, at.w, at.h)), at.relx,
-                          at.rely, at.w, at.h, std::move(on_click));
+    return picture_button(window, window.ctx().button_picture(at, picture_size(window, at.w, at.h)), at.relx, at.rely,
+                          at.w, at.h, std::move(on_click));
 }
 
-QPushButton* text_button(Window& window, const QString& text, double relx, double rely, int w,
-                         int h, std::function<void()> on_click, const QColor& colour)
+QPushButton* text_button(Window& window, const QString& text, double relx, double rely, int w, int h,
+                         std::function<void()> on_click, const QColor& colour)
 {
     auto* button = new QPushButton(text, &window);
     button->setFont(window.ctx().font(16, true));
@@ -93,16 +93,15 @@ namespace {
 // lies outside, behind the widget, so the widget's own text keeps all its room.
 class FocusRing : public QObject {
 public:
-    explicit FocusRing(QWidget* widget) : QObject(widget), widget_(widget)
-    {
-        widget->installEventFilter(this);
-    }
+    explicit FocusRing(QWidget* widget) : QObject(widget), widget_(widget) { widget->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::FocusIn: show_ring(); break;
+        case QEvent::FocusIn:
+            show_ring();
+            break;
         case QEvent::FocusOut:
         case QEvent::Hide:
             if (ring_)
@@ -113,7 +112,8 @@ protected:
             if (ring_ && ring_->isVisible())
                 show_ring();
             break;
-        default: break;
+        default:
+            break;
         }
         return false;
     }
@@ -164,8 +164,7 @@ QPushButton* close_button(Window& window, const QString& text, const layout::Wid
     return text_button(window, text, at, [w = &window] { w->request_close(); });
 }
 
-QLineEdit* entry(Window& window, double relx, double rely, int w, int h, const QFont& font,
-                 EntryLook look)
+QLineEdit* entry(Window& window, double relx, double rely, int w, int h, const QFont& font, EntryLook look)
 {
     auto* e = new QLineEdit(&window);
     e->setFont(font);
@@ -228,8 +227,8 @@ void select_all_on_focus(Window& window)
         select_all_on_focus(e);
 }
 
-QComboBox* read_only_combo(Window& window, const QStringList& items, ComboLook look, double relx,
-                           double rely, int w, int h, const QFont& font)
+QComboBox* read_only_combo(Window& window, const QStringList& items, ComboLook look, double relx, double rely, int w,
+                           int h, const QFont& font)
 {
     auto* combo = new QComboBox(&window);
     combo->setEditable(false);

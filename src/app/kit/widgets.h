@@ -33,19 +33,17 @@ QLabel* background(Window& window, const QString& image_name);
 QLabel* begin_screen(Window& window, const layout::Screen& screen);
 
 // A picture button: the image scaled to (int(w rx), int(h ry)), no border, white, hand cursor.
-QPushButton* image_button(Window& window, const QString& image_name, double relx, double rely,
-                          int w, int h, std::function<void()> on_click = {});
+QPushButton* image_button(Window& window, const QString& image_name, double relx, double rely, int w, int h,
+                          std::function<void()> on_click = {});
 // From a layout row: its picture, drawn for the window's shape where the screen needs it.
 QPushButton* image_button(Window& window, const QString& image_name, const layout::Widget& at,
                           std::function<void()> on_click = {});
 
 // A text button: "Segoe UI" bold 16, no border, hand cursor, `colour` also when pressed.
-QPushButton* text_button(Window& window, const QString& text, double relx, double rely, int w,
-                         int h, std::function<void()> on_click = {},
-                         const QColor& colour = colours::button_yellow);
+QPushButton* text_button(Window& window, const QString& text, double relx, double rely, int w, int h,
+                         std::function<void()> on_click = {}, const QColor& colour = colours::button_yellow);
 inline QPushButton* text_button(Window& window, const QString& text, const layout::Widget& at,
-                                std::function<void()> on_click = {},
-                                const QColor& colour = colours::button_yellow)
+                                std::function<void()> on_click = {}, const QColor& colour = colours::button_yellow)
 {
     return text_button(window, text, at.relx, at.rely, at.w, at.h, std::move(on_click), colour);
 }
@@ -55,13 +53,12 @@ inline QPushButton* text_button(Window& window, const QString& text, const layou
 QPushButton* close_button(Window& window, const QString& text, const layout::Widget& at);
 
 enum class EntryLook {
-    Flat,    // no border: sign-in screens, search entries, forms, settings
-    Groove,  // grooved border of 2 pixels: the billing window
+    Flat,   // no border: sign-in screens, search entries, forms, settings
+    Groove, // grooved border of 2 pixels: the billing window
 };
 QLineEdit* entry(Window& window, double relx, double rely, int w, int h, const QFont& font,
                  EntryLook look = EntryLook::Flat);
-inline QLineEdit* entry(Window& window, const layout::Widget& at, const QFont& font,
-                        EntryLook look = EntryLook::Flat)
+inline QLineEdit* entry(Window& window, const layout::Widget& at, const QFont& font, EntryLook look = EntryLook::Flat)
 {
     return entry(window, at.relx, at.rely, at.w, at.h, font, look);
 }
@@ -94,7 +91,7 @@ void select_all_on_focus(Window& window);
 // Read-only drop-downs: white field, black text, white selection background; the selected text
 // is black (Designation, which also has a white border) or green (Payment).
 enum class ComboLook { Designation, Payment };
-QComboBox* read_only_combo(Window& window, const QStringList& items, ComboLook look, double relx,
-                           double rely, int w, int h, const QFont& font);
+QComboBox* read_only_combo(Window& window, const QStringList& items, ComboLook look, double relx, double rely, int w,
+                           int h, const QFont& font);
 
 } // namespace tovel

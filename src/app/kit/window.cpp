@@ -1,23 +1,22 @@
 #include "app/kit/window.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include "app/kit/fit.h"
 #include "app/kit/keys.h"
+#include <QCloseEvent>
+#include <QKeyEvent>
 
 #include <cmath>
 
 namespace tovel {
 
 Window::Window(AppContext& ctx, Kind kind, const QString& title, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowMinimizeButtonHint),
       ctx_(ctx),
       kind_(kind)
 {
-    const QRect geometry = kind == Kind::Full
-        ? QRect(QPoint(0, 0), ctx.screen_size)
-        : QRect(QPoint(ctx.sub_screen_x, ctx.sub_screen_y), ctx.sub_screen_size);
+    const QRect geometry = kind == Kind::Full ? QRect(QPoint(0, 0), ctx.screen_size)
+                                              : QRect(QPoint(ctx.sub_screen_x, ctx.sub_screen_y), ctx.sub_screen_size);
     // Set explicitly: full-screen modes give the wrong size without a window manager.
     setGeometry(geometry);
     setFixedSize(geometry.size());
@@ -28,8 +27,8 @@ QRect Window::place_rect(QSize base, double relx, double rely, int w, int h) con
 {
     const ScreenRatio r = ctx_.screen_ratio;
     return QRect(static_cast<int>(std::lround(relx * base.width())),
-                 static_cast<int>(std::lround(rely * base.height())),
-                 static_cast<int>(std::lround(w * r.rx)), static_cast<int>(std::lround(h * r.ry)));
+                 static_cast<int>(std::lround(rely * base.height())), static_cast<int>(std::lround(w * r.rx)),
+                 static_cast<int>(std::lround(h * r.ry)));
 }
 
 void Window::place_widget(QWidget* widget, double relx, double rely, int w, int h)

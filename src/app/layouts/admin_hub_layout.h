@@ -16,7 +16,6 @@ inline constexpr Widget admin_hub_widgets[] = {
 };
 
 inline constexpr Screen admin_hub_layout{
-    "AdminPage", "ADMIN Mode", {"admin_img", "admin.png"}, false, "Admin Panel", admin_hub_widgets,
-    {Look::AdminHub}};
+    "AdminPage", "ADMIN Mode", {"admin_img", "admin.png"}, false, "Admin Panel", admin_hub_widgets, {Look::AdminHub}};
 
 } // namespace tovel::layout

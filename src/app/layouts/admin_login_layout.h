@@ -12,7 +12,12 @@ inline constexpr Widget admin_login_widgets[] = {
 };
 
 inline constexpr Screen admin_login_layout{
-    "AdminLoginPage", "Admin Login", {"admin_login_img", "admin_login.png"}, false, "Admin Login", admin_login_widgets,
+    "AdminLoginPage",
+    "Admin Login",
+    {"admin_login_img", "admin_login.png"},
+    false,
+    "Admin Login",
+    admin_login_widgets,
     {Look::SignIn, Emblem::Admin, "Back office: stock, staff, invoices, settings"}};
 
 } // namespace tovel::layout

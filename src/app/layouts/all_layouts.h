@@ -21,9 +21,10 @@
 namespace tovel::layout {
 
 inline constexpr std::array<const Screen*, 13> all_screens{
-    &main_layout, &admin_login_layout, &admin_hub_layout, &employee_login_layout,
-    &billing_layout, &inventory_layout, &add_product_layout, &update_product_layout,
-    &employee_browser_layout, &add_employee_layout, &update_employee_layout, &invoice_layout,
+    &main_layout,           &admin_login_layout,     &admin_hub_layout,
+    &employee_login_layout, &billing_layout,         &inventory_layout,
+    &add_product_layout,    &update_product_layout,  &employee_browser_layout,
+    &add_employee_layout,   &update_employee_layout, &invoice_layout,
     &settings_layout,
 };
 

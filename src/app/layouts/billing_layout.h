@@ -45,8 +45,8 @@ inline constexpr Widget billing_widgets[] = {
     {"hint_line", Kind::Caption, 0.009, 0.962, 1025, 28},
 };
 
-inline constexpr Screen billing_layout{"BillWindow", "Tovel  billing Window",
-    {"billing_screen_img", "billing_screen.png"}, false, "Billing Counter", billing_widgets,
-    {Look::Billing}};
+inline constexpr Screen billing_layout{
+    "BillWindow",    "Tovel  billing Window", {"billing_screen_img", "billing_screen.png"}, false, "Billing Counter",
+    billing_widgets, {Look::Billing}};
 
 } // namespace tovel::layout

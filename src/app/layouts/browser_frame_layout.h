@@ -9,8 +9,7 @@ namespace tovel::layout::browser_frame {
 
 inline constexpr Widget clock{"clock", Kind::Clock, 0.1695, 0.1575, 105, 40};
 inline constexpr Widget logout_btn = image_button("logout_btn", 0.895, 0.08, 102, 50, {"logout_img", "logout.png"});
-inline constexpr Widget search_entry{
-    "search_entry", Kind::Entry, 0.043, 0.337, 300, 40, "Search", CaptionAt::Above};
+inline constexpr Widget search_entry{"search_entry", Kind::Entry, 0.043, 0.337, 300, 40, "Search", CaptionAt::Above};
 inline constexpr Widget search_btn{"search_btn", Kind::TextButton, 0.1, 0.407, 126, 35};
 inline constexpr Widget exit_btn{"exit_btn", Kind::TextButton, 0.086, 0.862, 170, 45};
 inline constexpr Widget tree{"tree", Kind::Table, 0.28, 0.164, 990, 610};

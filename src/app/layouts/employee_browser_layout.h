@@ -16,10 +16,15 @@ inline constexpr Widget employee_browser_widgets[] = {
     browser_frame::scrollbarx,
 };
 
-inline constexpr Screen employee_browser_layout{"Employee", "Employee Management",
-    {"employee_img", "employee.png"}, false, "Employees", employee_browser_widgets,
-    {Look::Browser, Emblem::Employees,
-        "The users of the billing counter and the back office", "ID, name or designation",
-        "Double-click an employee to update; Delete removes the selected ones.", "add_employee_btn"}};
+inline constexpr Screen employee_browser_layout{
+    "Employee",
+    "Employee Management",
+    {"employee_img", "employee.png"},
+    false,
+    "Employees",
+    employee_browser_widgets,
+    {Look::Browser, Emblem::Employees, "The users of the billing counter and the back office",
+     "ID, name or designation", "Double-click an employee to update; Delete removes the selected ones.",
+     "add_employee_btn"}};
 
 } // namespace tovel::layout

@@ -11,8 +11,12 @@ inline constexpr Widget employee_login_widgets[] = {
     sign_in::back_btn,
 };
 
-inline constexpr Screen employee_login_layout{"EmployeeLoginPage", "Employee login",
-    {"emp_login_img", "employee_login.png"}, false, "Employee Login", employee_login_widgets,
-    {Look::SignIn, Emblem::Employee, "Sign in to open the billing counter"}};
+inline constexpr Screen employee_login_layout{"EmployeeLoginPage",
+                                              "Employee login",
+                                              {"emp_login_img", "employee_login.png"},
+                                              false,
+                                              "Employee Login",
+                                              employee_login_widgets,
+                                              {Look::SignIn, Emblem::Employee, "Sign in to open the billing counter"}};
 
 } // namespace tovel::layout

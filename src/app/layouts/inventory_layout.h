@@ -18,9 +18,14 @@ inline constexpr Widget inventory_widgets[] = {
 };
 
 inline constexpr Screen inventory_layout{
-    "Inventory", "Inventory Management", {"inventory_img", "inventory.png"}, false, "Inventory", inventory_widgets,
-    {Look::Browser, Emblem::Inventory,
-        "Every product of the store, with its prices and stock", "ID, name, brand or size",
-        "Double-click a product to update it; Delete removes the selected ones.", "add_product_btn"}};
+    "Inventory",
+    "Inventory Management",
+    {"inventory_img", "inventory.png"},
+    false,
+    "Inventory",
+    inventory_widgets,
+    {Look::Browser, Emblem::Inventory, "Every product of the store, with its prices and stock",
+     "ID, name, brand or size", "Double-click a product to update it; Delete removes the selected ones.",
+     "add_product_btn"}};
 
 } // namespace tovel::layout

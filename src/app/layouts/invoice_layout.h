@@ -20,9 +20,14 @@ inline constexpr Widget invoice_widgets[] = {
 };
 
 inline constexpr Screen invoice_layout{
-    "Invoice", "Invoice Management", {"invoice_img", "invoice.png"}, false, "Invoices", invoice_widgets,
+    "Invoice",
+    "Invoice Management",
+    {"invoice_img", "invoice.png"},
+    false,
+    "Invoices",
+    invoice_widgets,
     {Look::Browser, Emblem::Invoices, "Every saved bill, for reports and reprints",
-        "Start of a bill no., phone or name",
-        "Select bills, then right-click to re-print them, or press Delete to remove them."}};
+     "Start of a bill no., phone or name",
+     "Select bills, then right-click to re-print them, or press Delete to remove them."}};
 
 } // namespace tovel::layout

@@ -20,22 +20,22 @@ inline constexpr int sub_design_width = design_width * 8 / 10;   // 1228
 inline constexpr int sub_design_height = design_height * 8 / 10; // 691
 
 enum class Kind {
-    Entry,          // single-line entry (also password entries)
-    ImageButton,    // picture, no text
-    TextButton,     // text in "Segoe UI" bold 16
-    Label,          // a value shown by the program (bill number, totals...)
-    Caption,        // a caption or notice the program writes itself ("Amount Paid", "%")
-    Table,          // browser or bill table
-    Combo,          // read-only combo box
-    Check,          // check button: shown at its natural size, w x h is the room kept for it
+    Entry,       // single-line entry (also password entries)
+    ImageButton, // picture, no text
+    TextButton,  // text in "Segoe UI" bold 16
+    Label,       // a value shown by the program (bill number, totals...)
+    Caption,     // a caption or notice the program writes itself ("Amount Paid", "%")
+    Table,       // browser or bill table
+    Combo,       // read-only combo box
+    Check,       // check button: shown at its natural size, w x h is the room kept for it
     ScrollBar,
     Clock,
 };
 
 // A picture under assets/ and the name the screens know it by.
 struct Picture {
-    std::string_view name;  // "main_img"
-    std::string_view file;  // "main.png"
+    std::string_view name; // "main_img"
+    std::string_view file; // "main.png"
 };
 
 // What a screen's background shows besides its fields and captions.
@@ -45,21 +45,21 @@ enum class Emblem { None, Admin, Employee, Inventory, Employees, Invoices };
 struct Decor {
     Look look;
     Emblem emblem = Emblem::None;
-    std::string_view line = {};          // under the heading
-    std::string_view hint = {};          // browsers: what the search finds
-    std::string_view tip = {};           // browsers: what the table's keys do; forms: a note
-    std::string_view first_action = {};  // browsers: the first of their own buttons
+    std::string_view line = {};         // under the heading
+    std::string_view hint = {};         // browsers: what the search finds
+    std::string_view tip = {};          // browsers: what the table's keys do; forms: a note
+    std::string_view first_action = {}; // browsers: the first of their own buttons
 };
 
 // Where the background picture writes the caption of a widget.
 enum class CaptionAt { None, Left, Above };
 
 struct Widget {
-    std::string_view name;     // the widget's name in the screen class
+    std::string_view name; // the widget's name in the screen class
     Kind kind;
-    double relx, rely;         // top-left corner as fractions of the window (or of the parent)
-    int w, h;                  // design pixels
-    std::string_view caption;  // drawn by the picture, empty for none
+    double relx, rely;        // top-left corner as fractions of the window (or of the parent)
+    int w, h;                 // design pixels
+    std::string_view caption; // drawn by the picture, empty for none
     CaptionAt caption_at = CaptionAt::None;
     // A widget placed inside another one (the "%" and rupee marks inside the discount
     // entries): relx and rely are then fractions of that widget's size. Empty: the window.
@@ -82,11 +82,11 @@ struct DesignRect {
 };
 
 struct Screen {
-    std::string_view class_name;   // MainScreen, AdminLoginPage, ...
-    std::string_view title;        // the window title
-    Picture background;            // {"admin_login_img", "admin_login.png"}
-    bool sub_screen;               // forms: 1228 x 691 design size instead of 1536 x 864
-    std::string_view heading;      // the big heading the picture shows
+    std::string_view class_name; // MainScreen, AdminLoginPage, ...
+    std::string_view title;      // the window title
+    Picture background;          // {"admin_login_img", "admin_login.png"}
+    bool sub_screen;             // forms: 1228 x 691 design size instead of 1536 x 864
+    std::string_view heading;    // the big heading the picture shows
     std::span<const Widget> widgets;
     Decor decor;
 
@@ -123,8 +123,7 @@ constexpr Widget renamed(Widget w, std::string_view name, std::string_view capti
 
 // One table made of shared parts (a form's fields) and a screen's own widgets, in that order.
 template <std::size_t N, std::size_t M>
-constexpr std::array<Widget, N + M> joined(const std::array<Widget, N>& a,
-                                           const std::array<Widget, M>& b)
+constexpr std::array<Widget, N + M> joined(const std::array<Widget, N>& a, const std::array<Widget, M>& b)
 {
     std::array<Widget, N + M> out{};
     for (std::size_t i = 0; i < N; ++i)

@@ -12,7 +12,7 @@ inline constexpr Widget main_widgets[] = {
 };
 
 inline constexpr Screen main_layout{
-    "MainScreen", "Tovel  billing System", {"main_img", "main.png"}, false, "Tovel Billing System", main_widgets,
-    {Look::StartWindow}};
+    "MainScreen", "Tovel  billing System", {"main_img", "main.png"}, false, "Tovel Billing System",
+    main_widgets, {Look::StartWindow}};
 
 } // namespace tovel::layout

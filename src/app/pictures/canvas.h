@@ -17,8 +17,8 @@ namespace tovel::pictures {
 
 struct Canvas {
     const layout::Screen* screen;
-    double w, h;          // the canvas in drawing units
-    double kx = 1, ky = 1;  // a widget's design width and height in drawing units
+    double w, h;           // the canvas in drawing units
+    double kx = 1, ky = 1; // a widget's design width and height in drawing units
 
     // The screen at its design size.
     static Canvas design(const layout::Screen& s) { return {&s, double(s.width()), double(s.height())}; }

@@ -20,8 +20,7 @@ QImage canvas(QSize design, const QColor& fill, QPainter& p)
 }
 
 // The button's face: a rounded shape shading from top to bottom, with a thin edge.
-void face(QPainter& p, const QRectF& r, double radius, const QColor& top, const QColor& bottom,
-          const QPen& edge)
+void face(QPainter& p, const QRectF& r, double radius, const QColor& top, const QColor& bottom, const QPen& edge)
 {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, top);
@@ -33,14 +32,12 @@ void face(QPainter& p, const QRectF& r, double radius, const QColor& top, const 
 
 } // namespace
 
-QImage tile_button(QSize design, Icon icon, const QString& word, const QString& line,
-                   const QColor& corner)
+QImage tile_button(QSize design, Icon icon, const QString& word, const QString& line, const QColor& corner)
 {
     QPainter p;
     QImage img = canvas(design, corner, p);
     const QRectF r = QRectF(QPointF(0, 0), QSizeF(design)).adjusted(3, 3, -3, -3);
-    face(p, r, 18, QColor(0xFF, 0xFD, 0xF4), QColor(0xFF, 0xEF, 0xBE),
-         QPen(QColor(0xF5, 0xCB, 0x4A), 2));
+    face(p, r, 18, QColor(0xFF, 0xFD, 0xF4), QColor(0xFF, 0xEF, 0xBE), QPen(QColor(0xF5, 0xCB, 0x4A), 2));
 
     const double h = design.height();
     const double icon_side = std::min(design.width(), design.height()) * 0.44;
@@ -48,21 +45,18 @@ QImage tile_button(QSize design, Icon icon, const QString& word, const QString& 
     p.setPen(Qt::NoPen);
     p.setBrush(palette::white);
     p.drawEllipse(centre, icon_side * 0.68, icon_side * 0.68);
-    draw_icon(p, icon, QRectF(centre - QPointF(icon_side / 2, icon_side / 2),
-                              QSizeF(icon_side, icon_side)),
+    draw_icon(p, icon, QRectF(centre - QPointF(icon_side / 2, icon_side / 2), QSizeF(icon_side, icon_side)),
               palette::ink, palette::accent);
 
     const double word_top = centre.y() + icon_side * 0.68 + h * 0.03;
-    text(p, QRectF(r.left(), word_top, r.width(), h * 0.15), word, font(h * 0.12, true),
-         palette::ink, Qt::AlignCenter);
-    text(p, QRectF(r.left(), word_top + h * 0.14, r.width(), h * 0.1), line,
-         font(std::max(12.0, h * 0.07)), palette::ink_soft, Qt::AlignCenter);
+    text(p, QRectF(r.left(), word_top, r.width(), h * 0.15), word, font(h * 0.12, true), palette::ink, Qt::AlignCenter);
+    text(p, QRectF(r.left(), word_top + h * 0.14, r.width(), h * 0.1), line, font(std::max(12.0, h * 0.07)),
+         palette::ink_soft, Qt::AlignCenter);
     p.end();
     return img;
 }
 
-QImage pill_button(QSize design, Icon icon, const QString& word, const QColor& fill,
-                   const QColor& corner)
+QImage pill_button(QSize design, Icon icon, const QString& word, const QColor& fill, const QColor& corner)
 {
     QPainter p;
     QImage img = canvas(design, corner, p);
@@ -79,10 +73,10 @@ QImage pill_button(QSize design, Icon icon, const QString& word, const QColor& f
         f = font(size -= 0.5, true);
     const double word_width = QFontMetricsF(f).horizontalAdvance(word);
     const double left = r.center().x() - (icon_side + gap + word_width) / 2;
-    draw_icon(p, icon, QRectF(left, r.center().y() - icon_side / 2, icon_side, icon_side),
-              palette::ink, palette::white);
-    text(p, QRectF(left + icon_side + gap, r.top(), word_width + 2, r.height()), word, f,
-         palette::ink, Qt::AlignLeft | Qt::AlignVCenter);
+    draw_icon(p, icon, QRectF(left, r.center().y() - icon_side / 2, icon_side, icon_side), palette::ink,
+              palette::white);
+    text(p, QRectF(left + icon_side + gap, r.top(), word_width + 2, r.height()), word, f, palette::ink,
+         Qt::AlignLeft | Qt::AlignVCenter);
     p.end();
     return img;
 }

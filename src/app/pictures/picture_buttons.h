@@ -16,12 +16,10 @@ inline constexpr int button_oversampling = 2;
 
 // A square-ish tile with a big icon, a word and a line under it (start window, admin hub).
 // corner: the colour of the picture behind the button, so that the rounded corners melt in.
-QImage tile_button(QSize design, Icon icon, const QString& word, const QString& line,
-                   const QColor& corner);
+QImage tile_button(QSize design, Icon icon, const QString& word, const QString& line, const QColor& corner);
 
 // A rounded pill with an icon and a word (sign-in, logout, print).
-QImage pill_button(QSize design, Icon icon, const QString& word, const QColor& fill,
-                   const QColor& corner);
+QImage pill_button(QSize design, Icon icon, const QString& word, const QColor& fill, const QColor& corner);
 
 // The picture of the image buttons whose layout rows name `file` ("logout.png"), drawn for a
 // button of `design` size: the design size, or the size in drawing units a button really gets

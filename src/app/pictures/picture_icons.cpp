@@ -30,10 +30,8 @@ QPainterPath person(double cx, double bottom, double s)
     const double half = 0.38 * s;
     shoulders.moveTo(cx - half, bottom);
     shoulders.lineTo(cx - half, bottom - 0.14 * s);
-    shoulders.cubicTo(cx - half, bottom - 0.42 * s, cx - 0.16 * s, bottom - 0.48 * s, cx,
-                      bottom - 0.48 * s);
-    shoulders.cubicTo(cx + 0.16 * s, bottom - 0.48 * s, cx + half, bottom - 0.42 * s, cx + half,
-                      bottom - 0.14 * s);
+    shoulders.cubicTo(cx - half, bottom - 0.42 * s, cx - 0.16 * s, bottom - 0.48 * s, cx, bottom - 0.48 * s);
+    shoulders.cubicTo(cx + 0.16 * s, bottom - 0.48 * s, cx + half, bottom - 0.42 * s, cx + half, bottom - 0.14 * s);
     shoulders.lineTo(cx + half, bottom);
     shoulders.closeSubpath();
     return head.united(shoulders);
@@ -224,19 +222,45 @@ void draw_icon(QPainter& p, Icon icon, const QRectF& box, const QColor& ink, con
     p.translate(box.center().x() - side / 2, box.center().y() - side / 2);
     p.scale(side / grid, side / grid);
     switch (icon) {
-    case Icon::Admin: admin(p, ink, accent); break;
-    case Icon::Employee: employee(p, ink, accent); break;
-    case Icon::Inventory: inventory(p, ink, accent); break;
-    case Icon::Employees: employees(p, ink, accent); break;
-    case Icon::Invoices: invoices(p, ink, accent); break;
-    case Icon::Settings: settings(p, ink, accent); break;
-    case Icon::Printer: printer(p, ink, accent); break;
-    case Icon::Logout: door_arrow(p, ink, true); break;
-    case Icon::Login: door_arrow(p, ink, false); break;
-    case Icon::Clock: clock(p, ink, accent); break;
-    case Icon::Search: search(p, ink, accent); break;
-    case Icon::Hanger: draw_hanger(p, ink); break;
-    case Icon::Cart: cart(p, ink, accent); break;
+    case Icon::Admin:
+        admin(p, ink, accent);
+        break;
+    case Icon::Employee:
+        employee(p, ink, accent);
+        break;
+    case Icon::Inventory:
+        inventory(p, ink, accent);
+        break;
+    case Icon::Employees:
+        employees(p, ink, accent);
+        break;
+    case Icon::Invoices:
+        invoices(p, ink, accent);
+        break;
+    case Icon::Settings:
+        settings(p, ink, accent);
+        break;
+    case Icon::Printer:
+        printer(p, ink, accent);
+        break;
+    case Icon::Logout:
+        door_arrow(p, ink, true);
+        break;
+    case Icon::Login:
+        door_arrow(p, ink, false);
+        break;
+    case Icon::Clock:
+        clock(p, ink, accent);
+        break;
+    case Icon::Search:
+        search(p, ink, accent);
+        break;
+    case Icon::Hanger:
+        draw_hanger(p, ink);
+        break;
+    case Icon::Cart:
+        cart(p, ink, accent);
+        break;
     }
     p.restore();
 }

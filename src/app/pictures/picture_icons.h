@@ -11,23 +11,22 @@ class QPainter;
 namespace tovel::pictures {
 
 enum class Icon {
-    Admin,      // a person with a shield
-    Employee,   // a person with an id card
-    Inventory,  // stacked boxes
-    Employees,  // a group of three
-    Invoices,   // a bill with the rupee sign
-    Settings,   // a gear
+    Admin,     // a person with a shield
+    Employee,  // a person with an id card
+    Inventory, // stacked boxes
+    Employees, // a group of three
+    Invoices,  // a bill with the rupee sign
+    Settings,  // a gear
     Printer,
-    Logout,     // an arrow leaving a door
-    Login,      // an arrow entering a door
+    Logout, // an arrow leaving a door
+    Login,  // an arrow entering a door
     Clock,
-    Search,     // a magnifier
-    Hanger,     // the store's mark
-    Cart,       // the till
+    Search, // a magnifier
+    Hanger, // the store's mark
+    Cart,   // the till
 };
 
 // Draws the icon fitted into the square centred in box.
-void draw_icon(QPainter& p, Icon icon, const QRectF& box, const QColor& ink,
-               const QColor& accent);
+void draw_icon(QPainter& p, Icon icon, const QRectF& box, const QColor& ink, const QColor& accent);
 
 } // namespace tovel::pictures

@@ -43,8 +43,7 @@ QFont caption_font()
     return font(15, true);
 }
 
-void text(QPainter& p, const QRectF& box, const QString& s, const QFont& f, const QColor& c,
-          int flags)
+void text(QPainter& p, const QRectF& box, const QString& s, const QFont& f, const QColor& c, int flags)
 {
     p.save();
     p.setFont(f);
@@ -110,8 +109,7 @@ QRectF caption_box(const Canvas& s, const layout::Widget& w)
     const double width = fm.horizontalAdvance(t) + 2;
     const double height = fm.height();
     if (w.caption_at == CaptionAt::Left)
-        return {r.left() - box_outset - caption_gap - width, r.center().y() - height / 2, width,
-                height};
+        return {r.left() - box_outset - caption_gap - width, r.center().y() - height / 2, width, height};
     return {r.left(), r.top() - box_outset - caption_gap / 2 - height, width, height};
 }
 
@@ -127,10 +125,9 @@ void draw_fields(QPainter& p, const Canvas& s)
             button_shadow(p, r);
         if (w.caption_at == CaptionAt::None)
             continue;
-        const int align = Qt::AlignVCenter
-            | (w.caption_at == CaptionAt::Left ? Qt::AlignRight : Qt::AlignLeft);
-        text(p, caption_box(s, w), QString::fromUtf8(w.caption.data(), qsizetype(w.caption.size())),
-             caption_font(), palette::caption, align);
+        const int align = Qt::AlignVCenter | (w.caption_at == CaptionAt::Left ? Qt::AlignRight : Qt::AlignLeft);
+        text(p, caption_box(s, w), QString::fromUtf8(w.caption.data(), qsizetype(w.caption.size())), caption_font(),
+             palette::caption, align);
     }
 }
 
@@ -145,11 +142,11 @@ void brand(QPainter& p, const QPointF& at, double size, bool with_word)
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawRoundedRect(mark, size * 0.24, size * 0.24);
-    draw_icon(p, Icon::Hanger, mark.adjusted(size * 0.16, size * 0.12, -size * 0.16, -size * 0.16),
-              palette::ink, palette::accent);
+    draw_icon(p, Icon::Hanger, mark.adjusted(size * 0.16, size * 0.12, -size * 0.16, -size * 0.16), palette::ink,
+              palette::accent);
     if (with_word) {
-        text(p, QRectF(mark.right() + size * 0.3, mark.top() - size * 0.2, size * 4, size * 1.4),
-             "Tovel", font(size * 0.78, true), palette::ink, Qt::AlignLeft | Qt::AlignVCenter);
+        text(p, QRectF(mark.right() + size * 0.3, mark.top() - size * 0.2, size * 4, size * 1.4), "Tovel",
+             font(size * 0.78, true), palette::ink, Qt::AlignLeft | Qt::AlignVCenter);
     }
     p.restore();
 }

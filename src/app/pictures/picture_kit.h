@@ -33,8 +33,7 @@ inline const QColor white{0xFF, 0xFF, 0xFF};
 QFont font(double pixel_size, bool bold = false);
 
 // Text in a box, with Qt alignment flags.
-void text(QPainter& p, const QRectF& box, const QString& s, const QFont& f, const QColor& c,
-          int flags);
+void text(QPainter& p, const QRectF& box, const QString& s, const QFont& f, const QColor& c, int flags);
 
 // A white card with rounded corners, a hairline and a soft shadow under it.
 void card(QPainter& p, const QRectF& r, double radius = 18);

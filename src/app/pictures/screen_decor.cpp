@@ -3,8 +3,8 @@
 #include "app/pictures/picture_icons.h"
 #include "app/pictures/picture_kit.h"
 
-#include <QPainter>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
@@ -83,20 +83,18 @@ void badge(QPainter& p, const QPointF& centre, double radius, Icon icon)
     p.drawEllipse(centre, radius, radius);
     p.restore();
     const double side = radius * 1.15;
-    draw_icon(p, icon, QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side),
-              palette::ink, palette::accent);
+    draw_icon(p, icon, QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side), palette::ink, palette::accent);
 }
 
 // Icon badge, title and a line under it, from a top-left point.
-void heading(QPainter& p, const QPointF& at, Icon icon, const QString& title,
-             const QString& line, double size = 30)
+void heading(QPainter& p, const QPointF& at, Icon icon, const QString& title, const QString& line, double size = 30)
 {
     badge(p, at + QPointF(size * 0.95, size * 0.95), size * 0.95, icon);
     const double left = at.x() + size * 2.3;
-    text(p, QRectF(left, at.y() - size * 0.1, 900, size * 1.4), title, font(size, true),
-         palette::ink, Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(left, at.y() + size * 1.25, 900, size * 0.8), line, font(size * 0.5),
-         palette::ink_soft, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(left, at.y() - size * 0.1, 900, size * 1.4), title, font(size, true), palette::ink,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(left, at.y() + size * 1.25, 900, size * 0.8), line, font(size * 0.5), palette::ink_soft,
+         Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void divider(QPainter& p, double x1, double x2, double y)
@@ -124,12 +122,18 @@ QString heading_of(const Screen& s)
 Icon icon_of(layout::Emblem e)
 {
     switch (e) {
-    case layout::Emblem::Admin: return Icon::Admin;
-    case layout::Emblem::Employee: return Icon::Employee;
-    case layout::Emblem::Inventory: return Icon::Inventory;
-    case layout::Emblem::Employees: return Icon::Employees;
-    case layout::Emblem::Invoices: return Icon::Invoices;
-    case layout::Emblem::None: break;
+    case layout::Emblem::Admin:
+        return Icon::Admin;
+    case layout::Emblem::Employee:
+        return Icon::Employee;
+    case layout::Emblem::Inventory:
+        return Icon::Inventory;
+    case layout::Emblem::Employees:
+        return Icon::Employees;
+    case layout::Emblem::Invoices:
+        return Icon::Invoices;
+    case layout::Emblem::None:
+        break;
     }
     return Icon::Settings;
 }
@@ -139,38 +143,33 @@ void start_window(QPainter& p, const Screen& s)
     curved_panel(p, s, 640);
     rings(p, QPointF(s.width(), s.height()), 170);
     brand(p, QPointF(110, 250), 110, false);
-    text(p, QRectF(104, 370, 560, 130), "Tovel", font(112, true), palette::ink,
-         Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(110, 490, 560, 50), "Billing System", font(38), palette::ink,
-         Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(112, 548, 520, 64),
-         "Billing, stock, staff and invoices\nfor your clothing store, in one place.", font(19),
-         palette::ink_soft, Qt::AlignLeft | Qt::AlignTop);
+    text(p, QRectF(104, 370, 560, 130), "Tovel", font(112, true), palette::ink, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(110, 490, 560, 50), "Billing System", font(38), palette::ink, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(112, 548, 520, 64), "Billing, stock, staff and invoices\nfor your clothing store, in one place.",
+         font(19), palette::ink_soft, Qt::AlignLeft | Qt::AlignTop);
 
     // What the program does, as four small chips under the tagline.
     const struct {
         Icon icon;
         const char* word;
-    } features[] = {{Icon::Cart, "Billing"}, {Icon::Inventory, "Stock"},
-                    {Icon::Employees, "Staff"}, {Icon::Invoices, "Invoices"}};
+    } features[] = {
+        {Icon::Cart, "Billing"}, {Icon::Inventory, "Stock"}, {Icon::Employees, "Staff"}, {Icon::Invoices, "Invoices"}};
     double x = 110;
     for (const auto& f : features) {
         const QFont chip_font = font(15, true);
         const double wide = 56 + QFontMetricsF(chip_font).horizontalAdvance(f.word);
         panel(p, QRectF(x, 640, wide, 44), QColor(0xFF, 0xF6, 0xD8), 22);
         draw_icon(p, f.icon, QRectF(x + 12, 650, 24, 24), palette::ink, palette::accent);
-        text(p, QRectF(x + 42, 640, wide - 46, 44), f.word, chip_font, palette::ink,
-             Qt::AlignLeft | Qt::AlignVCenter);
+        text(p, QRectF(x + 42, 640, wide - 46, 44), f.word, chip_font, palette::ink, Qt::AlignLeft | Qt::AlignVCenter);
         x += wide + 12;
     }
 
     const QRectF buttons = span(s, {"admin_login_btn", "emp_login_btn"});
     const QRectF c = buttons.adjusted(-46, -130, 46, 46);
     card(p, c, 24);
-    text(p, QRectF(c.left(), c.top() + 26, c.width(), 44), "Welcome", font(32, true),
-         palette::ink, Qt::AlignCenter);
-    text(p, QRectF(c.left(), c.top() + 72, c.width(), 28), "Choose how you want to sign in",
-         font(17), palette::ink_soft, Qt::AlignCenter);
+    text(p, QRectF(c.left(), c.top() + 26, c.width(), 44), "Welcome", font(32, true), palette::ink, Qt::AlignCenter);
+    text(p, QRectF(c.left(), c.top() + 72, c.width(), 28), "Choose how you want to sign in", font(17),
+         palette::ink_soft, Qt::AlignCenter);
 }
 
 void sign_in(QPainter& p, const Screen& s, Icon icon, const QString& line)
@@ -182,10 +181,9 @@ void sign_in(QPainter& p, const Screen& s, Icon icon, const QString& line)
     const QRectF c = fields.adjusted(-62, -210, 62, 40);
     card(p, c, 24);
     badge(p, QPointF(c.center().x(), c.top() + 68), 42, icon);
-    text(p, QRectF(c.left(), c.top() + 116, c.width(), 44), heading_of(s), font(30, true),
-         palette::ink, Qt::AlignCenter);
-    text(p, QRectF(c.left(), c.top() + 158, c.width(), 24), line, font(15), palette::ink_soft,
+    text(p, QRectF(c.left(), c.top() + 116, c.width(), 44), heading_of(s), font(30, true), palette::ink,
          Qt::AlignCenter);
+    text(p, QRectF(c.left(), c.top() + 158, c.width(), 24), line, font(15), palette::ink_soft, Qt::AlignCenter);
 }
 
 void admin_hub(QPainter& p, const Screen& s)
@@ -193,13 +191,10 @@ void admin_hub(QPainter& p, const Screen& s)
     curved_panel(p, s, 470);
     brand(p, QPointF(48, 40), 52);
     badge(p, QPointF(150, 330), 56, Icon::Admin);
-    text(p, QRectF(80, 400, 480, 70), heading_of(s), font(48, true), palette::ink,
-         Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(82, 472, 420, 60),
-         "Choose what you want to manage:\nstock, staff, bills or the store.",
-         font(18), palette::ink_soft, Qt::AlignLeft | Qt::AlignTop);
-    const QRectF tiles =
-        span(s, {"inventory_btn", "employee_btn", "invoice_btn", "settings_btn"});
+    text(p, QRectF(80, 400, 480, 70), heading_of(s), font(48, true), palette::ink, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(82, 472, 420, 60), "Choose what you want to manage:\nstock, staff, bills or the store.", font(18),
+         palette::ink_soft, Qt::AlignLeft | Qt::AlignTop);
+    const QRectF tiles = span(s, {"inventory_btn", "employee_btn", "invoice_btn", "settings_btn"});
     const QRectF c = tiles.adjusted(-44, -36, 44, 36);
     card(p, c, 28);
     // Quiet cross lines between the four tiles.
@@ -223,25 +218,21 @@ void billing(QPainter& p, const Screen& s)
     p.fillRect(QRectF(0, band_h, w, 2), palette::accent);
     const double card_top = band_h + 4;
     brand(p, QPointF(22, 17), 50, false);
-    text(p, QRectF(88, 10, 420, 42), heading_of(s), font(28, true), palette::ink,
+    text(p, QRectF(88, 10, 420, 42), heading_of(s), font(28, true), palette::ink, Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(89, 50, 420, 26), "Scan a barcode, or type a name or a brand", font(15), palette::ink_soft,
          Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(89, 50, 420, 26), "Scan a barcode, or type a name or a brand",
-         font(15), palette::ink_soft, Qt::AlignLeft | Qt::AlignVCenter);
 
     // Left: customer and bill, then the product entry and the bill.
     const QRectF table = to_qrect(s.rect(s["bill_table"]));
-    const QRectF left(table.left() - 6, card_top, table.width() + 12,
-                      table.bottom() + 8 - card_top);
+    const QRectF left(table.left() - 6, card_top, table.width() + 12, table.bottom() + 8 - card_top);
     card(p, left, 14);
     const QRectF head = span(s, {"c_num", "c_mail", "e_id"});
     divider(p, left.left() + 16, left.right() - 16, head.bottom() + 10);
     const QRectF key = span(s, {"product_key_entry"});
     const double hint_x = key.right() + 24;
-    draw_icon(p, Icon::Search, QRectF(hint_x, key.top() + 8, 22, 22), palette::ink_soft,
-              palette::white);
-    text(p, QRectF(hint_x + 30, key.top(), 420, key.height()),
-         "Return adds the item  \u00B7  Down moves to the bill", font(14), palette::ink_soft,
-         Qt::AlignLeft | Qt::AlignVCenter);
+    draw_icon(p, Icon::Search, QRectF(hint_x, key.top() + 8, 22, 22), palette::ink_soft, palette::white);
+    text(p, QRectF(hint_x + 30, key.top(), 420, key.height()), "Return adds the item  \u00B7  Down moves to the bill",
+         font(14), palette::ink_soft, Qt::AlignLeft | Qt::AlignVCenter);
     p.save();
     p.setPen(QPen(palette::card_line, 1.5));
     p.setBrush(Qt::NoBrush);
@@ -253,27 +244,25 @@ void billing(QPainter& p, const Screen& s)
     card(p, right, 14);
     const double x1 = right.left() + 20, x2 = right.right() - 20;
     const QRectF totals = span(s, {"total_qty_label", "total_label", "net_total_label"});
-    section_title(p, QRectF(x1, right.top() + 2, 300, totals.top() - right.top() - 2),
-                  "BILL SUMMARY");
+    section_title(p, QRectF(x1, right.top() + 2, 300, totals.top() - right.top() - 2), "BILL SUMMARY");
     divider(p, x1, x2, totals.bottom() + 18);
     const QRectF pay = span(s, {"payment_options"});
     const double pay_title = totals.bottom() + 34;
     section_title(p, QRectF(x1, pay_title, 300, 26), "PAYMENT");
     text(p, QRectF(x1, pay_title + 30, x2 - x1, (pay.top() - pay_title - 30)),
-         "Cash  \u00B7  Card  \u00B7  UPI / wallet  \u00B7  Split over two", font(14),
-         palette::ink_soft, Qt::AlignLeft | Qt::AlignVCenter);
+         "Cash  \u00B7  Card  \u00B7  UPI / wallet  \u00B7  Split over two", font(14), palette::ink_soft,
+         Qt::AlignLeft | Qt::AlignVCenter);
     const QRectF checks = span(s, {"thermal_printer_check", "a5_printer_check"});
     divider(p, x1, x2, checks.top() - 22);
-    draw_icon(p, Icon::Printer, QRectF(x1, checks.top() + 1, 24, 24), palette::ink_soft,
-              palette::white);
-    text(p, QRectF(x1 + 30, checks.top(), checks.left() - x1 - 36, checks.height()), "Printer",
-         font(14, true), palette::ink_soft, Qt::AlignLeft | Qt::AlignVCenter);
+    draw_icon(p, Icon::Printer, QRectF(x1, checks.top() + 1, 24, 24), palette::ink_soft, palette::white);
+    text(p, QRectF(x1 + 30, checks.top(), checks.left() - x1 - 36, checks.height()), "Printer", font(14, true),
+         palette::ink_soft, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // The browsers: a side card with the brand, the clock, the search and the actions; the title
 // over the table's card.
-void browser(QPainter& p, const Screen& s, Icon icon, const QString& line, const QString& hint,
-             const QString& tip, std::string_view side_first)
+void browser(QPainter& p, const Screen& s, Icon icon, const QString& line, const QString& hint, const QString& tip,
+             std::string_view side_first)
 {
     const QRectF side(20, 20, 392, s.height() - 40);
     card(p, side, 20);
@@ -281,14 +270,13 @@ void browser(QPainter& p, const Screen& s, Icon icon, const QString& line, const
     const QRectF clock = to_qrect(s.rect(s["clock"]));
     const double x1 = side.left() + 24, x2 = side.right() - 24;
     divider(p, x1, x2, clock.top() - 20);
-    draw_icon(p, Icon::Clock, QRectF(x1, clock.center().y() - 12, 24, 24), palette::ink_soft,
-              palette::white);
+    draw_icon(p, Icon::Clock, QRectF(x1, clock.center().y() - 12, 24, 24), palette::ink_soft, palette::white);
     section_title(p, QRectF(x1 + 34, clock.top(), 150, clock.height()), "TIME");
     divider(p, x1, x2, clock.bottom() + 24);
 
     const QRectF btn = to_qrect(s.rect(s.widgets()[3]));
-    text(p, QRectF(side.left(), btn.bottom() + 10, side.width(), 22), hint, font(13),
-         palette::ink_soft, Qt::AlignCenter);
+    text(p, QRectF(side.left(), btn.bottom() + 10, side.width(), 22), hint, font(13), palette::ink_soft,
+         Qt::AlignCenter);
     const QRectF exit = to_qrect(s.rect(s["exit_btn"]));
     if (!side_first.empty()) {
         const QRectF first = to_qrect(s.rect(s[side_first]));
@@ -304,10 +292,9 @@ void browser(QPainter& p, const Screen& s, Icon icon, const QString& line, const
     }
     const QRectF room(x1, tip_top, x2 - x1, exit.top() - 24 - 16 - tip_top);
     const QFont tip_font = font(13);
-    const QRectF words = QFontMetricsF(tip_font).boundingRect(
-        QRectF(0, 0, room.width() - 28, 400), Qt::TextWordWrap, tip);
-    const QRectF tip_box(room.left(), room.center().y() - words.height() / 2 - 12, room.width(),
-                         words.height() + 24);
+    const QRectF words = QFontMetricsF(tip_font).boundingRect(QRectF(0, 0, room.width() - 28, 400), Qt::TextWordWrap,
+                                                              tip);
+    const QRectF tip_box(room.left(), room.center().y() - words.height() / 2 - 12, room.width(), words.height() + 24);
     panel(p, tip_box, QColor(0xFF, 0xF7, 0xDE), 12);
     text(p, tip_box.adjusted(14, 12, -14, -12), tip, tip_font, palette::ink,
          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap);
@@ -318,8 +305,7 @@ void browser(QPainter& p, const Screen& s, Icon icon, const QString& line, const
     badge(p, QPointF(c.left() + 26, 50), 26, icon);
     text(p, QRectF(c.left() + 64, 16, 700, 40), text_of(s.screen->title), font(27, true), palette::ink,
          Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(c.left() + 65, 54, 700, 22), line, font(14), palette::ink_soft,
-         Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(c.left() + 65, 54, 700, 22), line, font(14), palette::ink_soft, Qt::AlignLeft | Qt::AlignVCenter);
     card(p, c, 16);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -340,8 +326,7 @@ void form(QPainter& p, const Screen& s, Icon icon, const QString& line)
     const QRectF c(26, 88, s.width() - 52, s.height() - 88 - 22);
     card(p, c, 20);
     const QRectF id = span(s, {s.widgets()[0].name});
-    panel(p, QRectF(c.left() + 14, id.top() - 12, c.width() - 28, id.height() + 24),
-          QColor(0xFF, 0xF4, 0xD2), 12);
+    panel(p, QRectF(c.left() + 14, id.top() - 12, c.width() - 28, id.height() + 24), QColor(0xFF, 0xF4, 0xD2), 12);
 }
 
 void employee_form(QPainter& p, const Screen& s, const QString& line, const QString& note)
@@ -355,14 +340,12 @@ void employee_form(QPainter& p, const Screen& s, const QString& line, const QStr
 
     // What the two designations may do, beside the designation box.
     const QRectF right = span(s, {"employee_desg_entry", "employee_address2_entry"});
-    const QRectF roles(right.right() + 28, right.top(), s.width() - 26 - 20 - right.right() - 42,
-                       118);
+    const QRectF roles(right.right() + 28, right.top(), s.width() - 26 - 20 - right.right() - 42, 118);
     panel(p, roles, QColor(0xFF, 0xF7, 0xDE), 12);
-    section_title(p, QRectF(roles.left() + 14, roles.top() + 8, roles.width() - 28, 24),
-                  "ACCESS");
+    section_title(p, QRectF(roles.left() + 14, roles.top() + 8, roles.width() - 28, 24), "ACCESS");
     text(p, QRectF(roles.left() + 14, roles.top() + 36, roles.width() - 28, 110),
-         "Admin: back office and billing.\nEmployee: billing counter only.", font(13),
-         palette::ink, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+         "Admin: back office and billing.\nEmployee: billing counter only.", font(13), palette::ink,
+         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
 }
 
 void product_form(QPainter& p, const Screen& s, const QString& line)
@@ -374,10 +357,10 @@ void settings(QPainter& p, const Screen& s)
 {
     rings(p, QPointF(0, s.height()), 160);
     brand(p, QPointF(44, 34), 48);
-    heading(p, QPointF(160, 110), Icon::Settings, heading_of(s),
-            "The store's details, as every receipt prints them", 30);
-    const QRectF fields = span(s, {"store_name_entry", "store_phone_entry", "store_email_entry",
-                                   "store_website_entry", "config_update_btn"});
+    heading(p, QPointF(160, 110), Icon::Settings, heading_of(s), "The store's details, as every receipt prints them",
+            30);
+    const QRectF fields = span(
+        s, {"store_name_entry", "store_phone_entry", "store_email_entry", "store_website_entry", "config_update_btn"});
     const QRectF c = fields.adjusted(-56, -48, 250, 48);
     card(p, c, 24);
     // A receipt beside the fields, to show where the details go.
@@ -395,8 +378,8 @@ void settings(QPainter& p, const Screen& s)
     receipt.closeSubpath();
     p.drawPath(receipt);
     p.restore();
-    text(p, QRectF(paper.left(), paper.top() + 14, paper.width(), 20), "YOUR STORE",
-         font(13, true), palette::ink, Qt::AlignCenter);
+    text(p, QRectF(paper.left(), paper.top() + 14, paper.width(), 20), "YOUR STORE", font(13, true), palette::ink,
+         Qt::AlignCenter);
     const double widths[] = {110, 90, 100, 70};
     double y = paper.top() + 44;
     for (double lw : widths) {
@@ -409,8 +392,7 @@ void settings(QPainter& p, const Screen& s)
         p.fillRect(QRectF(paper.right() - 50, y + 22 + i * 16, 34, 5), palette::card_line);
     }
     text(p, QRectF(paper.left() + 14, paper.bottom() - 52, paper.width() - 28, 30),
-         QString::fromUtf8("\u20B9 1,348.20"), font(15, true), palette::ink,
-         Qt::AlignRight | Qt::AlignVCenter);
+         QString::fromUtf8("\u20B9 1,348.20"), font(15, true), palette::ink, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 } // namespace
@@ -421,16 +403,30 @@ void decorate(QPainter& p, const Canvas& s)
     const layout::Decor& d = s.decor();
     using layout::Look;
     switch (d.look) {
-    case Look::StartWindow: start_window(p, s); break;
-    case Look::SignIn: sign_in(p, s, icon_of(d.emblem), text_of(d.line)); break;
-    case Look::AdminHub: admin_hub(p, s); break;
-    case Look::Billing: billing(p, s); break;
+    case Look::StartWindow:
+        start_window(p, s);
+        break;
+    case Look::SignIn:
+        sign_in(p, s, icon_of(d.emblem), text_of(d.line));
+        break;
+    case Look::AdminHub:
+        admin_hub(p, s);
+        break;
+    case Look::Billing:
+        billing(p, s);
+        break;
     case Look::Browser:
         browser(p, s, icon_of(d.emblem), text_of(d.line), text_of(d.hint), text_of(d.tip), d.first_action);
         break;
-    case Look::ProductForm: product_form(p, s, text_of(d.line)); break;
-    case Look::EmployeeForm: employee_form(p, s, text_of(d.line), text_of(d.tip)); break;
-    case Look::Settings: settings(p, s); break;
+    case Look::ProductForm:
+        product_form(p, s, text_of(d.line));
+        break;
+    case Look::EmployeeForm:
+        employee_form(p, s, text_of(d.line), text_of(d.tip));
+        break;
+    case Look::Settings:
+        settings(p, s);
+        break;
     }
 }
 

@@ -32,15 +32,13 @@ QImage draw_background(const Canvas& s, QSize pixels)
     return img;
 }
 
-QImage debug_composite(const layout::Screen& screen, QSize work_area,
-                       const QMap<QString, QImage>& button_pictures)
+QImage debug_composite(const layout::Screen& screen, QSize work_area, const QMap<QString, QImage>& button_pictures)
 {
     // The window of the screens themselves: forms 80 % of the work area; sizes scaled by the
     // screen ratio, positions fractions of the window.
     const double rx = work_area.width() / double(layout::design_width);
     const double ry = work_area.height() / double(layout::design_height);
-    const QSize win = screen.sub_screen ? QSize(work_area.width() * 8 / 10, work_area.height() * 8 / 10)
-                                        : work_area;
+    const QSize win = screen.sub_screen ? QSize(work_area.width() * 8 / 10, work_area.height() * 8 / 10) : work_area;
     const Canvas s = Canvas::window(screen, win, rx, ry);
     QImage img = draw_background(s, win);
     QPainter p(&img);
@@ -48,8 +46,7 @@ QImage debug_composite(const layout::Screen& screen, QSize work_area,
     p.setFont(font(11));
     for (const layout::Widget& w : s.widgets()) {
         const QRectF r = to_qrect(s.rect(w));
-        const bool pictured =
-            w.kind == layout::Kind::ImageButton && button_pictures.contains(name_of(w.name));
+        const bool pictured = w.kind == layout::Kind::ImageButton && button_pictures.contains(name_of(w.name));
         // Each widget roughly as the screen shows it, so that the composite previews the look.
         if (pictured)
             p.drawImage(r, button_pictures[name_of(w.name)]);
@@ -90,8 +87,7 @@ QStringList caption_clashes(const Canvas& s)
                 continue;
             if (c.intersects(to_qrect(s.rect(other))))
                 out << who + ": caption lies under " + name_of(other.name);
-            if (other.caption_at != CaptionAt::None && &other > &w
-                && c.intersects(caption_box(s, other)))
+            if (other.caption_at != CaptionAt::None && &other > &w && c.intersects(caption_box(s, other)))
                 out << who + ": caption touches the caption of " + name_of(other.name);
         }
     }

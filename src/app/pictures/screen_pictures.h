@@ -21,8 +21,7 @@ QImage draw_background(const Canvas& canvas, QSize pixels);
 // window's shape, the image buttons' pictures (by widget name) in place, every widget's
 // rectangle outlined and named and every caption's box outlined: for checking by eye that no
 // caption sits under a widget.
-QImage debug_composite(const layout::Screen& s, QSize work_area,
-                       const QMap<QString, QImage>& button_pictures);
+QImage debug_composite(const layout::Screen& s, QSize work_area, const QMap<QString, QImage>& button_pictures);
 
 // Captions that collide with a widget, another caption or the window's edge, as readable lines.
 QStringList caption_clashes(const Canvas& s);

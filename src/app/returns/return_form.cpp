@@ -59,9 +59,8 @@ ReturnForm::ReturnForm(QWidget* owner, AppContext& ctx, const QString& e_id, con
     bill_label->setFont(ctx.small_font);
     bill_label->setWordWrap(true);
     lines_table = new QTableWidget(0, 5, this);
-    lines_table->setHorizontalHeaderLabels(
-        {QStringLiteral("Id"), QStringLiteral("Item"), QStringLiteral("Sold"), QStringLiteral("Back"),
-         QStringLiteral("Return")});
+    lines_table->setHorizontalHeaderLabels({QStringLiteral("Id"), QStringLiteral("Item"), QStringLiteral("Sold"),
+                                            QStringLiteral("Back"), QStringLiteral("Return")});
     lines_table->verticalHeader()->hide();
     lines_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lines_table->setSelectionMode(QAbstractItemView::NoSelection);

@@ -26,21 +26,21 @@ class AppContext;
 class ReturnForm : public QDialog {
 public:
     struct Handlers {
-        std::function<void(const CreditNote&)> refunded;  // the note as stored, to print
+        std::function<void(const CreditNote&)> refunded; // the note as stored, to print
         // The choice handed to the till for the next bill; none in the invoice browser.
         std::function<void(const ReturnRequest&, Paise total)> exchanged;
     };
     ReturnForm(QWidget* owner, AppContext& ctx, const QString& e_id, const QString& bill_no, Handlers handlers);
 
-    void find_bill();  // Return in the bill-number entry
-    void refund();     // stores the credit note and hands it on
+    void find_bill(); // Return in the bill-number entry
+    void refund();    // stores the credit note and hands it on
     void exchange();
 
     QLineEdit* bill_entry;
-    QLabel* bill_label;    // the bill's date, or why there is nothing to return
+    QLabel* bill_label; // the bill's date, or why there is nothing to return
     QTableWidget* lines_table;
-    std::vector<QSpinBox*> units;  // the units coming back, one per line
-    QLabel* total_label;   // the credit note's total as chosen
+    std::vector<QSpinBox*> units; // the units coming back, one per line
+    QLabel* total_label;          // the credit note's total as chosen
     QComboBox* refund_mode;
     QPushButton *refund_btn, *exchange_btn;
 

@@ -39,8 +39,8 @@ ConfigSettings::ConfigSettings(Window& window, AppContext& ctx, Navigator& nav)
     cancel_btn = text_button(window, "CANCEL", L["cancel_btn"], [this] { cancel(); });
     config_update_btn = text_button(window, "UPDATE", L["config_update_btn"], [this] { update_config(); });
 
-    focus_chain({store_name_entry, store_gstin_entry, store_address1_entry, store_address2_entry,
-                 store_phone_entry, store_email_entry, store_website_entry});
+    focus_chain({store_name_entry, store_gstin_entry, store_address1_entry, store_address2_entry, store_phone_entry,
+                 store_email_entry, store_website_entry});
     select_all_on_focus(window);
     // No entry has the focus when the screen opens: the window keeps it until a click or Tab.
     window.setFocusPolicy(Qt::StrongFocus);
@@ -49,20 +49,20 @@ ConfigSettings::ConfigSettings(Window& window, AppContext& ctx, Navigator& nav)
 
 void ConfigSettings::update_config()
 {
-    const auto details = checked_store_details(
-        {store_name_entry->text(), store_gstin_entry->text(), store_address1_entry->text(),
-         store_address2_entry->text(), store_phone_entry->text(), store_email_entry->text(),
-         store_website_entry->text()});
+    const auto details = checked_store_details({store_name_entry->text(), store_gstin_entry->text(),
+                                                store_address1_entry->text(), store_address2_entry->text(),
+                                                store_phone_entry->text(), store_email_entry->text(),
+                                                store_website_entry->text()});
     if (!details) {
         ctx_.prompter.error(&window_, "Error!!", "Please fill all the required fields.");
         return;
     }
     // A GSTIN that fails its check is most likely mistyped, but the shop may know better (a
     // registration not yet issued, say): its question stands in for the usual one.
-    const bool confirmed =
-        gstin_problem(details->store_gstin)
-            ? ctx_.prompter.ask(&window_, "GSTIN", "This GSTIN does not look valid. Save anyway?")
-            : ctx_.prompter.ask(&window_, "Update", "Are you sure you want to update these details?");
+    const bool confirmed = gstin_problem(details->store_gstin)
+                               ? ctx_.prompter.ask(&window_, "GSTIN", "This GSTIN does not look valid. Save anyway?")
+                               : ctx_.prompter.ask(&window_, "Update",
+                                                   "Are you sure you want to update these details?");
     if (!confirmed)
         return;
     try {

@@ -8,8 +8,7 @@
 
 namespace tovel {
 
-MainScreen::MainScreen(Window& root, AppContext&, Navigator& nav)
-    : QObject(&root), nav_(nav)
+MainScreen::MainScreen(Window& root, AppContext&, Navigator& nav) : QObject(&root), nav_(nav)
 {
     const layout::Screen& L = layout::main_layout;
     begin_screen(root, L);

@@ -36,8 +36,7 @@ void ShellNavigator::open(WindowSlot slot, Window* came_from)
         destroy(opened);
         if (!came_from)
             throw;
-        std::cerr << "Exception while opening " << opened->windowTitle().toStdString() << ": "
-                  << e.what() << std::endl;
+        std::cerr << "Exception while opening " << opened->windowTitle().toStdString() << ": " << e.what() << std::endl;
         show(came_from);
         return;
     }

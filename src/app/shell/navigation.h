@@ -24,10 +24,7 @@ struct ScreenRegistry {
     std::array<ScreenFactory, window_slot_count> factories;
 
     ScreenFactory& operator[](WindowSlot slot) { return factories[static_cast<std::size_t>(slot)]; }
-    const ScreenFactory& operator[](WindowSlot slot) const
-    {
-        return factories[static_cast<std::size_t>(slot)];
-    }
+    const ScreenFactory& operator[](WindowSlot slot) const { return factories[static_cast<std::size_t>(slot)]; }
 };
 
 // The real screens; src/app/shell/screens.cpp, one line per screen.
@@ -57,11 +54,11 @@ public:
     void day_close(Window* owner, const QString& e_id, std::function<void()> after = {}) override;
 
     // Close buttons.
-    void root_exit();                      // the start window: ask; Yes: it is destroyed (the program ends)
-    void login_exits(Window* sign_in);     // a sign-in: ask; Yes: it is destroyed, start window shown
-    void admin_pg_exit();                  // the hub
-    void adm_sub_pg_exit(Window* window);  // a browser or the settings screen
-    void biller_pg_exit();                 // the billing window
+    void root_exit();                     // the start window: ask; Yes: it is destroyed (the program ends)
+    void login_exits(Window* sign_in);    // a sign-in: ask; Yes: it is destroyed, start window shown
+    void admin_pg_exit();                 // the hub
+    void adm_sub_pg_exit(Window* window); // a browser or the settings screen
+    void biller_pg_exit();                // the billing window
 
 private:
     // What the close button of the window in `slot` does.

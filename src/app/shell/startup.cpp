@@ -59,24 +59,27 @@ std::unique_ptr<Database> open_store(const QString& working_dir, const QString& 
     try {
         auto db = std::make_unique<Database>(store);
         // A store that is about to be migrated is checked first: a damaged one is never written.
-        if (Statement version = db->prepare("PRAGMA user_version"); version.step() && version.integer(0) < schema_version)
+        if (Statement version = db->prepare("PRAGMA user_version");
+            version.step() && version.integer(0) < schema_version)
             if (const auto problem = StoreCheck(store).run())
-                throw StoreDamaged(damaged_store_message(working_dir, store, *problem, newest_backup(backups)).toStdString());
+                throw StoreDamaged(
+                    damaged_store_message(working_dir, store, *problem, newest_backup(backups)).toStdString());
         check_schema(*db);
         return db;
     } catch (const StoreDamaged&) {
         throw;
     } catch (const std::exception&) {
         if (const auto problem = StoreCheck(store).run())
-            throw StoreDamaged(damaged_store_message(working_dir, store, *problem, newest_backup(backups)).toStdString());
+            throw StoreDamaged(
+                damaged_store_message(working_dir, store, *problem, newest_backup(backups)).toStdString());
         throw;
     }
 }
 
 } // namespace
 
-std::unique_ptr<Program> start_program(const QString& working_dir, const QString& resource_dir,
-                                       QSize work_area, ScreenRegistry screens, std::ostream& out)
+std::unique_ptr<Program> start_program(const QString& working_dir, const QString& resource_dir, QSize work_area,
+                                       ScreenRegistry screens, std::ostream& out)
 {
     const QDir dir(working_dir);
     create_private_files();
@@ -116,8 +119,8 @@ std::unique_ptr<Program> start_program(const QString& working_dir, const QString
         throw StartupError("The log folder " + native(dir.filePath("logs")) + " cannot be created.");
     program->log = std::make_unique<ErrorLog>(dir.filePath("logs/app.log"), program->clock);
 
-    program->ctx = std::make_unique<AppContext>(metrics, *program->db, *program->log, program->clock,
-                                                program->prompter, dir.absolutePath());
+    program->ctx = std::make_unique<AppContext>(metrics, *program->db, *program->log, program->clock, program->prompter,
+                                                dir.absolutePath());
     program->ctx->images = std::move(images);
     program->ctx->set_config(std::move(config));
     program->ctx->generator_settings = std::move(generator_settings);

@@ -4,9 +4,9 @@
 // shown start window. main() then runs the event loop.
 
 #include "app/kit/app_context.h"
+#include "app/kit/prompter.h"
 #include "app/shell/navigation.h"
 #include "app/shell/store_guard.h"
-#include "app/kit/prompter.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/error_log.h"
@@ -20,13 +20,13 @@
 namespace tovel {
 
 struct Program {
-    std::unique_ptr<FolderLock> lock;  // held for the whole run: one program per working folder
+    std::unique_ptr<FolderLock> lock; // held for the whole run: one program per working folder
     SystemClock clock;
     QtPrompter prompter;
     std::unique_ptr<Database> db;
     std::unique_ptr<ErrorLog> log;
-    std::unique_ptr<RawPrinter> printer;  // the receipt printer config.json names
-    std::unique_ptr<RawPrinter> a5_printer;  // its A5 queue, if any
+    std::unique_ptr<RawPrinter> printer;    // the receipt printer config.json names
+    std::unique_ptr<RawPrinter> a5_printer; // its A5 queue, if any
     std::unique_ptr<SheetViewer> viewer;
     std::unique_ptr<AppContext> ctx;
     std::unique_ptr<StoreGuard> guard;
@@ -50,7 +50,7 @@ void set_program_icon(const QString& assets_dir, std::ostream& out);
 // when the generators' copy cannot be read, StoreDamaged, and StartupError, ConfigError, DbError
 // or SchemaError naming the file or folder of any other failure. The store check goes on
 // beside the start window (program->guard); files made from here on are private.
-std::unique_ptr<Program> start_program(const QString& working_dir, const QString& resource_dir,
-                                       QSize work_area, ScreenRegistry screens, std::ostream& out);
+std::unique_ptr<Program> start_program(const QString& working_dir, const QString& resource_dir, QSize work_area,
+                                       ScreenRegistry screens, std::ostream& out);
 
 } // namespace tovel

@@ -12,7 +12,10 @@
 namespace tovel {
 
 StoreGuard::StoreGuard(AppContext& ctx, QString store, QString config, QString backup_folder)
-    : ctx_(ctx), store_(std::move(store)), config_(std::move(config)), backup_folder_(std::move(backup_folder)),
+    : ctx_(ctx),
+      store_(std::move(store)),
+      config_(std::move(config)),
+      backup_folder_(std::move(backup_folder)),
       check_(store_)
 {
 }
@@ -37,7 +40,8 @@ void StoreGuard::start_check()
             return found;
         }
         // The answer is shown as soon as it comes, not only at the next sign-in.
-        QMetaObject::invokeMethod(this, [this] { settle_check(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { settle_check(); }, Qt::QueuedConnection);
         return found;
     });
 }
@@ -71,7 +75,8 @@ void StoreGuard::backup_if_due()
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
-        QMetaObject::invokeMethod(this, [this] { settle_backup(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { settle_backup(); }, Qt::QueuedConnection);
         return failure;
     });
 }

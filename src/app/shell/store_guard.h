@@ -53,7 +53,7 @@ private:
     std::future<std::optional<QString>> checking_;
     bool answered_ = false;
     std::optional<QString> damage_;
-    std::future<QString> backing_up_;  // the failure's sentence, or empty
+    std::future<QString> backing_up_; // the failure's sentence, or empty
     bool failure_shown_ = false;
 };
 

@@ -1,8 +1,8 @@
 #include "app/signin/admin_login_page.h"
 
+#include "app/kit/catch_and_report.h"
 #include "app/kit/navigator.h"
 #include "app/kit/prompter.h"
-#include "app/kit/catch_and_report.h"
 #include "app/layouts/admin_login_layout.h"
 #include "core/database.h"
 #include "core/sign_in.h"
@@ -28,8 +28,8 @@ void AdminLoginPage::login()
     catch_and_report("AdminLoginPage.login", [this] {
         // A connection of its own, closed when the check is done.
         Database db(ctx_.db.address());
-        const SignInAttempt attempt
-            = attempt_sign_in(ctx_, db, adm_username_entry->text(), adm_password_entry->text(), &window_);
+        const SignInAttempt attempt = attempt_sign_in(ctx_, db, adm_username_entry->text(), adm_password_entry->text(),
+                                                      &window_);
         if (attempt.outcome != SignInAttempt::Outcome::Admitted) {
             if (attempt.outcome == SignInAttempt::Outcome::Wrong)
                 ctx_.prompter.error(&window_, "Error", "Incorrect username or password.");

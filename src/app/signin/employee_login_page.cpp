@@ -1,8 +1,8 @@
 #include "app/signin/employee_login_page.h"
 
+#include "app/kit/catch_and_report.h"
 #include "app/kit/navigator.h"
 #include "app/kit/prompter.h"
-#include "app/kit/catch_and_report.h"
 #include "app/layouts/employee_login_layout.h"
 #include "core/sign_in.h"
 

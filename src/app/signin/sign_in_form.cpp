@@ -7,8 +7,7 @@
 
 namespace tovel {
 
-SignInForm build_sign_in_form(Window& window, const layout::Screen& screen,
-                              std::function<void()> login)
+SignInForm build_sign_in_form(Window& window, const layout::Screen& screen, std::function<void()> login)
 {
     AppContext& ctx = window.ctx();
     begin_screen(window, screen);

@@ -23,13 +23,12 @@ struct SignInForm {
     QLineEdit* username = nullptr;
     QLineEdit* password = nullptr;
     QPushButton* login_btn = nullptr;
-    QPushButton* back_btn = nullptr;  // to the start window, as the close button does
+    QPushButton* back_btn = nullptr; // to the start window, as the close button does
 };
 
 // From the screen's layout table (its entries listed first, then login_btn). Return in the
 // password entry and the button both run `login`.
-SignInForm build_sign_in_form(Window& window, const layout::Screen& screen,
-                              std::function<void()> login);
+SignInForm build_sign_in_form(Window& window, const layout::Screen& screen, std::function<void()> login);
 
 // The entries emptied; where the focus is stays.
 void clear_sign_in_form(const SignInForm& form);

@@ -64,9 +64,10 @@ TEST_F(BillBuyer, DetailsAreCheckedAndStoredWithTheBill)
     EXPECT_EQ(focused(), QStringLiteral("product_key_entry")) << "back for the next scan";
 
     ASSERT_TRUE(bill->print_bill());
-    EXPECT_EQ(stored(QStringLiteral("SELECT bill_no || '|' || gstin || '|' || legal_name || '|' || address || '|' || state "
-                                    "FROM bill_buyer")),
-              QStringLiteral("GQP0000001|27AAPFU0939F1ZV|Asha Traders|12 MG Road\nPune|27"));
+    EXPECT_EQ(
+        stored(QStringLiteral("SELECT bill_no || '|' || gstin || '|' || legal_name || '|' || address || '|' || state "
+                              "FROM bill_buyer")),
+        QStringLiteral("GQP0000001|27AAPFU0939F1ZV|Asha Traders|12 MG Road\nPune|27"));
 
     // The next bill starts without a buyer; its form starts empty in the store's state.
     bill->c_num->setText(QStringLiteral("9123456789"));

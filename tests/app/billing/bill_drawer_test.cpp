@@ -48,7 +48,7 @@ TEST_F(CashDrawer, AReceiptPaidInCashOpensTheDrawer)
         const char* what;
         bool drawer;
         const char* mode;
-        const char* cash;   // split only: the cash entry's amount
+        const char* cash; // split only: the cash entry's amount
         bool pulse;
     };
     const Case cases[] = {
@@ -96,7 +96,7 @@ TEST_F(CashDrawer, NoSaleOpensTheDrawerAndIsLogged)
     // The till reads the drawer setting as it opens.
     drawer(true);
     app.prompter.answer(true);
-    app.prompter.answer(false);  // no day close on the way out
+    app.prompter.answer(false); // no day close on the way out
     bill->logout();
     settle();
     sign_in();

@@ -28,7 +28,8 @@ protected:
         app.ctx->printer = &queue;
         // Tests running side by side share the default queue's folder: a time of this process's
         // own makes the receipt's date line tell its job from theirs.
-        app.clock.set(QDateTime(QDate(2026, 12, 20), QTime(8, 0, 0).addSecs(QCoreApplication::applicationPid() % 36000)));
+        app.clock.set(
+            QDateTime(QDate(2026, 12, 20), QTime(8, 0, 0).addSecs(QCoreApplication::applicationPid() % 36000)));
     }
     QString at(const char* format) const { return app.clock.now().toString(QString::fromUtf8(format)); }
 
@@ -59,13 +60,15 @@ TEST_F(CupsBilling, SaleIsStoredPrintedAndTheWindowCleared)
     EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last().text.toStdString();
     EXPECT_EQ(stored("SELECT date FROM bill WHERE bill_no = 'GQP0000001'"), at("dd-MM-yyyy HH:mm:ss"));
     EXPECT_EQ(stored("SELECT e_id FROM bill"), QStringLiteral("1"));
-    EXPECT_EQ(stored("SELECT c_num || '|' || c_name || '|' || c_mail FROM bill"), QStringLiteral("9123456789|Meera|meera@example.com"));
+    EXPECT_EQ(stored("SELECT c_num || '|' || c_name || '|' || c_mail FROM bill"),
+              QStringLiteral("9123456789|Meera|meera@example.com"));
     EXPECT_EQ(stored("SELECT bill_details FROM bill"), QStringLiteral("ID-42: 2, ID-7: 1"));
     EXPECT_EQ(stored("SELECT total FROM bill"), QStringLiteral("3897.5"));
     EXPECT_EQ(stored("SELECT net_total FROM bill"), QStringLiteral("3507.75"));
     EXPECT_EQ(stored("SELECT payment_method FROM bill"), QStringLiteral("Cash: 3507.75"));
     EXPECT_EQ(stored("SELECT payment_status FROM bill"), QStringLiteral("Success"));
-    EXPECT_EQ(stored("SELECT name || '|' || mail FROM customer WHERE phone = '9123456789'"), QStringLiteral("Meera|meera@example.com"));
+    EXPECT_EQ(stored("SELECT name || '|' || mail FROM customer WHERE phone = '9123456789'"),
+              QStringLiteral("Meera|meera@example.com"));
     EXPECT_EQ(stock(42), 8);
     EXPECT_EQ(stock(7), 9);
 
@@ -75,13 +78,17 @@ TEST_F(CupsBilling, SaleIsStoredPrintedAndTheWindowCleared)
     EXPECT_TRUE(receipt.contains("Cash                               3507.75\n"));
     EXPECT_EQ(cups.job_containing(" Bill No: GQP0000001 Date: " + at("dd/MM/yyyy-HH:mm:ss").toUtf8()), receipt);
     // The tax after the bill discount, as the ledger holds it.
-    for (const char* line : {"  Taxable Value: 2409.1 CGST@6.0% SGST@6.0%\n", "  Taxable Value: 770.99 CGST@2.5% SGST@2.5%\n",
-                             "  Items: 2    Qty: 3    NetTotal: 3507.75\n", "| 2409.1           144.55    144.55     2698.2 |\n",
-                             "| 770.99            19.28     19.28     809.55 |\n", "| 3180.09          163.83    163.83    3507.75 |\n"})
+    for (const char* line :
+         {"  Taxable Value: 2409.1 CGST@6.0% SGST@6.0%\n", "  Taxable Value: 770.99 CGST@2.5% SGST@2.5%\n",
+          "  Items: 2    Qty: 3    NetTotal: 3507.75\n", "| 2409.1           144.55    144.55     2698.2 |\n",
+          "| 770.99            19.28     19.28     809.55 |\n", "| 3180.09          163.83    163.83    3507.75 |\n"})
         EXPECT_TRUE(receipt.contains(line)) << line;
-    EXPECT_EQ(stored("SELECT group_concat(product_id || ':' || quantity || ':' || unit_price || ':' || amount || ':' || discount "
-                     "|| ':' || taxable || ':' || cgst || ':' || sgst, ' ') FROM (SELECT * FROM bill_line ORDER BY position)"),
-              QStringLiteral("42:2:149900:299800:29980:240910:14455:14455 7:1:89950:89950:8995:77099:1928:1928"));
+    EXPECT_EQ(
+        stored(
+            "SELECT group_concat(product_id || ':' || quantity || ':' || unit_price || ':' || amount || ':' || "
+            "discount "
+            "|| ':' || taxable || ':' || cgst || ':' || sgst, ' ') FROM (SELECT * FROM bill_line ORDER BY position)"),
+        QStringLiteral("42:2:149900:299800:29980:240910:14455:14455 7:1:89950:89950:8995:77099:1928:1928"));
 
     EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000002"));
     EXPECT_EQ(bill->bill_table->model()->rowCount(), 0);
@@ -117,21 +124,22 @@ TEST_F(CupsBilling, InterStateBillCarriesIgstFromTheFormToTheReceipt)
     EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last().text.toStdString();
 
     // The discount shares of the bill within the state, the tax on them all IGST.
-    EXPECT_EQ(stored("SELECT group_concat(product_id || ':' || gst_rate || ':' || discount || ':' || taxable || ':' || cgst "
-                     "|| ':' || sgst || ':' || igst, ' ') FROM (SELECT * FROM bill_line ORDER BY position)"),
-              QStringLiteral("42:1200:29980:240911:0:0:28909 7:500:8995:77100:0:0:3855"));
+    EXPECT_EQ(
+        stored("SELECT group_concat(product_id || ':' || gst_rate || ':' || discount || ':' || taxable || ':' || cgst "
+               "|| ':' || sgst || ':' || igst, ' ') FROM (SELECT * FROM bill_line ORDER BY position)"),
+        QStringLiteral("42:1200:29980:240911:0:0:28909 7:500:8995:77100:0:0:3855"));
     EXPECT_EQ(stored("SELECT store_state || '|' || place_of_supply FROM bill_supply WHERE bill_no = 'GQP0000001'"),
               QStringLiteral("29|27"));
 
     const QByteArray receipt = archive();
     ASSERT_FALSE(receipt.isEmpty());
     EXPECT_EQ(cups.job_containing(" Bill No: GQP0000001 Date: " + at("dd/MM/yyyy-HH:mm:ss").toUtf8()), receipt);
-    for (const char* line : {" Buyer: Asha Traders\n", " Buyer GSTIN: 27AAPFU0939F1ZV\n",
-                             " Place of Supply: 27-Maharashtra\n", "  Taxable Value: 2409.11 IGST@12.0%\n",
-                             "  Taxable Value: 771.0 IGST@5.0%\n", "| Taxable Value      IGST                Total |\n",
-                             "  IGST@12.0%\n", "| 2409.11          289.09               2698.2 |\n",
-                             "| 771.0             38.55               809.55 |\n",
-                             "| 3180.11          327.64              3507.75 |\n"})
+    for (const char* line :
+         {" Buyer: Asha Traders\n", " Buyer GSTIN: 27AAPFU0939F1ZV\n", " Place of Supply: 27-Maharashtra\n",
+          "  Taxable Value: 2409.11 IGST@12.0%\n", "  Taxable Value: 771.0 IGST@5.0%\n",
+          "| Taxable Value      IGST                Total |\n", "  IGST@12.0%\n",
+          "| 2409.11          289.09               2698.2 |\n", "| 771.0             38.55               809.55 |\n",
+          "| 3180.11          327.64              3507.75 |\n"})
         EXPECT_TRUE(receipt.contains(line)) << line;
     EXPECT_FALSE(receipt.contains("CGST"));
 }
@@ -142,7 +150,7 @@ TEST_F(CupsBilling, PrinterFailuresKeepTheBillUntilAPrintSucceeds)
 {
     struct Case {
         const char* name;
-        std::function<QString()> server;   // the server the failing printer talks to
+        std::function<QString()> server; // the server the failing printer talks to
     };
     TempDir nowhere;
     std::unique_ptr<QueuelessCupsServer> queueless;
@@ -192,7 +200,8 @@ TEST_F(CupsBilling, PrinterFailuresKeepTheBillUntilAPrintSucceeds)
         EXPECT_EQ(stored("SELECT name FROM customer WHERE phone = '9123456789'"), QStringLiteral("Meera K"));
         EXPECT_EQ(stock(42), jeans - 2);
         const QByteArray receipt = app.dir.read(QStringLiteral("docs/") + number + QStringLiteral(".txt"));
-        EXPECT_EQ(cups.job_containing(" Bill No: " + number.toUtf8() + " Date: " + at("dd/MM/yyyy-HH:mm:ss").toUtf8()), receipt);
+        EXPECT_EQ(cups.job_containing(" Bill No: " + number.toUtf8() + " Date: " + at("dd/MM/yyyy-HH:mm:ss").toUtf8()),
+                  receipt);
         EXPECT_NE(bill->bill_no->text(), number);
         queueless.reset();
     }

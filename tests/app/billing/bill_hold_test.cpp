@@ -85,7 +85,7 @@ TEST_F(BillHold, HoldSignOutAndInAgainAndBringItBack)
     scan(7);
     ASSERT_TRUE(bill->print_bill());
     app.prompter.answer(true);
-    app.prompter.answer(false);  // no day close on the way out
+    app.prompter.answer(false); // no day close on the way out
     bill->logout();
     settle();
     sign_in();
@@ -117,8 +117,9 @@ TEST_F(BillHold, HoldSignOutAndInAgainAndBringItBack)
 
     press(Qt::Key_F12);
     EXPECT_TRUE(app.prompter.shown().empty()) << message().toStdString();
-    EXPECT_EQ(stored("SELECT bill_details || '|' || payment_method FROM bill WHERE bill_no = 'GQP0000002'").toStdString(),
-              "ID-42: 1, ID-7: 3|Cash: 1000\nUPI/wallet: 2777.75");
+    EXPECT_EQ(
+        stored("SELECT bill_details || '|' || payment_method FROM bill WHERE bill_no = 'GQP0000002'").toStdString(),
+        "ID-42: 1, ID-7: 3|Cash: 1000\nUPI/wallet: 2777.75");
     EXPECT_EQ(stock(7), 6);
     EXPECT_EQ(stored("SELECT group_concat(bill_no || '|' || gstin || '|' || state) FROM bill_buyer"),
               QStringLiteral("GQP0000002|27AAPFU0939F1ZV|27"))
@@ -165,9 +166,10 @@ TEST_F(BillHold, TheTwentyFirstIsRefusedNamingTheOldest)
     }
     bill->product_key_entry->setFocus(Qt::OtherFocusReason);
     press(Qt::Key_F8);
-    EXPECT_EQ(message(), QStringLiteral("20 bills are on hold already: bring one back with F9 or discard one first. The oldest:"
-                                        " 20-12-2026 13:15 Asha 9123456700; 20-12-2026 13:16 Bina 9123456701;"
-                                        " 20-12-2026 13:17 Chitra."));
+    EXPECT_EQ(message(),
+              QStringLiteral("20 bills are on hold already: bring one back with F9 or discard one first. The oldest:"
+                             " 20-12-2026 13:15 Asha 9123456700; 20-12-2026 13:16 Bina 9123456701;"
+                             " 20-12-2026 13:17 Chitra."));
     EXPECT_EQ(bill->bill_table->model()->rowCount(), 1) << "the bill stays in the window";
     EXPECT_EQ(list_held_bills(app.ctx->db).size(), 20u);
 }
@@ -189,7 +191,7 @@ TEST_F(BillHold, DeleteDiscardsAndEscapeCloses)
     EXPECT_EQ(bill->held_bills_table->model()->rowCount(), 2);
 
     app.prompter.answer(true);
-    press(Qt::Key_Delete);  // the first, the jeans
+    press(Qt::Key_Delete); // the first, the jeans
     ASSERT_TRUE(bill->held_bills_table->isVisible());
     ASSERT_EQ(bill->held_bills_table->model()->rowCount(), 1);
     EXPECT_EQ(held_line(0)[3], QStringLiteral("899.50"));

@@ -45,7 +45,7 @@ TEST_F(BillKeys, AWholeSaleWithoutTheMouse)
     ASSERT_EQ(focused(), QStringLiteral("product_key_entry"));
     line(QStringLiteral("42"));
     line(QStringLiteral("7"));
-    press(Qt::Key_F2);  // on the shirt just added
+    press(Qt::Key_F2); // on the shirt just added
     ASSERT_TRUE(bill->quantity_editor);
     line(QStringLiteral("2"));
     EXPECT_EQ(focused(), QStringLiteral("product_key_entry")) << "back for the next item";
@@ -54,7 +54,7 @@ TEST_F(BillKeys, AWholeSaleWithoutTheMouse)
     press(Qt::Key_Tab);
     ASSERT_EQ(focused(), QStringLiteral("discount_perc"));
     line(QStringLiteral("10"));
-    press(Qt::Key_Return);  // no flat amount
+    press(Qt::Key_Return); // no flat amount
     ASSERT_EQ(focused(), QStringLiteral("amt_paid"));
     line(QStringLiteral("4000"));
     EXPECT_EQ(bill->amt_return->text(), QStringLiteral("1,031.80"));
@@ -68,14 +68,15 @@ TEST_F(BillKeys, AWholeSaleWithoutTheMouse)
 
     EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last().text.toStdString();
     EXPECT_EQ(printer.jobs.size(), 1u);
-    EXPECT_EQ(stored("SELECT c_num || '|' || c_name || '|' || bill_details || '|' || net_total || '|' || payment_method FROM bill"),
+    EXPECT_EQ(stored("SELECT c_num || '|' || c_name || '|' || bill_details || '|' || net_total || '|' || "
+                     "payment_method FROM bill"),
               QStringLiteral("9123456789|Meera|ID-42: 1, ID-7: 2|2968.2|Cash: 2968.2"));
     EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000002"));
     EXPECT_EQ(bill->bill_table->model()->rowCount(), 0);
 
     // The next customer pays by card, chosen from the keyboard, and F12 prints.
     bill->c_num->setFocus(Qt::OtherFocusReason);
-    line(QStringLiteral("9123456789"));  // a known customer: on to the product entry
+    line(QStringLiteral("9123456789")); // a known customer: on to the product entry
     line(QStringLiteral("7"));
     bill->discount_amt->setFocus(Qt::OtherFocusReason);
     press(Qt::Key_Tab);
@@ -91,10 +92,10 @@ TEST_F(BillKeys, F2OpensTheQuantityEditor)
 {
     struct Case {
         const char* what;
-        int rows;                        // products scanned
-        std::optional<int> selected;     // the row selected in the table, which then has the focus
-        std::optional<int> edited;       // the row whose quantity the editor covers
-        const char* focus_after;         // after a quantity and Return
+        int rows;                    // products scanned
+        std::optional<int> selected; // the row selected in the table, which then has the focus
+        std::optional<int> edited;   // the row whose quantity the editor covers
+        const char* focus_after;     // after a quantity and Return
     };
     const Case cases[] = {
         {"an empty bill", 0, std::nullopt, std::nullopt, "product_key_entry"},
@@ -171,7 +172,8 @@ TEST_F(BillKeys, TheHintLineNamesTheKeys)
 {
     EXPECT_TRUE(bill->hint_line->isVisible());
     EXPECT_EQ(bill->hint_line->text(),
-              QStringLiteral("F2 quantity  \u00B7  F4 buyer  \u00B7  F6 return  \u00B7  F8 hold  \u00B7  F9 held bills  \u00B7  F12 print  \u00B7  Tab next field  \u00B7  Esc clear the selection"));
+              QStringLiteral("F2 quantity  \u00B7  F4 buyer  \u00B7  F6 return  \u00B7  F8 hold  \u00B7  F9 held bills "
+                             " \u00B7  F12 print  \u00B7  Tab next field  \u00B7  Esc clear the selection"));
     const layout::Widget& at = layout::billing_layout["hint_line"];
     EXPECT_EQ(bill->hint_line->geometry(), window->place_rect(at.relx, at.rely, at.w, at.h));
 }

@@ -174,7 +174,8 @@ TEST_F(BillLookup, TheListStopsAtItsLimitAndSaysMoreMatch)
         int lines;
         bool more;
     };
-    const Case cases[] = {{match_list_limit, match_list_limit, false}, {match_list_limit + 40, match_list_limit + 1, true}};
+    const Case cases[] = {{match_list_limit, match_list_limit, false},
+                          {match_list_limit + 40, match_list_limit + 1, true}};
     for (const Case& c : cases) {
         app.db->exec("DELETE FROM inventory");
         for (int i = 0; i < c.products; ++i)
@@ -271,7 +272,7 @@ TEST_F(BillLookup, DeletingSeveralRowsAtOnceViaTheMenu)
     bill->show_context_menu(bill->bill_table->model()->index(1, 0), QPoint(5, 5));
     ASSERT_TRUE(bill->context_menu);
     app.prompter.answer(true);
-    bill->context_menu->actions().at(1)->trigger();  // "Delete"
+    bill->context_menu->actions().at(1)->trigger(); // "Delete"
     EXPECT_EQ(bill->bill_table->model()->rowCount(), 0);
     EXPECT_EQ(bill->total_qty_label->text(), QStringLiteral("0"));
 }

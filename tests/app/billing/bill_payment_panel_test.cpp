@@ -36,9 +36,9 @@ TEST_F(BillPayment, DiscountEntries)
 {
     struct Case {
         const char *perc, *amt;
-        QLineEdit* returned_in;     // the entry where Return is pressed
-        const char* message;        // empty: accepted
-        const char* net_total;      // shown afterwards
+        QLineEdit* returned_in; // the entry where Return is pressed
+        const char* message;    // empty: accepted
+        const char* net_total;  // shown afterwards
         const char *perc_after, *amt_after, *focus;
     };
     const Case cases[] = {
@@ -55,7 +55,7 @@ TEST_F(BillPayment, DiscountEntries)
         SCOPED_TRACE(std::string(c.perc) + " % / " + c.amt);
         bill->discount_perc->clear();
         bill->discount_amt->clear();
-        bill->update_paid();  // back to the undiscounted net total
+        bill->update_paid(); // back to the undiscounted net total
         app.prompter.clear();
         bill->discount_perc->setText(QString::fromUtf8(c.perc));
         bill->discount_amt->setText(QString::fromUtf8(c.amt));
@@ -89,7 +89,7 @@ TEST_F(BillPayment, CashChange)
         {"1000", "", "1000", "150.00"},
         {"800", "Invalid amount!", "0", "0.00"},
         {"abc", "Invalid amount!", "0", "0.00"},
-        {"0", "", "0", "0.00"},      // nothing typed yet: nothing happens
+        {"0", "", "0", "0.00"}, // nothing typed yet: nothing happens
         {"", "", "", "0.00"},
         {"850", "", "850", "0.00"},
         {"12000.5", "", "12000.5", "11,150.50"},
@@ -111,7 +111,7 @@ TEST_F(BillPayment, CashChange)
     }
     bill->amt_paid->setText(QStringLiteral("1000"));
     QTest::keyClick(bill->amt_paid, Qt::Key_Return);
-    scan(5);  // the change follows the new net total
+    scan(5); // the change follows the new net total
     EXPECT_EQ(app.prompter.last().text, QStringLiteral("Invalid amount!"));
 }
 
@@ -126,7 +126,8 @@ TEST_F(BillPayment, CardAndUpiFillThePaidAmount)
         EXPECT_TRUE(bill->amt_paid->isReadOnly());
         EXPECT_EQ(bill->amt_return->text(), QStringLiteral("0.00"));
         scan(5);
-        EXPECT_EQ(bill->amt_paid->text(), QStringLiteral("1700.00")) << "follows the net total; an entry, so not grouped";
+        EXPECT_EQ(bill->amt_paid->text(), QStringLiteral("1700.00"))
+            << "follows the net total; an entry, so not grouped";
         app.prompter.clear();
         bill->bill_table->setFocus(Qt::OtherFocusReason);
         select_rows({0});
@@ -146,8 +147,9 @@ TEST_F(BillPayment, SplitShowsTwoModesAndComputesTheSecondAmount)
     choose(QStringLiteral("Split"));
     EXPECT_FALSE(bill->amt_paid->isVisible());
     EXPECT_FALSE(bill->amt_return->isVisible());
-    for (QWidget* w : {static_cast<QWidget*>(bill->temp_payment_options1), static_cast<QWidget*>(bill->temp_amt_entry1),
-                       static_cast<QWidget*>(bill->temp_payment_options2), static_cast<QWidget*>(bill->temp_amt_entry2)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(bill->temp_payment_options1), static_cast<QWidget*>(bill->temp_amt_entry1),
+          static_cast<QWidget*>(bill->temp_payment_options2), static_cast<QWidget*>(bill->temp_amt_entry2)})
         EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(bill->payment_bx_lbl1->text(), QStringLiteral("Mode 1"));
     EXPECT_EQ(bill->payment_bx_lbl2->text(), QStringLiteral("Mode 2"));
@@ -160,7 +162,7 @@ TEST_F(BillPayment, SplitShowsTwoModesAndComputesTheSecondAmount)
         const char *first, *shown, *stored;
     };
     const Case cases[] = {{"500", "350.00", "350.0"}, {"900", "-50.00", "-50.0"}, {"0", "-50.00", "-50.0"},
-                          {"", "-50.00", "-50.0"},    {"five", "", ""},          {"849.99", "0.01", "0.01"}};
+                          {"", "-50.00", "-50.0"},    {"five", "", ""},           {"849.99", "0.01", "0.01"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
         bill->temp_amt_entry1->setText(QString::fromUtf8(c.first));

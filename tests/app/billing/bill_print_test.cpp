@@ -42,20 +42,57 @@ TEST_F(BillPrint, RefusedBeforeAnythingIsSaved)
     };
     const Case cases[] = {
         {"no rows", [&] { phone(); }, "No items in the bill!", "product_key_entry"},
-        {"rows added and all deleted", [&] {
+        {"rows added and all deleted",
+         [&] {
              phone();
              scan(7);
              select_rows({0});
              app.prompter.answer(true);
              bill->delete_product_details();
-         }, "No items in the bill!", "product_key_entry"},
+         },
+         "No items in the bill!", "product_key_entry"},
         {"empty phone", [&] { scan(7); }, "Invalid phone number!", "c_num"},
-        {"nine digits", [&] { scan(7); bill->c_num->setText(QStringLiteral("912345678")); }, "Invalid phone number!", "c_num"},
-        {"split, first amount empty", [&] { phone(); scan(7); split("", "899.5"); }, "Invalid amount!", "temp_amt_entry1"},
-        {"split, first not a number", [&] { phone(); scan(7); split("five", ""); }, "Invalid amount!", "temp_amt_entry1"},
-        {"split, first negative", [&] { phone(); scan(7); split("-1", "900.5"); }, "Invalid amount!", "temp_amt_entry1"},
-        {"split, first above the net total", [&] { phone(); scan(7); split("900", "-0.5"); }, "Invalid amount!", "temp_amt_entry1"},
-        {"split, second not computed", [&] { phone(); scan(7); split("500", ""); }, "Invalid amount!", "temp_amt_entry1"},
+        {"nine digits",
+         [&] {
+             scan(7);
+             bill->c_num->setText(QStringLiteral("912345678"));
+         },
+         "Invalid phone number!", "c_num"},
+        {"split, first amount empty",
+         [&] {
+             phone();
+             scan(7);
+             split("", "899.5");
+         },
+         "Invalid amount!", "temp_amt_entry1"},
+        {"split, first not a number",
+         [&] {
+             phone();
+             scan(7);
+             split("five", "");
+         },
+         "Invalid amount!", "temp_amt_entry1"},
+        {"split, first negative",
+         [&] {
+             phone();
+             scan(7);
+             split("-1", "900.5");
+         },
+         "Invalid amount!", "temp_amt_entry1"},
+        {"split, first above the net total",
+         [&] {
+             phone();
+             scan(7);
+             split("900", "-0.5");
+         },
+         "Invalid amount!", "temp_amt_entry1"},
+        {"split, second not computed",
+         [&] {
+             phone();
+             scan(7);
+             split("500", "");
+         },
+         "Invalid amount!", "temp_amt_entry1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +177,8 @@ TEST_F(BillPrint, SavedStoreDetailsReachTheNextReceipt)
     scan(7);
     ASSERT_TRUE(bill->print_bill());
     const QByteArray receipt = printer.last_job();
-    for (const char* now : {"Meera Fashions", "12 Mall Road", "Phone: 9000000001", "GSTIN: 29ABCDE1234F1Z5", "Bengaluru"})
+    for (const char* now :
+         {"Meera Fashions", "12 Mall Road", "Phone: 9000000001", "GSTIN: 29ABCDE1234F1Z5", "Bengaluru"})
         EXPECT_TRUE(receipt.contains(now)) << now;
     EXPECT_FALSE(receipt.contains("Test Store"));
 }
@@ -154,7 +192,8 @@ TEST_F(BillPrint, SplitIsStoredAndPrintedAsTyped)
     bill->temp_payment_options2->setCurrentText(QStringLiteral("Card"));
     EXPECT_TRUE(bill->print_bill());
     EXPECT_EQ(stored("SELECT payment_method FROM bill"), QStringLiteral("Cash: 500\nCard: 999.0"));
-    EXPECT_TRUE(printer.last_job().contains("  Cash                                 500.0\n  Card                                 999.0\n"));
+    EXPECT_TRUE(printer.last_job().contains(
+        "  Cash                                 500.0\n  Card                                 999.0\n"));
     EXPECT_EQ(bill->payment_options->currentText(), QStringLiteral("Cash")) << "the next bill starts in cash";
     EXPECT_TRUE(bill->amt_paid->isVisible());
 }
@@ -213,7 +252,7 @@ TEST_F(BillPrint, A5WritesTheTaxInvoiceAndSendsItToItsQueue)
         const QByteArray pdf = file.readAll();
         const QString text = pdf_text(pdf);
         for (const QString& field : QStringList{"TAX INVOICE", "ORIGINAL FOR RECIPIENT", "Invoice No.: " + no,
-                                     "6109 PeterEngland FormalShirt", "1 PCS", "Invoice total 899.50"})
+                                                "6109 PeterEngland FormalShirt", "1 PCS", "Invoice total 899.50"})
             EXPECT_TRUE(text.contains(field)) << field.toStdString() << " in " << text.toStdString();
         if (queue) {
             ASSERT_EQ(a5.jobs.size(), 1u);
@@ -318,7 +357,7 @@ TEST_F(BillPrint, TheNextBillStartsWithTheMatchListClosed)
 {
     phone();
     scan(7);
-    type(bill->product_key_entry, QStringLiteral("%"));  // every product: the list opens
+    type(bill->product_key_entry, QStringLiteral("%")); // every product: the list opens
     ASSERT_TRUE(bill->multi_match_table->isVisible());
     EXPECT_TRUE(bill->print_bill());
     EXPECT_FALSE(bill->multi_match_table->isVisible());
@@ -354,9 +393,12 @@ TEST_F(BillPrint, NumberTakenMeanwhileGivesTheNextOneEverywhere)
     scan(7);
     EXPECT_TRUE(bill->print_bill());
     EXPECT_EQ(bills(), QStringLiteral("2"));
-    EXPECT_EQ(stored(QStringLiteral("SELECT c_name FROM bill WHERE bill_no = 'GQP0000001'")), QStringLiteral("Other till"));
-    EXPECT_EQ(stored(QStringLiteral("SELECT bill_details FROM bill WHERE bill_no = 'GQP0000002'")), QStringLiteral("ID-7: 2"));
-    EXPECT_EQ(stored(QStringLiteral("SELECT SUM(quantity) FROM bill_line WHERE bill_no = 'GQP0000002'")), QStringLiteral("2"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT c_name FROM bill WHERE bill_no = 'GQP0000001'")),
+              QStringLiteral("Other till"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT bill_details FROM bill WHERE bill_no = 'GQP0000002'")),
+              QStringLiteral("ID-7: 2"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT SUM(quantity) FROM bill_line WHERE bill_no = 'GQP0000002'")),
+              QStringLiteral("2"));
     EXPECT_EQ(stock(7), 8);
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_TRUE(printer.jobs[0].bytes().contains("Bill No: GQP0000002"));

@@ -152,7 +152,7 @@ TEST_F(TillReturns, ExchangeWithADifferenceToPayOrToRefund)
 {
     struct Case {
         const char* what;
-        std::vector<int> back;  // shirts, jeans
+        std::vector<int> back; // shirts, jeans
         qint64 new_item;
         bool receipt_pulse, note_pulse;
     };
@@ -169,8 +169,10 @@ TEST_F(TillReturns, ExchangeWithADifferenceToPayOrToRefund)
         QTest::mouseClick(form->exchange_btn, Qt::LeftButton);
         settle();
         EXPECT_FALSE(bill->return_form);
-        EXPECT_EQ(paise("SELECT COUNT(*) FROM credit_note WHERE bill_no = '" + sold + "'"), 0) << "stored with the bill";
-        EXPECT_TRUE(bill->hint_line->text().startsWith(QStringLiteral("Exchange ") + sold)) << bill->hint_line->text().toStdString();
+        EXPECT_EQ(paise("SELECT COUNT(*) FROM credit_note WHERE bill_no = '" + sold + "'"), 0)
+            << "stored with the bill";
+        EXPECT_TRUE(bill->hint_line->text().startsWith(QStringLiteral("Exchange ") + sold))
+            << bill->hint_line->text().toStdString();
         EXPECT_TRUE(bill->hint_line->text().endsWith(QStringLiteral("F6 drop the exchange  \u00B7  F12 print")));
 
         const QString swapped = bill->bill_no->text();
@@ -202,7 +204,8 @@ TEST_F(TillReturns, ExchangeWithADifferenceToPayOrToRefund)
         EXPECT_EQ(paise("SELECT set_off FROM credit_note WHERE cn_no = '" + cn + "'"), std::min(total, net));
         EXPECT_EQ(paise("SELECT refund FROM credit_note WHERE cn_no = '" + cn + "'"), std::max<qint64>(total - net, 0));
         const QString payment = stored("SELECT payment_method FROM bill WHERE bill_no = '" + swapped + "'");
-        EXPECT_TRUE(payment.startsWith(QStringLiteral("Credit note ") + cn + QStringLiteral(": "))) << payment.toStdString();
+        EXPECT_TRUE(payment.startsWith(QStringLiteral("Credit note ") + cn + QStringLiteral(": ")))
+            << payment.toStdString();
         EXPECT_EQ(payment.contains(QStringLiteral("\nCash: ")), net > total) << payment.toStdString();
 
         const QByteArray receipt = archive(swapped);

@@ -20,16 +20,33 @@ class BillWindowTest : public BillingTest {};
 TEST_F(BillWindowTest, EveryWidgetSitsAtItsPlace)
 {
     const std::pair<const char*, QWidget*> widgets[] = {
-        {"logout_btn", bill->logout_btn}, {"c_num", bill->c_num}, {"c_name", bill->c_name}, {"c_mail", bill->c_mail},
-        {"bill_no", bill->bill_no}, {"e_name", bill->e_name}, {"e_id", bill->e_id}, {"clock", bill->clock},
-        {"product_key_entry", bill->product_key_entry}, {"multi_match_table", bill->multi_match_table},
-        {"bill_table", bill->bill_table}, {"total_qty_label", bill->total_qty_label}, {"total_label", bill->total_label},
-        {"discount_perc", bill->discount_perc}, {"discount_amt", bill->discount_amt}, {"net_total_label", bill->net_total_label},
-        {"payment_options", bill->payment_options}, {"payment_bx_lbl1", bill->payment_bx_lbl1},
-        {"payment_bx_lbl2", bill->payment_bx_lbl2}, {"amt_paid", bill->amt_paid}, {"amt_return", bill->amt_return},
-        {"temp_payment_options1", bill->temp_payment_options1}, {"temp_amt_entry1", bill->temp_amt_entry1},
-        {"temp_payment_options2", bill->temp_payment_options2}, {"temp_amt_entry2", bill->temp_amt_entry2},
-        {"print_btn", bill->print_btn}, {"updates_label", bill->updates_label},
+        {"logout_btn", bill->logout_btn},
+        {"c_num", bill->c_num},
+        {"c_name", bill->c_name},
+        {"c_mail", bill->c_mail},
+        {"bill_no", bill->bill_no},
+        {"e_name", bill->e_name},
+        {"e_id", bill->e_id},
+        {"clock", bill->clock},
+        {"product_key_entry", bill->product_key_entry},
+        {"multi_match_table", bill->multi_match_table},
+        {"bill_table", bill->bill_table},
+        {"total_qty_label", bill->total_qty_label},
+        {"total_label", bill->total_label},
+        {"discount_perc", bill->discount_perc},
+        {"discount_amt", bill->discount_amt},
+        {"net_total_label", bill->net_total_label},
+        {"payment_options", bill->payment_options},
+        {"payment_bx_lbl1", bill->payment_bx_lbl1},
+        {"payment_bx_lbl2", bill->payment_bx_lbl2},
+        {"amt_paid", bill->amt_paid},
+        {"amt_return", bill->amt_return},
+        {"temp_payment_options1", bill->temp_payment_options1},
+        {"temp_amt_entry1", bill->temp_amt_entry1},
+        {"temp_payment_options2", bill->temp_payment_options2},
+        {"temp_amt_entry2", bill->temp_amt_entry2},
+        {"print_btn", bill->print_btn},
+        {"updates_label", bill->updates_label},
     };
     for (const auto& [name, widget] : widgets) {
         SCOPED_TRACE(name);
@@ -68,9 +85,10 @@ TEST_F(BillWindowTest, EveryBillStartsEmptyInCashWithTheThermalPrinter)
     EXPECT_EQ(bill->payment_bx_lbl2->text(), QStringLiteral("Return Amount"));
     EXPECT_TRUE(bill->thermal_printer_check->isChecked());
     EXPECT_FALSE(bill->a5_printer_check->isChecked());
-    for (QWidget* hidden : {static_cast<QWidget*>(bill->multi_match_table), static_cast<QWidget*>(bill->updates_label),
-                            static_cast<QWidget*>(bill->temp_payment_options1), static_cast<QWidget*>(bill->temp_amt_entry1),
-                            static_cast<QWidget*>(bill->temp_payment_options2), static_cast<QWidget*>(bill->temp_amt_entry2)})
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(bill->multi_match_table), static_cast<QWidget*>(bill->updates_label),
+          static_cast<QWidget*>(bill->temp_payment_options1), static_cast<QWidget*>(bill->temp_amt_entry1),
+          static_cast<QWidget*>(bill->temp_payment_options2), static_cast<QWidget*>(bill->temp_amt_entry2)})
         EXPECT_FALSE(hidden->isVisible());
     EXPECT_TRUE(bill->amt_paid->isVisible());
     EXPECT_EQ(bill->perc_label->text(), QStringLiteral("%"));
@@ -93,7 +111,7 @@ TEST_F(BillWindowTest, FocusPathDownTheLeftSide)
         {bill->c_mail, Qt::Key_Down, "product_key_entry"},
         {bill->c_mail, Qt::Key_Up, "c_name"},
         {bill->product_key_entry, Qt::Key_Up, "c_mail"},
-        {bill->product_key_entry, Qt::Key_Down, "product_key_entry"},  // nothing to go down to yet
+        {bill->product_key_entry, Qt::Key_Down, "product_key_entry"}, // nothing to go down to yet
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.to) + " " + std::to_string(c.key));
@@ -122,9 +140,9 @@ TEST_F(BillWindowTest, EscapeClearsTheSelectionAndClosesTheList)
 {
     scan(42);
     scan(7);
-    QTest::keyClick(bill->product_key_entry, Qt::Key_Escape);  // nothing selected, no list: nothing changes
+    QTest::keyClick(bill->product_key_entry, Qt::Key_Escape); // nothing selected, no list: nothing changes
     EXPECT_EQ(bill->bill_table->model()->rowCount(), 2);
-    type(bill->product_key_entry, QStringLiteral("%"));         // every product: the list opens
+    type(bill->product_key_entry, QStringLiteral("%")); // every product: the list opens
     ASSERT_TRUE(bill->multi_match_table->isVisible());
     select_rows({0, 1});
     QTest::keyClick(bill->product_key_entry, Qt::Key_Escape);
@@ -215,7 +233,7 @@ TEST_F(BillWindowTest, EditSetsTheQuantityAndTheTotalsAndDiscountFollow)
     select_rows({1});
     bill->show_context_menu(bill->bill_table->model()->index(1, 0), QPoint(10, 10));
     ASSERT_TRUE(bill->context_menu);
-    bill->context_menu->actions().front()->trigger();  // "Edit"
+    bill->context_menu->actions().front()->trigger(); // "Edit"
     ASSERT_TRUE(bill->quantity_editor);
     EXPECT_EQ(bill->quantity_editor->text(), QStringLiteral("1"));
 
@@ -224,7 +242,7 @@ TEST_F(BillWindowTest, EditSetsTheQuantityAndTheTotalsAndDiscountFollow)
         QTest::keyClick(bill->quantity_editor, Qt::Key_Return);
         ASSERT_TRUE(bill->quantity_editor) << refused << " was taken";
     }
-    QTest::keyClicks(bill->quantity_editor, QStringLiteral("x3"));  // letters never reach it
+    QTest::keyClicks(bill->quantity_editor, QStringLiteral("x3")); // letters never reach it
     EXPECT_EQ(bill->quantity_editor->text(), QStringLiteral("3"));
     QTest::keyClick(bill->quantity_editor, Qt::Key_Return);
     settle();
@@ -286,7 +304,7 @@ TEST_F(BillWindowTest, LogoutAsksAndDiscardsTheBill)
     EXPECT_TRUE(window->isVisible());
 
     app.prompter.answer(true);
-    app.prompter.answer(false);  // no day close on the way out
+    app.prompter.answer(false); // no day close on the way out
     QTest::mouseClick(bill->logout_btn, Qt::LeftButton);
     settle();
     EXPECT_FALSE(app.nav->window(WindowSlot::Billing));

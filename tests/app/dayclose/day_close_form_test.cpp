@@ -76,11 +76,13 @@ TEST_F(DayCloseTest, TheCashierClosesTheDayAtLogout)
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(app.nav->window(WindowSlot::Billing)) << "the till stays until the form is closed";
     EXPECT_TRUE(form->preview->toPlainText().startsWith(QStringLiteral("X REPORT\n")));
-    EXPECT_TRUE(form->preview->toPlainText().contains(QStringLiteral("Total sales                             4,797.00")));
+    EXPECT_TRUE(
+        form->preview->toPlainText().contains(QStringLiteral("Total sales                             4,797.00")));
 
     type(form->float_entry, QStringLiteral("2000"));
     type(form->counted_entry, QStringLiteral("3999"));
-    EXPECT_TRUE(form->preview->toPlainText().contains(QStringLiteral("Expected cash                           3,999.00")))
+    EXPECT_TRUE(
+        form->preview->toPlainText().contains(QStringLiteral("Expected cash                           3,999.00")))
         << "the preview follows what is typed";
     app.prompter.answer(true);
     QTest::mouseClick(form->z_btn, Qt::LeftButton);
@@ -98,7 +100,8 @@ TEST_F(DayCloseTest, TheCashierClosesTheDayAtLogout)
     EXPECT_EQ(z->e_id, bill->e_id->text());
     EXPECT_EQ(z->closed_at, QStringLiteral("20-12-2026 14:15:30"));
     EXPECT_EQ(z->day.sales, (ModeTotals{.cash = 149900 + 50000, .card = 179900, .upi = 99900}));
-    EXPECT_EQ(z->day.sales.total(), stored(QStringLiteral("SELECT SUM(amount - discount) FROM bill_line")).toLongLong());
+    EXPECT_EQ(z->day.sales.total(),
+              stored(QStringLiteral("SELECT SUM(amount - discount) FROM bill_line")).toLongLong());
     EXPECT_EQ(z->day.bills, (NumberRange{"GQP0000001", "GQP0000003", 3}));
     EXPECT_EQ(z->day.difference(), 0);
 
@@ -152,7 +155,7 @@ TEST_F(DayCloseTest, RefusalsAndAFailedPrint)
     QTest::mouseClick(form->z_btn, Qt::LeftButton);
     EXPECT_EQ(closed_days(), 0) << "answered No";
 
-    form->float_entry->setText(QStringLiteral("."));  // passes the keystroke rule, is no amount
+    form->float_entry->setText(QStringLiteral(".")); // passes the keystroke rule, is no amount
     QTest::mouseClick(form->z_btn, Qt::LeftButton);
     EXPECT_EQ(last_error(), QStringLiteral("The opening float is not an amount."));
     EXPECT_EQ(closed_days(), 0);
@@ -162,8 +165,9 @@ TEST_F(DayCloseTest, RefusalsAndAFailedPrint)
     app.prompter.answer(true);
     QTest::mouseClick(form->z_btn, Qt::LeftButton);
     EXPECT_EQ(closed_days(), 1) << "the close stands without its paper";
-    EXPECT_EQ(last_error(), QStringLiteral("Z report 1 is stored, but it could not be printed (\"Reprint last Z\" prints "
-                                           "it again): The printer is out of paper."));
+    EXPECT_EQ(last_error(),
+              QStringLiteral("Z report 1 is stored, but it could not be printed (\"Reprint last Z\" prints "
+                             "it again): The printer is out of paper."));
     EXPECT_TRUE(app.prompter.of_kind(Kind::Info).empty());
     EXPECT_TRUE(form->reprint_btn->isEnabled());
 
@@ -196,9 +200,12 @@ TEST_F(DayCloseTest, FromTheHubTheNextDayStartsAfterTheLastZ)
     EXPECT_EQ(form->float_entry->text(), QStringLiteral("1500.00"));
     EXPECT_TRUE(form->reprint_btn->isEnabled());
     const QString text = form->preview->toPlainText();
-    EXPECT_TRUE(text.contains(QStringLiteral("By                                             1"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("  from GQP0000004                  to GQP0000004"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Total sales                               899.50"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("By                                             1")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("  from GQP0000004                  to GQP0000004")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Total sales                               899.50")))
+        << text.toStdString();
 
     type(form->counted_entry, QStringLiteral("2399.5"));
     app.prompter.answer(true);

@@ -3,18 +3,18 @@
 // The employee browser opened from a hub over a fresh store, with short ways to put employees
 // in (placeholder digests, so no hashing), select rows, click them and read what is shown.
 
-#include "app/kit/kit.h"
 #include "app/employees/add_employee_details.h"
 #include "app/employees/employee.h"
 #include "app/employees/update_employee_details.h"
+#include "app/kit/kit.h"
 #include "app/support/app_fixture.h"
 #include "core/employee_store.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tovel::testing {
@@ -25,8 +25,8 @@ class EmployeeApp : public ::testing::Test {
 protected:
     explicit EmployeeApp(QSize work_area = design_screen) : app(work_area) {}
 
-    void put(int id, const QString& username, const QString& name = "Some One",
-             const QString& designation = "Employee", const QString& address = "\n")
+    void put(int id, const QString& username, const QString& name = "Some One", const QString& designation = "Employee",
+             const QString& address = "\n")
     {
         insert_employee(*app.db, employee_row(EmployeeRecord{.emp_id = QString::number(id),
                                                              .emp_username = username,
@@ -99,11 +99,15 @@ protected:
 
     UpdateEmployeeDetails* update_form() const
     {
-        return app.nav->window(WindowSlot::EmployeeUpdate) ? app.nav->window(WindowSlot::EmployeeUpdate)->findChild<UpdateEmployeeDetails*>() : nullptr;
+        return app.nav->window(WindowSlot::EmployeeUpdate)
+                   ? app.nav->window(WindowSlot::EmployeeUpdate)->findChild<UpdateEmployeeDetails*>()
+                   : nullptr;
     }
     AddEmployeeDetails* add_form() const
     {
-        return app.nav->window(WindowSlot::EmployeeAdd) ? app.nav->window(WindowSlot::EmployeeAdd)->findChild<AddEmployeeDetails*>() : nullptr;
+        return app.nav->window(WindowSlot::EmployeeAdd)
+                   ? app.nav->window(WindowSlot::EmployeeAdd)->findChild<AddEmployeeDetails*>()
+                   : nullptr;
     }
 
     // Shown and active, so that focus means something. A form is a window of its browser's,
@@ -124,9 +128,9 @@ protected:
             return ::testing::AssertionFailure() << shown.size() << " boxes shown";
         const auto& s = shown.front();
         if (s.kind != Kind::Error || s.owner != owner || s.title != title || s.text != text)
-            return ::testing::AssertionFailure() << kind_name(s.kind) << " \"" << s.title.toStdString() << "\" / \""
-                                                 << s.text.toStdString() << "\" owned by \""
-                                                 << s.owner_title.toStdString() << "\"";
+            return ::testing::AssertionFailure()
+                   << kind_name(s.kind) << " \"" << s.title.toStdString() << "\" / \"" << s.text.toStdString()
+                   << "\" owned by \"" << s.owner_title.toStdString() << "\"";
         return ::testing::AssertionSuccess();
     }
 

@@ -70,12 +70,12 @@ TEST_F(EmployeeBrowser, SearchesIdNameAndDesignation)
 {
     const SearchCase cases[] = {
         {"Emp", {"2", "3", "10"}, false},
-        {"zzz", {"2", "3", "10"}, true},  // nothing found: the rows stay
+        {"zzz", {"2", "3", "10"}, true}, // nothing found: the rows stay
         {"  ", {"1", "2", "3", "10", "21"}, false},
         {"1", {"1", "3", "10", "21"}, false}, // not the username ravi1
         {"ADM", {"1", "21"}, false},
         {" sita ", {"10"}, false},
-        {"Pune", {"10"}, true},           // addresses are not searched
+        {"Pune", {"10"}, true}, // addresses are not searched
     };
     for (const auto& c : cases) {
         app.prompter.clear();
@@ -97,7 +97,7 @@ struct DeleteCase {
     const char* what;
     std::initializer_list<const char*> selection;
     bool answer;
-    std::optional<Message> outcome;  // the one box after the question
+    std::optional<Message> outcome; // the one box after the question
     Kind outcome_kind;
     Ids left;
 };
@@ -106,10 +106,18 @@ TEST_F(EmployeeBrowser, DeletesTheSelectionButNeverTheMasterAdmin)
 {
     const DeleteCase cases[] = {
         {"answered no", {"2", "3"}, false, std::nullopt, Kind::Info, {"1", "2", "3", "10", "21"}},
-        {"master admin and two others", {"1", "2", "10"}, true,
-         Message{"Info", "The master admin cannot be deleted; 2 other employee(s) deleted."}, Kind::Info, {"1", "3", "21"}},
-        {"master admin alone", {"1"}, true,
-         Message{"Error", "The master admin cannot be deleted; 0 other employee(s) deleted."}, Kind::Error, {"1", "3", "21"}},
+        {"master admin and two others",
+         {"1", "2", "10"},
+         true,
+         Message{"Info", "The master admin cannot be deleted; 2 other employee(s) deleted."},
+         Kind::Info,
+         {"1", "3", "21"}},
+        {"master admin alone",
+         {"1"},
+         true,
+         Message{"Error", "The master admin cannot be deleted; 0 other employee(s) deleted."},
+         Kind::Error,
+         {"1", "3", "21"}},
         {"two others", {"3", "21"}, true, Message{"Success!!", "Employee(s) deleted successfully."}, Kind::Info, {"1"}},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
 // The add-employee and update-employee forms driven through their widgets over a real store.
 
-#include "employee_app.h"
 #include "core/passwords.h"
 #include "core/sign_in.h"
+#include "employee_app.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -241,7 +241,7 @@ TEST_F(EmployeeForms, ReturnDownAndUpFollowTheFieldChain)
         EXPECT_EQ(QApplication::focusWidget(), f.at(c.to)) << c.from << " " << c.key;
     }
     EXPECT_EQ(form->employee_desg_entry->currentText(), "Employee"); // the keys did not change it
-    EXPECT_TRUE(app.prompter.shown().empty()); // Return does not save in the add form
+    EXPECT_TRUE(app.prompter.shown().empty());                       // Return does not save in the add form
 }
 
 TEST_F(EmployeeForms, UpdateStoresThePasswordAsTypedAndReselectsTheRow)
@@ -317,8 +317,8 @@ TEST_F(EmployeeForms, UpdateKeepsADesignationTheBoxDoesNotOffer)
         int entries;        // in the box
         const char* picked; // nullptr: left as shown
         const char* saved;
-    } cases[] = {{4, "ADMIN", 3, nullptr, "ADMIN"},        {5, "admin", 3, nullptr, "admin"},
-                 {6, "EMPLOYEE", 3, nullptr, "EMPLOYEE"},  {7, "Manager", 3, nullptr, "Manager"},
+    } cases[] = {{4, "ADMIN", 3, nullptr, "ADMIN"},         {5, "admin", 3, nullptr, "admin"},
+                 {6, "EMPLOYEE", 3, nullptr, "EMPLOYEE"},   {7, "Manager", 3, nullptr, "Manager"},
                  {8, "Manager", 3, "Employee", "Employee"}, {9, "Admin", 2, nullptr, "Admin"}};
     for (const auto& c : cases) {
         put(c.emp_id, QStringLiteral("user%1").arg(c.emp_id), "Some One", c.stored);
@@ -366,11 +366,13 @@ TEST_F(EmployeeForms, ReturnInTheUpdateFormMovesTheFocusAndTriesToSave)
     form->employee_name_entry->clear();
     QTest::keyClick(form->employee_username_entry, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), form->employee_pswd_entry);
-    EXPECT_TRUE(only_error(app.nav->window(WindowSlot::EmployeeUpdate), "Error!!", "Please fill all the required fields."));
+    EXPECT_TRUE(
+        only_error(app.nav->window(WindowSlot::EmployeeUpdate), "Error!!", "Please fill all the required fields."));
 
     app.prompter.clear();
     QTest::keyClick(form->employee_address2_entry, Qt::Key_Return); // no move of its own
-    EXPECT_TRUE(only_error(app.nav->window(WindowSlot::EmployeeUpdate), "Error!!", "Please fill all the required fields."));
+    EXPECT_TRUE(
+        only_error(app.nav->window(WindowSlot::EmployeeUpdate), "Error!!", "Please fill all the required fields."));
 }
 
 // The owner changes a cashier's phone without knowing the cashier's password.
@@ -395,7 +397,8 @@ TEST_F(EmployeeForms, UpdateWithBothPasswordEntriesEmptyKeepsThePassword)
     form->employee_phone_entry->setText("9000000000");
     app.prompter.clear();
     QTest::mouseClick(form->update_btn, Qt::LeftButton);
-    EXPECT_TRUE(only_error(app.nav->window(WindowSlot::EmployeeUpdate), "Error!!", "Please fill all the required fields."));
+    EXPECT_TRUE(
+        only_error(app.nav->window(WindowSlot::EmployeeUpdate), "Error!!", "Please fill all the required fields."));
     EXPECT_EQ(stored(*app.db, 3, "emp_phone"), "9123456780");
 }
 

@@ -5,10 +5,10 @@
 #include "app/billing/bill_window.h"
 #include "app/employees/employee.h"
 #include "app/inventory/inventory.h"
-#include "app/kit/paged_rows_model.h"
 #include "app/kit/fit.h"
 #include "app/kit/kit.h"
 #include "app/kit/message_box.h"
+#include "app/kit/paged_rows_model.h"
 #include "app/shell/main_screen.h"
 #include "app/support/app_fixture.h"
 #include "core/employee_store.h"
@@ -39,8 +39,10 @@ QStringList misfits(QWidget* root)
             if (!b.fits())
                 out << QString("%1: %2 needs %3x%4 in %5x%6 (%7 pt)")
                            .arg(root->windowTitle(), b.what)
-                           .arg(b.text.width()).arg(b.text.height())
-                           .arg(b.room.width()).arg(b.room.height())
+                           .arg(b.text.width())
+                           .arg(b.text.height())
+                           .arg(b.room.width())
+                           .arg(b.room.height())
                            .arg(w->font().pointSize());
     return out;
 }
@@ -74,16 +76,14 @@ protected:
         p.product_name = "Cotton Kurta Long";
         app.add_product(p);
         app.add_employee("ravi", "pw", "Employee");
-        app.db->prepare("INSERT INTO bill VALUES ('GQP0000123', '20-12-2026 14:15:30', 2, '9876543210', 'Asha',"
-                        " 'asha@example.com', 'ID-100042: 1', 499.0, 499.0, 'Cash: 499.0', 'Success')")
+        app.db
+            ->prepare("INSERT INTO bill VALUES ('GQP0000123', '20-12-2026 14:15:30', 2, '9876543210', 'Asha',"
+                      " 'asha@example.com', 'ID-100042: 1', 499.0, 499.0, 'Cash: 499.0', 'Success')")
             .run();
     }
     ~EveryScreenFits() override { QDir::setCurrent(previous_dir); }
 
-    static void expect_none(const QStringList& bad)
-    {
-        EXPECT_TRUE(bad.isEmpty()) << bad.join("\n").toStdString();
-    }
+    static void expect_none(const QStringList& bad) { EXPECT_TRUE(bad.isEmpty()) << bad.join("\n").toStdString(); }
 
     void expect_fits(QWidget* window)
     {
@@ -118,7 +118,7 @@ TEST_P(EveryScreenFits, InventoryAndProductForms)
     nav.screen<Inventory>()->add_product();
     expect_fits(nav.window(WindowSlot::ProductAdd));
     nav.screen<Inventory>()->tree->selectionModel()->select(nav.screen<Inventory>()->model->index(0, 0),
-                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     nav.screen<Inventory>()->update_product(false);
     expect_fits(nav.window(WindowSlot::ProductUpdate));
 }
@@ -177,8 +177,9 @@ TEST_P(EveryScreenFits, MessageBoxes)
         {K::Question, "Warning", "12345 products are out of stock. Do you want to delete them?"},
         {K::Question, "Re-Print", "Are you sure you want to re-print the selected invoice(s)?"},
         {K::Info, "Success!!", "Product details updated successfully."},
-        {K::Error, "Oops!!", "The receipt could not be printed: the printer is not ready. The bill stays on the "
-                             "screen; print it again once the printer is back."},
+        {K::Error, "Oops!!",
+         "The receipt could not be printed: the printer is not ready. The bill stays on the "
+         "screen; print it again once the printer is back."},
     };
     for (const auto& [kind, title, text] : boxes) {
         MessageBox box(nullptr, kind, title, text, r);

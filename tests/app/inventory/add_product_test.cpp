@@ -28,8 +28,8 @@ protected:
     QLineEdit* at(int column) const { return form->fields[column]; }
 
     // The fields of a product; the id, HSN and stock keep what the form shows.
-    void type(const QString& name, const QString& brand, const QString& size, const QString& colour,
-              const QString& mrp, const QString& gst, const QString& price = {}, const QString& cost = {})
+    void type(const QString& name, const QString& brand, const QString& size, const QString& colour, const QString& mrp,
+              const QString& gst, const QString& price = {}, const QString& cost = {})
     {
         at(inv::product_name)->setText(name);
         at(inv::product_brand)->setText(brand);
@@ -101,7 +101,8 @@ TEST_F(AddForm, ReturnDownAndUpFollowTheColumns)
     for (const Case& c : cases) {
         at(c.from)->setFocus();
         QTest::keyClick(at(c.from), static_cast<Qt::Key>(c.key));
-        EXPECT_EQ(QApplication::focusWidget(), at(c.to < 0 ? c.from : c.to)) << inventory_columns[c.from] << " " << c.key;
+        EXPECT_EQ(QApplication::focusWidget(), at(c.to < 0 ? c.from : c.to))
+            << inventory_columns[c.from] << " " << c.key;
     }
     at(inv::product_mrp)->setFocus();
     EXPECT_EQ(at(inv::product_mrp)->selectedText(), at(inv::product_mrp)->text());
@@ -115,12 +116,9 @@ TEST_F(AddForm, FiltersRefuseWhatTheirFieldCannotHold)
         const char* kept;
     };
     const Case cases[] = {
-        {inv::product_hsn, "61a0", "610"},
-        {inv::product_stock, "-3", "3"},
-        {inv::product_mrp, "49.9.5", "49.95"},
-        {inv::product_gst, "5%", "5"},
-        {inv::supplier_phone, "+91", "91"},
-        {inv::product_name, "t-shirt", "t-shirt"},
+        {inv::product_hsn, "61a0", "610"},     {inv::product_stock, "-3", "3"},
+        {inv::product_mrp, "49.9.5", "49.95"}, {inv::product_gst, "5%", "5"},
+        {inv::supplier_phone, "+91", "91"},    {inv::product_name, "t-shirt", "t-shirt"},
     };
     for (const Case& c : cases) {
         at(c.column)->clear();
@@ -183,7 +181,10 @@ TEST_F(AddForm, ClearKeepsStockHsnAndTheId)
     at(inv::product_hsn)->setText("6205");
     QTest::mouseClick(form->clear_btn, Qt::LeftButton);
     for (int c = 0; c < 15; ++c) {
-        const QString expected = c == inv::product_id ? "2" : c == inv::product_hsn ? "6205" : c == inv::product_stock ? "7" : "";
+        const QString expected = c == inv::product_id      ? "2"
+                                 : c == inv::product_hsn   ? "6205"
+                                 : c == inv::product_stock ? "7"
+                                                           : "";
         EXPECT_EQ(at(c)->text(), expected) << inventory_columns[c];
     }
 }
@@ -206,17 +207,18 @@ TEST_F(AddForm, ImportIntoAnEmptyStoreMovesTheIdOn)
         "in/products.csv",
         "\xEF\xBB\xBFproduct_name,product_hsn,product_brand,product_size,product_color,product_stock,product_mrp,"
         "product_discounted_price,product_gst,gender,product_cost,supplier_phone,supplier_name,supplier_mail\r\n"
-        "t-shirt,,Acme,XL,Red,,499,,5\r\nJeans,6203,Levis,32,Blue,3,1999,1499,12\r\n\"Kurta, long\",,Fab,M,White,,899,,5\r\n"
+        "t-shirt,,Acme,XL,Red,,499,,5\r\nJeans,6203,Levis,32,Blue,3,1999,1499,12\r\n\"Kurta, "
+        "long\",,Fab,M,White,,899,,5\r\n"
         "Bad,,b,L,r,,abc,,5\r\n");
     at(inv::product_name)->setText("kept");
     app.prompter.answer_file(csv);
     QTest::mouseClick(form->import_btn, Qt::LeftButton);
     EXPECT_EQ(app.prompter.of_kind(Kind::OpenFile).at(0).text, "CSV Files (*.csv)");
     EXPECT_EQ(app.prompter.last().title, "Info");
-    EXPECT_EQ(app.prompter.last().text, "Successfully added items:\t3\nFailed to add items:\t1\nFailed data (if any) is saved at: "
-                                            + app.dir.path("in") + "/failed_20-12-2026_14-15-30.csv"
-                                            + "\nWhy each row failed, line by line: " + app.dir.path("in")
-                                            + "/failed_20-12-2026_14-15-30_reasons.csv");
+    EXPECT_EQ(app.prompter.last().text,
+              "Successfully added items:\t3\nFailed to add items:\t1\nFailed data (if any) is saved at: "
+                  + app.dir.path("in") + "/failed_20-12-2026_14-15-30.csv" + "\nWhy each row failed, line by line: "
+                  + app.dir.path("in") + "/failed_20-12-2026_14-15-30_reasons.csv");
     EXPECT_EQ(at(inv::product_id)->text(), "4");
     EXPECT_FALSE(at(inv::product_id)->isEnabled());
     EXPECT_EQ(at(inv::product_name)->text(), "kept");

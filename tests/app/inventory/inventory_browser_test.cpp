@@ -2,10 +2,10 @@
 
 #include "inventory_fixture.h"
 
-#include "app/shell/main_screen.h"
-#include "app/support/close_button.h"
 #include "app/inventory/add_product_details.h"
 #include "app/inventory/update_product_details.h"
+#include "app/shell/main_screen.h"
+#include "app/support/close_button.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -33,8 +33,9 @@ TEST_F(Browser, OpensOverTheHubWithTheTableAndItsColumns)
     EXPECT_EQ(app.nav->window(WindowSlot::Inventory)->windowTitle(), "Inventory Management");
     EXPECT_FALSE(app.nav->window(WindowSlot::Hub)->isVisible());
     EXPECT_EQ(shown_ids(b), (std::vector<qint64>{1, 2}));
-    const QStringList headings{"ID", "Product Name", "HSN", "Brand", "Size", "Color", "Stock", "MRP", "Our Price",
-                               "GST%", "Gender", "Cost Price", "Supl Phn", "Supl Name", "Supl Mail"};
+    const QStringList headings{"ID",     "Product Name", "HSN",      "Brand",     "Size",
+                               "Color",  "Stock",        "MRP",      "Our Price", "GST%",
+                               "Gender", "Cost Price",   "Supl Phn", "Supl Name", "Supl Mail"};
     const std::vector<int> widths{60, 180, 100, 140, 60, 120, 60, 100, 100, 80, 100, 100, 140, 180, 200};
     for (int c = 0; c < 15; ++c) {
         EXPECT_EQ(b->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headings[c]);
@@ -67,7 +68,7 @@ TEST_F(Browser, TheModelHoldsToTheItemModelRulesThroughLoadsSearchesAndDeletes)
     EXPECT_EQ(b->cell(293, inv::product_id), QVariant(qlonglong(299)));
     b->product_key_entry->setText("kurta");
     b->search_products();
-    EXPECT_EQ(b->model->rowCount(), 98);  // kurtas 3 and 300 were deleted
+    EXPECT_EQ(b->model->rowCount(), 98); // kurtas 3 and 300 were deleted
     b->DisplayData();
     EXPECT_EQ(b->model->rowCount(), 294);
 }
@@ -97,9 +98,9 @@ TEST_F(WideBrowser, WidthsAndRowsFollowTheHorizontalScale)
 {
     app.add_product(product(1, "BlueShirt"));
     Inventory* b = open();
-    EXPECT_EQ(b->tree->columnWidth(0), 75);   // int(60 x 1.25)
+    EXPECT_EQ(b->tree->columnWidth(0), 75); // int(60 x 1.25)
     EXPECT_EQ(b->tree->columnWidth(14), 250);
-    EXPECT_EQ(b->tree->visualRect(b->model->index(0, 0)).height(), 37);  // int(30 x 1.25)
+    EXPECT_EQ(b->tree->visualRect(b->model->index(0, 0)).height(), 37); // int(30 x 1.25)
 }
 
 TEST_F(Browser, PurgeQuestionAtOpening)
@@ -304,7 +305,11 @@ TEST_F(Browser, RightButtonKeepsTheSelectionAndTheMenuActsOnIt)
     items[0]->trigger();
     b->row_menu->hide();
     ASSERT_TRUE(app.nav->window(WindowSlot::ProductUpdate));
-    EXPECT_EQ(app.nav->window(WindowSlot::ProductUpdate)->findChild<UpdateProductDetails*>()->fields[inv::product_name]->text(), "BlueShirt");
+    EXPECT_EQ(app.nav->window(WindowSlot::ProductUpdate)
+                  ->findChild<UpdateProductDetails*>()
+                  ->fields[inv::product_name]
+                  ->text(),
+              "BlueShirt");
 
     // Nothing selected, or a click on the headings: no menu.
     b->row_menu->hide();

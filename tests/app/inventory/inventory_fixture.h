@@ -3,8 +3,8 @@
 // A working folder with the inventory browser registered, products to fill it, and helpers
 // that drive its table.
 
-#include "app/kit/kit.h"
 #include "app/inventory/inventory.h"
+#include "app/kit/kit.h"
 #include "app/kit/paged_rows_model.h"
 #include "app/support/app_fixture.h"
 #include "core/inventory_store.h"

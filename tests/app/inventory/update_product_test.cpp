@@ -35,7 +35,9 @@ protected:
         // A real double-click starts with a press, which selects the row; QTest's sends none.
         QTest::mouseClick(browser->tree->viewport(), Qt::LeftButton, {}, row_point(browser, row));
         QTest::mouseDClick(browser->tree->viewport(), Qt::LeftButton, {}, row_point(browser, row));
-        return app.nav->window(WindowSlot::ProductUpdate) ? app.nav->window(WindowSlot::ProductUpdate)->findChild<UpdateProductDetails*>() : nullptr;
+        return app.nav->window(WindowSlot::ProductUpdate)
+                   ? app.nav->window(WindowSlot::ProductUpdate)->findChild<UpdateProductDetails*>()
+                   : nullptr;
     }
 
     QString stored(std::int64_t id, int column)
@@ -57,13 +59,13 @@ TEST_F(UpdateForm, OpensFilledThroughTheFiltersWithTheIdentityLocked)
         bool enabled;
     };
     const Case cases[] = {
-        {inv::product_id, "1", false},       {inv::product_name, "BlueShirt", false},
-        {inv::product_hsn, "6109", true},    {inv::product_brand, "Acme", false},
-        {inv::product_size, "M", false},     {inv::product_color, "Blue", false},
-        {inv::product_stock, "", true},      // -3 does not pass the whole-number filter
-        {inv::product_mrp, "499.00", true},  {inv::product_discounted_price, "399.00", true},
-        {inv::product_gst, "5.0", true},     {inv::gender, "Men", true},
-        {inv::product_cost, "250.00", true},  {inv::supplier_phone, "9876543210", true},
+        {inv::product_id, "1", false},          {inv::product_name, "BlueShirt", false},
+        {inv::product_hsn, "6109", true},       {inv::product_brand, "Acme", false},
+        {inv::product_size, "M", false},        {inv::product_color, "Blue", false},
+        {inv::product_stock, "", true}, // -3 does not pass the whole-number filter
+        {inv::product_mrp, "499.00", true},     {inv::product_discounted_price, "399.00", true},
+        {inv::product_gst, "5.0", true},        {inv::gender, "Men", true},
+        {inv::product_cost, "250.00", true},    {inv::supplier_phone, "9876543210", true},
         {inv::supplier_name, "Supplier", true}, {inv::supplier_mail, "supplier@example.com", true},
     };
     for (const Case& c : cases) {
@@ -160,7 +162,6 @@ TEST_F(UpdateForm, ReturnMovesTheFocusThenAsks)
     QTest::keyClick(form->fields[inv::supplier_mail], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), form->fields[inv::supplier_mail]);
     EXPECT_EQ(app.prompter.of_kind(Kind::Ask).size(), 2u);
-
 }
 
 TEST_F(UpdateForm, ArrowKeysPassOverTheLockedFields)
@@ -174,8 +175,8 @@ TEST_F(UpdateForm, ArrowKeysPassOverTheLockedFields)
         int to;
     };
     const Case cases[] = {
-        {inv::product_hsn, Qt::Key_Down, inv::product_mrp},               // over the brand
-        {inv::product_mrp, Qt::Key_Up, inv::product_hsn},                 // over the brand
+        {inv::product_hsn, Qt::Key_Down, inv::product_mrp},                // over the brand
+        {inv::product_mrp, Qt::Key_Up, inv::product_hsn},                  // over the brand
         {inv::product_stock, Qt::Key_Down, inv::product_discounted_price}, // over size and colour
         {inv::product_discounted_price, Qt::Key_Up, inv::product_stock},
     };
@@ -225,7 +226,8 @@ TEST_F(UpdateForm, CancelClosesWithoutReloading)
     app.nav->window(WindowSlot::ProductUpdate)->findChild<UpdateProductDetails*>()->cancel_update();
     EXPECT_TRUE(app.nav->window(WindowSlot::ProductUpdate));
     app.prompter.answer(true);
-    QTest::mouseClick(app.nav->window(WindowSlot::ProductUpdate)->findChild<UpdateProductDetails*>()->cancel_btn, Qt::LeftButton);
+    QTest::mouseClick(app.nav->window(WindowSlot::ProductUpdate)->findChild<UpdateProductDetails*>()->cancel_btn,
+                      Qt::LeftButton);
     EXPECT_EQ(app.prompter.last().title, "Cancel");
     EXPECT_FALSE(app.nav->window(WindowSlot::ProductUpdate));
     EXPECT_EQ(shown_ids(browser), (std::vector<qint64>{3}));

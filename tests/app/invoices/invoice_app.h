@@ -3,17 +3,17 @@
 // The invoice browser opened from a hub over a fresh store, with short ways to put bills in,
 // select rows and read what is shown. Receipts go to a recording printer.
 
-#include "app/kit/kit.h"
 #include "app/invoices/invoice.h"
+#include "app/kit/kit.h"
 #include "app/support/app_fixture.h"
 #include "app/support/billing_fixture.h"
 
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QTest>
-#include <QTableView>
 #include "app/invoices/report_export.h"
 #include "app/kit/paged_rows_model.h"
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tovel::testing {
@@ -24,18 +24,16 @@ using Message = std::pair<QString, QString>;
 
 class InvoiceApp : public ::testing::Test {
 protected:
-    explicit InvoiceApp(QSize work_area = design_screen) : app(work_area)
-    {
-        app.ctx->printer = &printer;
-    }
+    explicit InvoiceApp(QSize work_area = design_screen) : app(work_area) { app.ctx->printer = &printer; }
 
     // A bill of product 1 once unless told otherwise.
     void put(const QString& bill_no, const QString& c_num = "9876543210", const QString& c_name = "Asha",
              double total = 499.0, double net_total = 499.0, const QString& details = "ID-1: 1",
              const QString& payment = "Cash: 499.0")
     {
-        app.db->prepare("INSERT INTO bill VALUES (?, '20-12-2026 14:15:30', 2, ?, ?, 'asha@example.com', ?, ?, ?, ?, "
-                        "'Success')")
+        app.db
+            ->prepare("INSERT INTO bill VALUES (?, '20-12-2026 14:15:30', 2, ?, ?, 'asha@example.com', ?, ?, ?, ?, "
+                      "'Success')")
             .bind(1, bill_no)
             .bind(2, c_num)
             .bind(3, c_name)

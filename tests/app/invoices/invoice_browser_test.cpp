@@ -46,7 +46,7 @@ TEST_F(InvoiceBrowser, ShowsEveryBillUnderItsColumns)
     EXPECT_EQ(shown(), all);
     const QStringList headings{"Bill No.", "Date",      "Emp ID",     "Cust No.",  "Cust Name",
                                "Total",    "Net Total", "Pay Method", "Pay Status"};
-    const int widths[] = {110, 146, 80, 120, 140, 123, 123, 150, 100};  // the date a little wider
+    const int widths[] = {110, 146, 80, 120, 140, 123, 123, 150, 100}; // the date a little wider
     ASSERT_EQ(browser->model->columnCount(), headings.size());
     for (int c = 0; c < headings.size(); ++c) {
         EXPECT_EQ(browser->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headings[c]);
@@ -145,7 +145,8 @@ TEST_F(InvoiceBrowser, DeletedLastBillKeepsItsNumber)
     app.prompter.answer(true);
     QTest::keyClick(browser->tree, Qt::Key_Delete);
     EXPECT_EQ(stored(), serials(1, 22));
-    Statement st = app.db->prepare("SELECT c_name, cancelled_at, cancelled_by FROM cancelled_bill WHERE bill_no = 'GQP0000023'");
+    Statement st = app.db->prepare(
+        "SELECT c_name, cancelled_at, cancelled_by FROM cancelled_bill WHERE bill_no = 'GQP0000023'");
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.text(0), "Meena");
     EXPECT_EQ(st.text(1), app.clock.now().toString("dd-MM-yyyy HH:mm:ss"));

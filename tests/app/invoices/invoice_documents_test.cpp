@@ -26,7 +26,7 @@ protected:
         sold("GQP0000001", 149900, 1200);
         sold("GQP0000002", 89950, 500);
         write_buyer(*app.db, "GQP0000002", {"27AAPFU0939F1ZV", "Acme Traders", "Pune", "27"});
-        put("GQP0000003");  // before the ledger: no lines
+        put("GQP0000003"); // before the ledger: no lines
         app.db->exec("INSERT INTO bill_before_ledger VALUES ('GQP0000003')");
         open();
     }
@@ -62,13 +62,13 @@ TEST_F(InvoiceDocuments, ReprintA5SendsDuplicatesToTheA5Queue)
                               "Place of Supply: 27-Maharashtra", "Invoice total 899.50"})
         EXPECT_TRUE(second.contains(field)) << field;
     EXPECT_FALSE(second.contains("ORIGINAL"));
-    EXPECT_TRUE(printer.jobs.empty());  // nothing to the receipt printer
+    EXPECT_TRUE(printer.jobs.empty()); // nothing to the receipt printer
 }
 
 TEST_F(InvoiceDocuments, ReprintA5RefusalsAndABillBeforeTheLedger)
 {
     select({"GQP0000001"});
-    browser->reprint_a5();  // no A5 queue set up
+    browser->reprint_a5(); // no A5 queue set up
     EXPECT_EQ(app.prompter.last().kind, Kind::Error);
     EXPECT_TRUE(app.prompter.last().text.startsWith("No A5 printer is set up"));
 
@@ -118,7 +118,7 @@ TEST_F(InvoiceDocuments, GstReturnAsksForTheMonthAndTheFolder)
     browser->gst_return();
     const auto& asked = app.prompter.shown().front();
     EXPECT_EQ(asked.kind, Kind::AskText);
-    EXPECT_EQ(asked.initial, "11-2026");  // the month before the clock's
+    EXPECT_EQ(asked.initial, "11-2026"); // the month before the clock's
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].first, "Success!!");
     EXPECT_TRUE(messages()[0].second.contains("GSTR1_122026 (2 bills)")) << messages()[0].second.toStdString();
@@ -137,17 +137,24 @@ TEST_F(InvoiceDocuments, GstReturnRefusals)
     struct Case {
         const char* name;
         std::function<void()> arrange;
-        const char* message;  // the start of the error shown; nullptr for none
+        const char* message; // the start of the error shown; nullptr for none
     };
     const Case cases[] = {
         {"cancelled month", [&] { app.prompter.answer_text(QString()); }, nullptr},
         {"month mistyped", [&] { app.prompter.answer_text("2026/12"); }, "Please type the month as MM-YYYY"},
-        {"cancelled folder", [&] { app.prompter.answer_text("12-2026"); app.prompter.answer_folder(QString()); }, nullptr},
-        {"store GSTIN without a state", [&] {
+        {"cancelled folder",
+         [&] {
+             app.prompter.answer_text("12-2026");
+             app.prompter.answer_folder(QString());
+         },
+         nullptr},
+        {"store GSTIN without a state",
+         [&] {
              app.ctx->config_data["store"]["store_gstin"] = "GSTIN123456789";
              app.prompter.answer_text("12-2026");
              app.prompter.answer_folder(app.dir.path());
-         }, "The GST return could not be written: The store's GSTIN"},
+         },
+         "The GST return could not be written: The store's GSTIN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,8 +34,7 @@ protected:
 
     void put_many(int bills)
     {
-        app.db->exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < "
-                     + std::to_string(bills)
+        app.db->exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(bills)
                      + ") INSERT INTO bill SELECT printf('GQP%07d', x), '20-12-2026 14:15:30', 2, '9000000000',"
                        " 'Ravi', '', 'ID-1: 1', 449.0, 449.0, 'Cash: 449.0', 'Success' FROM n");
     }
@@ -174,7 +173,8 @@ TEST_F(InvoiceReprint, EachSelectedBillGivesOneJobAndOneMessage)
     app.prompter.answer(true);
     reprint();
     EXPECT_EQ(app.prompter.of_kind(Kind::Ask).front().title, "Re-Print");
-    EXPECT_EQ(app.prompter.of_kind(Kind::Ask).front().text, "Are you sure you want to re-print the selected invoice(s)?");
+    EXPECT_EQ(app.prompter.of_kind(Kind::Ask).front().text,
+              "Are you sure you want to re-print the selected invoice(s)?");
     EXPECT_EQ(messages(), (std::vector<Message>{{"Success!!", "Bill GQP0000001 printed successfully."},
                                                 {"Error!!", "Bill GQP0000002 not found."},
                                                 {"Success!!", "Bill GQP0000003 printed successfully."}}));

@@ -78,9 +78,9 @@ TEST_F(InvoiceReturns, RefundFromTheBrowserThenReprint)
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0].bytes(), archived) << "no drawer pulse without the drawer";
     // The refund's mode and amount as the receipt's payment lines have theirs.
-    for (const QByteArray& line : {QByteArray("CREDIT NOTE"), QByteArray(" Credit Note: CN0000001 Date: "),
-                                   QByteArray(" Invoice: GQP0000001 Date: "),
-                                   "  UPI/wallet " + QByteArray(26, ' ') + "499.0\n"})
+    for (const QByteArray& line :
+         {QByteArray("CREDIT NOTE"), QByteArray(" Credit Note: CN0000001 Date: "),
+          QByteArray(" Invoice: GQP0000001 Date: "), "  UPI/wallet " + QByteArray(26, ' ') + "499.0\n"})
         EXPECT_TRUE(archived.contains(line)) << line.toStdString();
 
     // The note comes out again from the bill it was made from; the other bill has none.

@@ -31,21 +31,16 @@ TEST_F(Entries, RulesRefuseAKeystrokeOrAPasteWhole)
     struct Case {
         TextRule rule;
         const char* before;
-        const char* typed;   // keystrokes, or a paste when `paste`
+        const char* typed; // keystrokes, or a paste when `paste`
         bool paste;
         const char* after;
     };
     const Case cases[] = {
-        {validate_int, "12", "a", false, "12"},
-        {validate_int, "12", "3", false, "123"},
-        {validate_int, "", "12a", true, ""},
-        {validate_int, "7", "007", true, "7007"},
-        {validate_int, "5", " ", false, "5"},
-        {validate_float, "12", ".", false, "12."},
-        {validate_float, "12.", ".", false, "12."},
-        {validate_float, "", ".", false, ""},
-        {validate_float, "1", "2.5x", true, "1"},
-        {validate_float, "", "-1", false, "1"},
+        {validate_int, "12", "a", false, "12"},     {validate_int, "12", "3", false, "123"},
+        {validate_int, "", "12a", true, ""},        {validate_int, "7", "007", true, "7007"},
+        {validate_int, "5", " ", false, "5"},       {validate_float, "12", ".", false, "12."},
+        {validate_float, "12.", ".", false, "12."}, {validate_float, "", ".", false, ""},
+        {validate_float, "1", "2.5x", true, "1"},   {validate_float, "", "-1", false, "1"},
     };
     for (const Case& c : cases) {
         QLineEdit* e = entry(window, 0.1, 0.1, 200, 40, app.ctx->medium_font);
@@ -69,10 +64,10 @@ TEST_F(Entries, DeletingToAnInvalidTextIsRefusedToo)
     validate_with(e, validate_float);
     e->setText("1.5");
     e->end(false);
-    QTest::keyClick(e, Qt::Key_Backspace);  // "1." is allowed
+    QTest::keyClick(e, Qt::Key_Backspace); // "1." is allowed
     EXPECT_EQ(e->text(), "1.");
     e->setCursorPosition(1);
-    QTest::keyClick(e, Qt::Key_Backspace);  // "." alone is not
+    QTest::keyClick(e, Qt::Key_Backspace); // "." alone is not
     EXPECT_EQ(e->text(), "1.");
 }
 
@@ -92,7 +87,7 @@ TEST_F(Entries, SelectAllOnFocusSoTypingReplaces)
     QLineEdit* plain = entry(window, 0.1, 0.5, 200, 40, app.ctx->medium_font);
     select_all_on_focus(window);
     delete plain;
-    plain = entry(window, 0.1, 0.5, 200, 40, app.ctx->medium_font);  // made after: not covered
+    plain = entry(window, 0.1, 0.5, 200, 40, app.ctx->medium_font); // made after: not covered
     a->setText("499.0");
     b->setText("12");
     plain->setText("keep");
@@ -123,9 +118,8 @@ TEST_F(Entries, FocusChainMovesByReturnDownAndUpAndStopsAtItsEnds)
         int key;
         int focus_after;
     };
-    for (const Step s : {Step{Qt::Key_Up, 0}, Step{Qt::Key_Return, 1}, Step{Qt::Key_Down, 2},
-                         Step{Qt::Key_Return, 2}, Step{Qt::Key_Down, 2}, Step{Qt::Key_Up, 1},
-                         Step{Qt::Key_Up, 0}, Step{Qt::Key_Enter, 1}}) {
+    for (const Step s : {Step{Qt::Key_Up, 0}, Step{Qt::Key_Return, 1}, Step{Qt::Key_Down, 2}, Step{Qt::Key_Return, 2},
+                         Step{Qt::Key_Down, 2}, Step{Qt::Key_Up, 1}, Step{Qt::Key_Up, 0}, Step{Qt::Key_Enter, 1}}) {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(s.key));
         EXPECT_EQ(QApplication::focusWidget(), f[s.focus_after]) << "after key " << s.key;
     }

@@ -30,8 +30,8 @@ TEST(KitFit, ATextThatFitsKeepsItsSizeOneThatDoesNotShrinksUntilItFits)
     };
     const Case cases[] = {
         {"Search", 126, 35, true},
-        {"Export to CSV and much more besides", 126, 35, false},  // too wide
-        {"Exit", 170, 12, false},                                 // too low
+        {"Export to CSV and much more besides", 126, 35, false}, // too wide
+        {"Exit", 170, 12, false},                                // too low
     };
     for (const Case& c : cases) {
         QPushButton* b = text_button(window, c.text, 0.1, 0.1, c.w, c.h);

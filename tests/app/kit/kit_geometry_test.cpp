@@ -47,8 +47,8 @@ TEST(KitGeometry, EntryIsPlacedByFractionsAndScaledByTheRatio)
         QRect entry;
         QSize button_image;
     };
-    for (const Case& c : {Case{{1536, 864}, {581, 400, 370, 45}, {180, 50}},
-                          Case{{1920, 1040}, {726, 481, 463, 54}, {225, 60}}}) {
+    for (const Case& c :
+         {Case{{1536, 864}, {581, 400, 370, 45}, {180, 50}}, Case{{1920, 1040}, {726, 481, 463, 54}, {225, 60}}}) {
         AppFixture app(c.work_area);
         Window window(*app.ctx, Window::Kind::Full);
         QLineEdit* e = entry(window, 0.378, 0.4625, 370, 45, app.ctx->medium_font);
@@ -59,5 +59,5 @@ TEST(KitGeometry, EntryIsPlacedByFractionsAndScaledByTheRatio)
         EXPECT_EQ(window.pos(), QPoint(0, 0));
     }
 }
-}
+} // namespace
 } // namespace tovel

@@ -21,8 +21,8 @@ TEST(KitWindow, FullAndSubScreenGeometryIsFixed)
         Window full(*app.ctx, Window::Kind::Full, "Inventory Management");
         Window form(*app.ctx, Window::Kind::SubScreen, "Add Product");
         EXPECT_EQ(full.geometry(), QRect(QPoint(0, 0), area));
-        EXPECT_EQ(form.geometry(), QRect(app.ctx->sub_screen_x, app.ctx->sub_screen_y,
-                                         app.ctx->sub_screen_size.width(), app.ctx->sub_screen_size.height()));
+        EXPECT_EQ(form.geometry(), QRect(app.ctx->sub_screen_x, app.ctx->sub_screen_y, app.ctx->sub_screen_size.width(),
+                                         app.ctx->sub_screen_size.height()));
         EXPECT_EQ(full.minimumSize(), full.maximumSize());
         EXPECT_EQ(form.minimumSize(), form.maximumSize());
         EXPECT_FALSE(full.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -265,8 +265,8 @@ TEST(KitCombo, ReadOnlyOffersOnlyItsValues)
 {
     AppFixture app;
     Window window(*app.ctx, Window::Kind::SubScreen);
-    QComboBox* c = read_only_combo(window, {"Employee", "Admin"}, ComboLook::Designation, 0.5, 0.5,
-                                   200, 40, app.ctx->medium_font);
+    QComboBox* c = read_only_combo(window, {"Employee", "Admin"}, ComboLook::Designation, 0.5, 0.5, 200, 40,
+                                   app.ctx->medium_font);
     EXPECT_FALSE(c->isEditable());
     EXPECT_EQ(c->count(), 2);
     EXPECT_NE(c->styleSheet().indexOf("selection-color: black"), -1);

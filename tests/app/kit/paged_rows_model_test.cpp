@@ -48,12 +48,13 @@ protected:
         return std::make_unique<KeyListSource>(
             [n](std::optional<std::int64_t> after, std::int64_t limit) {
                 std::vector<std::int64_t> part;
-                for (std::int64_t k = after ? *after + 2 : 1; k < 2 * n && static_cast<std::int64_t>(part.size()) < limit;
-                     k += 2)
+                for (std::int64_t k = after ? *after + 2 : 1;
+                     k < 2 * n && static_cast<std::int64_t>(part.size()) < limit; k += 2)
                     part.push_back(k);
                 return part;
             },
-            first, [](std::span<const std::int64_t> page) {
+            first,
+            [](std::span<const std::int64_t> page) {
                 std::vector<KeyedRow> rows;
                 for (std::int64_t k : page)
                     rows.push_back({k, {"n" + QString::number(k)}});

@@ -14,8 +14,7 @@ constexpr bool inside_window(const Screen& s, const Widget& w)
 {
     const DesignRect r = s.rect(w);
     constexpr double slack = 1e-9;
-    return r.x >= -slack && r.y >= -slack && r.x + r.w <= s.width() + slack
-        && r.y + r.h <= s.height() + slack;
+    return r.x >= -slack && r.y >= -slack && r.x + r.w <= s.width() + slack && r.y + r.h <= s.height() + slack;
 }
 
 constexpr bool all_inside(const Screen& s)
@@ -48,8 +47,8 @@ static_assert(billing_layout.title == "Tovel  billing Window");
 static_assert(main_layout.title == "Tovel  billing System");
 static_assert(billing_layout.rect(billing_layout["perc_label"]).x == 0.82 * 1536 + 80);
 static_assert(billing_layout.rect(billing_layout["amt_label"]).y == 0.262 * 864 - 3.6);
-static_assert(all_inside(billing_layout) && all_inside(add_product_layout)
-    && all_inside(update_employee_layout) && all_inside(settings_layout));
+static_assert(all_inside(billing_layout) && all_inside(add_product_layout) && all_inside(update_employee_layout)
+              && all_inside(settings_layout));
 
 TEST(Layouts, EveryWidgetLiesInsideItsWindow)
 {
@@ -66,8 +65,7 @@ TEST(Layouts, NamesAreUniqueAndEveryParentIsNamed)
             EXPECT_FALSE(w.name.empty()) << s->class_name;
             EXPECT_TRUE(names.insert(w.name).second) << s->class_name << "." << w.name;
             if (!w.parent.empty()) {
-                EXPECT_TRUE(names.contains(w.parent))
-                    << s->class_name << "." << w.name << " needs its parent first";
+                EXPECT_TRUE(names.contains(w.parent)) << s->class_name << "." << w.name << " needs its parent first";
             }
         }
     }
@@ -89,10 +87,10 @@ TEST(Layouts, EveryScreenHasAllItsWidgets)
         std::size_t count;
     } cases[] = {
         // The sign-ins' "Back" and the forms' "Close" buttons are one more each.
-        {main_layout, 2}, {admin_login_layout, 4}, {admin_hub_layout, 6},
-        {employee_login_layout, 4}, {billing_layout, 33}, {inventory_layout, 10},
-        {add_product_layout, 19}, {update_product_layout, 18}, {employee_browser_layout, 9},
-        {add_employee_layout, 14}, {update_employee_layout, 14}, {invoice_layout, 11},
+        {main_layout, 2},           {admin_login_layout, 4},      {admin_hub_layout, 6},
+        {employee_login_layout, 4}, {billing_layout, 33},         {inventory_layout, 10},
+        {add_product_layout, 19},   {update_product_layout, 18},  {employee_browser_layout, 9},
+        {add_employee_layout, 14},  {update_employee_layout, 14}, {invoice_layout, 11},
         {settings_layout, 9},
     };
     for (const auto& c : cases)
@@ -114,8 +112,8 @@ TEST(Layouts, EveryBackgroundIsCommittedAtItsDesignSize)
 {
     const QString assets = qEnvironmentVariable("TOVEL_SOURCE_DIR") + "/assets/";
     for (const Screen* s : all_screens) {
-        const QString file =
-            assets + QString::fromUtf8(s->background.file.data(), qsizetype(s->background.file.size()));
+        const QString file = assets
+                             + QString::fromUtf8(s->background.file.data(), qsizetype(s->background.file.size()));
         EXPECT_EQ(QImageReader(file).size(), QSize(s->width(), s->height())) << s->background.file;
     }
 }

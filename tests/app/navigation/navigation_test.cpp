@@ -56,9 +56,11 @@ public:
 
     std::map<std::string, QPointer<Window>*> window_slots()
     {
-        return {{"root", &nav.window(WindowSlot::Start)}, {"admin_lgn", &nav.window(WindowSlot::AdminSignIn)}, {"adm", &nav.window(WindowSlot::Hub)},
-                {"emp_lgn", &nav.window(WindowSlot::EmployeeSignIn)}, {"biller", &nav.window(WindowSlot::Billing)}, {"inv", &nav.window(WindowSlot::Inventory)},
-                {"emp", &nav.window(WindowSlot::Employees)}, {"invc", &nav.window(WindowSlot::Invoices)}, {"setting", &nav.window(WindowSlot::Settings)}};
+        return {{"root", &nav.window(WindowSlot::Start)},      {"admin_lgn", &nav.window(WindowSlot::AdminSignIn)},
+                {"adm", &nav.window(WindowSlot::Hub)},         {"emp_lgn", &nav.window(WindowSlot::EmployeeSignIn)},
+                {"biller", &nav.window(WindowSlot::Billing)},  {"inv", &nav.window(WindowSlot::Inventory)},
+                {"emp", &nav.window(WindowSlot::Employees)},   {"invc", &nav.window(WindowSlot::Invoices)},
+                {"setting", &nav.window(WindowSlot::Settings)}};
     }
     Snapshot snapshot()
     {
@@ -288,7 +290,7 @@ TEST_F(Navigation, BillingLogoutShowsTheEmptySignInAndItsCloseButtonTheStartWind
     EXPECT_EQ(nav.window(WindowSlot::Billing)->windowTitle(), "Tovel  billing Window");
     QPointer<Window> bill = nav.window(WindowSlot::Billing);
     app.prompter.answer(true);
-    app.prompter.answer(false);  // no day close on the way out
+    app.prompter.answer(false); // no day close on the way out
     nav.biller_logout();
     const auto asked = app.prompter.of_kind(Kind::Ask);
     ASSERT_GE(asked.size(), 2u);
@@ -361,7 +363,9 @@ TEST_F(Navigation, NoLeavesEveryWindowAsItWas)
 TEST_F(Navigation, AScreenThatFailsToBuildLeavesTheHubShown)
 {
     admin_signs_in();
-    nav.screens[WindowSlot::Inventory] = [](Window&, AppContext&, Navigator&) { throw DbError("no such table: inventory"); };
+    nav.screens[WindowSlot::Inventory] = [](Window&, AppContext&, Navigator&) {
+        throw DbError("no such table: inventory");
+    };
     QPointer<Window> hub = nav.window(WindowSlot::Hub);
     nav.open(WindowSlot::Inventory, nav.window(WindowSlot::Hub));
     testing::settle();

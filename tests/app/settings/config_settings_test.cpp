@@ -27,8 +27,8 @@ using Message = std::pair<QString, QString>;
 nlohmann::ordered_json python_json(const QString& path)
 {
     QProcess python;
-    python.start("python3", {"-c", "import json, sys\nprint(json.dumps(json.load(open(sys.argv[1], encoding='utf-8'))))",
-                             path});
+    python.start("python3",
+                 {"-c", "import json, sys\nprint(json.dumps(json.load(open(sys.argv[1], encoding='utf-8'))))", path});
     python.waitForFinished(30000);
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return nlohmann::ordered_json::parse(python.readAllStandardOutput().toStdString());
@@ -74,7 +74,7 @@ protected:
 
     std::vector<QLineEdit*> entries() const
     {
-        return {screen->store_name_entry,  screen->store_gstin_entry, screen->store_address1_entry,
+        return {screen->store_name_entry,     screen->store_gstin_entry, screen->store_address1_entry,
                 screen->store_address2_entry, screen->store_phone_entry, screen->store_email_entry,
                 screen->store_website_entry};
     }
@@ -155,7 +155,8 @@ TEST_F(StoreSettings, RequiredFieldsRefuseBlanks)
 
 TEST_F(StoreSettings, UpdateWritesTheSevenKeysTrimmedAndReturnsToTheHub)
 {
-    type({QString::fromUtf8("  Café Ñandú 𝄞 "), " 29ABCDE1234F1ZW ", "2 New Road", " Mysuru ", " 9123456789 ", "", "  "});
+    type({QString::fromUtf8("  Café Ñandú 𝄞 "), " 29ABCDE1234F1ZW ", "2 New Road", " Mysuru ", " 9123456789 ", "",
+          "  "});
     app.prompter.answer(true);
     QTest::mouseClick(screen->config_update_btn, Qt::LeftButton);
     EXPECT_EQ(app.prompter.of_kind(Kind::Ask).front().title, "Update");
@@ -177,15 +178,15 @@ TEST_F(StoreSettings, UpdateWritesTheSevenKeysTrimmedAndReturnsToTheHub)
     for (const auto& [k, v] : json["store"].items())
         keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"store_name", "store_gstin", "store_address1", "store_address2",
-                                               "store_phone", "store_email", "store_website"}));
+                                              "store_phone", "store_email", "store_website"}));
     EXPECT_EQ(json["store"]["store_name"], "Café Ñandú 𝄞");
     EXPECT_EQ(json["store"]["store_address2"], "Mysuru");
     EXPECT_EQ(json["store"]["store_email"], "");
     EXPECT_EQ(json["store"]["store_website"], "");
 
     open();
-    EXPECT_EQ(texts(), (QStringList{QString::fromUtf8("Café Ñandú 𝄞"), "29ABCDE1234F1ZW", "2 New Road", "Mysuru", "9123456789",
-                                    "", ""}));
+    EXPECT_EQ(texts(), (QStringList{QString::fromUtf8("Café Ñandú 𝄞"), "29ABCDE1234F1ZW", "2 New Road", "Mysuru",
+                                    "9123456789", "", ""}));
 }
 
 // A GSTIN that fails its check is asked about instead of the usual question: No keeps the
@@ -196,7 +197,8 @@ TEST_F(StoreSettings, DoubtfulGstinIsSavedOnlyWhenConfirmed)
         const char* gstin;
         bool yes;
     };
-    for (const Case c : {Case{"29ABCDE1234F1Z5", false}, Case{"29abcde1234f1zw", false}, Case{"29ABCDE1234F1Z5", true}}) {
+    for (const Case c :
+         {Case{"29ABCDE1234F1Z5", false}, Case{"29abcde1234f1zw", false}, Case{"29ABCDE1234F1Z5", true}}) {
         SCOPED_TRACE(std::string(c.gstin) + (c.yes ? " yes" : " no"));
         if (!app.nav->window(WindowSlot::Settings))
             open();
@@ -235,7 +237,8 @@ TEST_F(StoreSettings, UpdateDrawsTheStickerLogoFromTheNewName)
         app.prompter.answer(true);
         QTest::mouseClick(screen->config_update_btn, Qt::LeftButton);
         testing::settle();
-        EXPECT_EQ(messages(), (std::vector<Message>{{"Success!!", "Details updated successfully."}})) << name.toStdString();
+        EXPECT_EQ(messages(), (std::vector<Message>{{"Success!!", "Details updated successfully."}}))
+            << name.toStdString();
     };
     update(" sharma  textiles ");
     EXPECT_TRUE(testing::same_picture(QImage(logo), sticker_logo("Sharma Textiles")));

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(StoreStartup, ASecondProgramOnTheFolderIsRefusedAndALeftLockIsTakenOver)
 {
-    fixture.dir.write("tovel.lock", "424242\n");  // left by a program that crashed
+    fixture.dir.write("tovel.lock", "424242\n"); // left by a program that crashed
     auto first = start();
     EXPECT_TRUE(first->ctx->store_checked());
     EXPECT_THROW(start(), FolderHeld);
@@ -110,12 +110,14 @@ TEST_F(StoreStartup, LeftoversGoAndOlderFilesBecomePrivate)
 {
     fixture.dir.write("config.json.Qw3rTy", "{\"half");
     fixture.dir.write("docs/GQP0000007.txt.Ab12Cd", "half");
-    QFile::setPermissions(folder("config.json"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(folder("config.json"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     auto program = start();
     EXPECT_FALSE(QFile::exists(folder("config.json.Qw3rTy")));
     EXPECT_FALSE(QFile::exists(folder("docs/GQP0000007.txt.Ab12Cd")));
     EXPECT_EQ(QFileInfo(folder("config.json")).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
-    EXPECT_EQ(QFileInfo(folder("Database")).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    EXPECT_EQ(QFileInfo(folder("Database")).permissions() & 0x0777,
+              QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
 }
 
 // Root writes through permission bits; an immutable folder or file stops even root.
@@ -185,7 +187,8 @@ TEST_F(Backups, AFailedBackupIsShownOnceAndLogged)
     const auto errors = app.prompter.of_kind(Kind::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].title, "Backup");
-    EXPECT_TRUE(errors[0].text.startsWith("The backup could not be made: The backup folder ")) << errors[0].text.toStdString();
+    EXPECT_TRUE(errors[0].text.startsWith("The backup could not be made: The backup folder "))
+        << errors[0].text.toStdString();
     EXPECT_EQ(app.dir.read("logs/app.log").count("The backup could not be made"), 3);
 }
 

@@ -7,17 +7,17 @@
 // OUTDIR/<nn>-<screen>.png. --small writes them at half size.
 
 #include "app/billing/bill_window.h"
-#include "app/returns/return_form.h"
-#include "core/bill_saving.h"
-#include <QSpinBox>
 #include "app/employees/employee.h"
 #include "app/inventory/inventory.h"
-#include "app/kit/paged_rows_model.h"
 #include "app/kit/kit.h"
 #include "app/kit/message_box.h"
+#include "app/kit/paged_rows_model.h"
+#include "app/returns/return_form.h"
 #include "app/shell/main_screen.h"
 #include "app/signin/admin_page.h"
 #include "app/support/app_fixture.h"
+#include "core/bill_saving.h"
+#include <QSpinBox>
 
 #include <QApplication>
 #include <QDialog>
@@ -63,13 +63,15 @@ void fill(AppFixture& app)
         app.add_product(p);
     }
     app.add_employee("ravi", "pw", "Employee");
-    app.db->prepare("INSERT INTO bill VALUES ('GQP0000001', '20-12-2026 14:15:30', 2, '9876543210', 'Asha',"
-                    " 'asha@example.com', 'ID-101: 2', 998.0, 998.0, 'Cash: 1000.0', 'Success')")
+    app.db
+        ->prepare("INSERT INTO bill VALUES ('GQP0000001', '20-12-2026 14:15:30', 2, '9876543210', 'Asha',"
+                  " 'asha@example.com', 'ID-101: 2', 998.0, 998.0, 'Cash: 1000.0', 'Success')")
         .run();
     // Its ledger line, as the till writes it, for the day close's figures.
-    app.db->prepare("INSERT INTO bill_line(bill_no, position, product_id, description, hsn, quantity, unit_price,"
-                    " gst_rate, amount, discount, taxable, cgst, sgst) VALUES ('GQP0000001', 1, '101', 'Cotton Kurta',"
-                    " '6109', 2, 49900, 500, 99800, 0, 95048, 2376, 2376)")
+    app.db
+        ->prepare("INSERT INTO bill_line(bill_no, position, product_id, description, hsn, quantity, unit_price,"
+                  " gst_rate, amount, discount, taxable, cgst, sgst) VALUES ('GQP0000001', 1, '101', 'Cotton Kurta',"
+                  " '6109', 2, 49900, 500, 99800, 0, 95048, 2376, 2376)")
         .run();
 }
 
@@ -108,7 +110,7 @@ int main(int argc, char** argv)
     nav.screen<Inventory>()->add_product();
     s.shoot(nav.window(WindowSlot::ProductAdd), "add-product");
     nav.screen<Inventory>()->tree->selectionModel()->select(nav.screen<Inventory>()->model->index(0, 0),
-                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     nav.screen<Inventory>()->update_product(false);
     s.shoot(nav.window(WindowSlot::ProductUpdate), "update-product");
     nav.destroy(nav.window(WindowSlot::Inventory));
@@ -147,8 +149,8 @@ int main(int argc, char** argv)
     bill->product_key_entry->setFocus();
     s.shoot(nav.window(WindowSlot::Billing), "billing");
 
-    MessageBox box(nav.window(WindowSlot::Billing), MessageBox::Kind::Question, "Exit", "Are you sure you want to exit?",
-                   app.ctx->screen_ratio);
+    MessageBox box(nav.window(WindowSlot::Billing), MessageBox::Kind::Question, "Exit",
+                   "Are you sure you want to exit?", app.ctx->screen_ratio);
     box.show();
     s.shoot(&box, "message-box");
     box.hide();

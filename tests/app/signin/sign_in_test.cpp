@@ -77,8 +77,8 @@ TEST_F(AdminSignIn, WrongOrEmptyCredentialsEmptyOnlyThePassword)
         const char* user;
         const char* password;
     };
-    for (const Case c : {Case{"boss ", "s3cret"}, Case{"boss", "s3cret "}, Case{"Boss", "s3cret"},
-                         Case{"boss", ""}, Case{"", ""}, Case{"nobody", "s3cret"}}) {
+    for (const Case c : {Case{"boss ", "s3cret"}, Case{"boss", "s3cret "}, Case{"Boss", "s3cret"}, Case{"boss", ""},
+                         Case{"", ""}, Case{"nobody", "s3cret"}}) {
         app.prompter.clear();
         sign_in(c.user, c.password);
         const auto box = app.prompter.last();

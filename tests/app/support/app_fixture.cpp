@@ -52,8 +52,8 @@ AppFixture::~AppFixture()
     settle();
 }
 
-std::int64_t AppFixture::add_employee(const QString& username, const QString& password,
-                                const QString& designation, const QString& digest)
+std::int64_t AppFixture::add_employee(const QString& username, const QString& password, const QString& designation,
+                                      const QString& digest)
 {
     Statement s = db->prepare(
         "INSERT INTO employee(emp_id, emp_username, emp_name, emp_mail, emp_phone, emp_address,"

@@ -37,7 +37,7 @@ struct TestProduct {
     QString product_color = "Blue";
     std::int64_t product_stock = 10;
     double product_mrp = 499.0;
-    QVariant product_discounted_price;  // null: sold at the MRP
+    QVariant product_discounted_price; // null: sold at the MRP
     double product_gst = 5.0;
     QString gender = "Men";
     double product_cost = 250.0;
@@ -61,8 +61,8 @@ public:
 
     // Inserts an employee whose password is stored as `digest` (by default a new Argon2id
     // string of `password`); returns the emp_id.
-    std::int64_t add_employee(const QString& username, const QString& password,
-                        const QString& designation = "Employee", const QString& digest = {});
+    std::int64_t add_employee(const QString& username, const QString& password, const QString& designation = "Employee",
+                              const QString& digest = {});
     void add_product(const TestProduct& product);
 
     // The stored password digest of an employee.

@@ -90,17 +90,24 @@ QString BillingTest::stored(const QString& sql) const
 
 qint64 BillingTest::stock(qint64 product_id) const
 {
-    return stored(QStringLiteral("SELECT product_stock FROM inventory WHERE product_id = %1").arg(product_id)).toLongLong();
+    return stored(QStringLiteral("SELECT product_stock FROM inventory WHERE product_id = %1").arg(product_id))
+        .toLongLong();
 }
 
 QString BillingTest::focused() const
 {
     const QWidget* f = QApplication::focusWidget();
     const std::pair<const QWidget*, const char*> names[] = {
-        {bill->c_num, "c_num"}, {bill->c_name, "c_name"}, {bill->c_mail, "c_mail"},
-        {bill->product_key_entry, "product_key_entry"}, {bill->bill_table, "bill_table"},
-        {bill->multi_match_table, "multi_match_table"}, {bill->discount_perc, "discount_perc"},
-        {bill->discount_amt, "discount_amt"}, {bill->amt_paid, "amt_paid"}, {bill->temp_amt_entry1, "temp_amt_entry1"},
+        {bill->c_num, "c_num"},
+        {bill->c_name, "c_name"},
+        {bill->c_mail, "c_mail"},
+        {bill->product_key_entry, "product_key_entry"},
+        {bill->bill_table, "bill_table"},
+        {bill->multi_match_table, "multi_match_table"},
+        {bill->discount_perc, "discount_perc"},
+        {bill->discount_amt, "discount_amt"},
+        {bill->amt_paid, "amt_paid"},
+        {bill->temp_amt_entry1, "temp_amt_entry1"},
     };
     for (const auto& [widget, name] : names)
         if (f == widget)
@@ -113,7 +120,8 @@ void BillingTest::select_rows(std::initializer_list<int> rows)
     QItemSelectionModel* selection = bill->bill_table->selectionModel();
     selection->clearSelection();
     for (int row : rows)
-        selection->select(bill->bill_table->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->select(bill->bill_table->model()->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 } // namespace tovel::testing

@@ -25,16 +25,16 @@ protected:
     void sign_in();
     // Types `text` into `entry` the way a scanner or a biller does, then Return.
     static void type(QWidget* entry, const QString& text);
-    void scan(qint64 product_id);   // the 13-digit barcode and Return
+    void scan(qint64 product_id); // the 13-digit barcode and Return
     QStringList cells(int row) const;
-    QString stored(const QString& sql) const;  // the first value of a query, as text
+    QString stored(const QString& sql) const; // the first value of a query, as text
     qint64 stock(qint64 product_id) const;
-    QString focused() const;       // objectName-free: the member name of the focused widget
+    QString focused() const; // objectName-free: the member name of the focused widget
     void select_rows(std::initializer_list<int> rows);
 
     AppFixture app{design_screen, register_screens()};
     RecordingPrinter printer;
-    QStringList strip_texts;  // the status strip's text, when it was showing as a job came
+    QStringList strip_texts; // the status strip's text, when it was showing as a job came
     BillWindow* bill = nullptr;
     Window* window = nullptr;
 };

@@ -7,20 +7,25 @@ namespace tovel::testing {
 const char* kind_name(ScriptedPrompter::Kind kind)
 {
     switch (kind) {
-    case ScriptedPrompter::Kind::Info: return "info";
-    case ScriptedPrompter::Kind::Error: return "error";
-    case ScriptedPrompter::Kind::Ask: return "question";
-    case ScriptedPrompter::Kind::OpenFile: return "open-file chooser";
-    case ScriptedPrompter::Kind::ChooseFolder: return "folder chooser";
-    case ScriptedPrompter::Kind::AskText: return "line to type";
+    case ScriptedPrompter::Kind::Info:
+        return "info";
+    case ScriptedPrompter::Kind::Error:
+        return "error";
+    case ScriptedPrompter::Kind::Ask:
+        return "question";
+    case ScriptedPrompter::Kind::OpenFile:
+        return "open-file chooser";
+    case ScriptedPrompter::Kind::ChooseFolder:
+        return "folder chooser";
+    case ScriptedPrompter::Kind::AskText:
+        return "line to type";
     }
     return "?";
 }
 
 void ScriptedPrompter::record(Kind kind, QWidget* owner, const QString& title, const QString& text)
 {
-    shown_.push_back(
-        {kind, owner, owner ? owner->windowTitle() : QString(), owner && owner->isVisible(), title, text});
+    shown_.push_back({kind, owner, owner ? owner->windowTitle() : QString(), owner && owner->isVisible(), title, text});
 }
 
 void ScriptedPrompter::info(QWidget* owner, const QString& title, const QString& text)
@@ -36,8 +41,8 @@ void ScriptedPrompter::error(QWidget* owner, const QString& title, const QString
 namespace {
 
 template <class T>
-T next_answer(std::deque<T>& queue, const std::optional<T>& fallback, T refused,
-              ScriptedPrompter::Kind kind, const QString& title, const QString& text)
+T next_answer(std::deque<T>& queue, const std::optional<T>& fallback, T refused, ScriptedPrompter::Kind kind,
+              const QString& title, const QString& text)
 {
     if (!queue.empty()) {
         T answer = std::move(queue.front());
@@ -46,8 +51,8 @@ T next_answer(std::deque<T>& queue, const std::optional<T>& fallback, T refused,
     }
     if (fallback)
         return *fallback;
-    ADD_FAILURE() << "unexpected " << kind_name(kind) << " \"" << title.toStdString() << "\" / \""
-                  << text.toStdString() << "\" with no answer scripted";
+    ADD_FAILURE() << "unexpected " << kind_name(kind) << " \"" << title.toStdString() << "\" / \"" << text.toStdString()
+                  << "\" with no answer scripted";
     return refused;
 }
 

@@ -20,11 +20,11 @@ public:
 
     struct Shown {
         Kind kind;
-        const QWidget* owner;   // compare with a window; may be gone by now
-        QString owner_title;    // the owner's title when the box was shown
-        bool owner_visible;     // whether the owner was on screen behind the box
+        const QWidget* owner; // compare with a window; may be gone by now
+        QString owner_title;  // the owner's title when the box was shown
+        bool owner_visible;   // whether the owner was on screen behind the box
         QString title;
-        QString text;           // the text, the chooser's filter, or a typed line's label
+        QString text;            // the text, the chooser's filter, or a typed line's label
         bool default_no = false; // a question whose Return answers No
         QString initial;         // the line a typed answer starts as
     };
