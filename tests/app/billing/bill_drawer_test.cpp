@@ -1,9 +1,7 @@
 // The cash drawer on the receipt printer: the pulse at the head of a receipt paid in cash, and
 // alone for "No sale" (F10), as the job reaches a CUPS queue of the test's own.
 
-#include "app/support/billing_fixture.h"
-#include "platform/cups_printer.h"
-#include "support/cups_test_server.h"
+#include "app/support/captured_till.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,34 +11,7 @@ namespace {
 
 const QByteArray pulse = QByteArray::fromHex("1b700019fa");
 
-class CashDrawer : public BillingTest {
-protected:
-    void SetUp() override
-    {
-        if (!cups.available())
-            GTEST_SKIP() << cups.skip_reason();
-        BillingTest::SetUp();
-        ASSERT_FALSE(cups.add_queue(QStringLiteral("capture://") + out.path()).isEmpty());
-        app.ctx->printer = &queue;
-    }
-
-    // config.json with or without the drawer, read as at start-up.
-    void drawer(bool on)
-    {
-        const QByteArray printer = on ? R"("printer": {"drawer_kick": true},)" : "";
-        app.dir.write(QStringLiteral("config.json"), R"({"billing": {"barcode_max_len": 13},)" + printer + R"(
-            "store": {"store_name": "Test Store", "store_gstin": "29ABCDE1234F1Z5", "store_address1": "1 Market Road",
-                      "store_address2": "Bengaluru", "store_phone": "9876543210", "store_email": "", "store_website": ""}})");
-        app.ctx->set_config(read_config(app.dir.path(QStringLiteral("config.json"))));
-    }
-
-    // The jobs the queue received since the last call, oldest first.
-    std::vector<QByteArray> jobs() { return take_captured_jobs(out.path()); }
-
-    CupsTestServer cups;
-    TempDir out;
-    platform::CupsPrinter queue{cups.server(), std::chrono::seconds(10)};
-};
+using CashDrawer = CapturedTill;
 
 TEST_F(CashDrawer, AReceiptPaidInCashOpensTheDrawer)
 {

@@ -2,14 +2,12 @@
 // as their jobs reach a CUPS queue of the test's own, with the drawer pulse when cash goes out.
 
 #include "app/returns/return_form.h"
-#include "app/support/billing_fixture.h"
+#include "app/support/captured_till.h"
 #include "core/bill_store.h"
 #include "core/credit_note_store.h"
 #include "core/database.h"
 #include "core/ledger_store.h"
 #include "core/numbers.h"
-#include "platform/cups_printer.h"
-#include "support/cups_test_server.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,20 +20,13 @@ namespace {
 
 const QByteArray pulse = QByteArray::fromHex("1b700019fa");
 
-class TillReturns : public BillingTest {
+class TillReturns : public CapturedTill {
 protected:
     void SetUp() override
     {
-        if (!cups.available())
-            GTEST_SKIP() << cups.skip_reason();
-        BillingTest::SetUp();
-        ASSERT_FALSE(cups.add_queue(QStringLiteral("capture://") + out.path()).isEmpty());
-        app.ctx->printer = &queue;
-        app.dir.write(QStringLiteral("config.json"), R"({"billing": {"barcode_max_len": 13},
-            "printer": {"drawer_kick": true},
-            "store": {"store_name": "Test Store", "store_gstin": "29ABCDE1234F1Z5", "store_address1": "1 Market Road",
-                      "store_address2": "Bengaluru", "store_phone": "9876543210", "store_email": "", "store_website": ""}})");
-        app.ctx->set_config(read_config(app.dir.path(QStringLiteral("config.json"))));
+        CapturedTill::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            drawer(true);
     }
 
     // Three shirts (7) and two jeans (42), 7.5 % off, paid in cash and printed; its number.
@@ -80,15 +71,8 @@ protected:
         settle();
     }
 
-    // The jobs the queue received since the last call, oldest first.
-    std::vector<QByteArray> jobs() { return take_captured_jobs(out.path()); }
-
     QByteArray archive(const QString& number) { return app.dir.read(QStringLiteral("docs/") + number + ".txt"); }
     qint64 paise(const QString& sql) const { return stored(sql).toLongLong(); }
-
-    CupsTestServer cups;
-    TempDir out;
-    platform::CupsPrinter queue{cups.server(), std::chrono::seconds(10)};
 };
 
 // One shirt back in cash, then the rest by card: the two notes refund the bill's net total to

@@ -2,11 +2,9 @@
 // test's own on the private server is exactly the report the store keeps.
 
 #include "app/dayclose/day_close_form.h"
-#include "app/support/billing_fixture.h"
+#include "app/support/captured_till.h"
 #include "core/day_close.h"
 #include "custom_generators/day_report_generator.h"
-#include "platform/cups_printer.h"
-#include "support/cups_test_server.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -16,20 +14,7 @@
 namespace tovel::testing {
 namespace {
 
-class DayCloseCups : public BillingTest {
-protected:
-    void SetUp() override
-    {
-        if (!cups.available())
-            GTEST_SKIP() << cups.skip_reason();
-        BillingTest::SetUp();
-        ASSERT_FALSE(cups.add_queue(QStringLiteral("capture://") + out.path()).isEmpty());
-    }
-
-    CupsTestServer cups;
-    TempDir out;
-    platform::CupsPrinter queue{cups.server(), std::chrono::seconds(10)};
-};
+using DayCloseCups = CapturedTill;
 
 TEST_F(DayCloseCups, TheZReportReachesThePrinterAsStored)
 {
@@ -40,7 +25,7 @@ TEST_F(DayCloseCups, TheZReportReachesThePrinterAsStored)
     bill->set_payment_mode();
     type(bill->temp_amt_entry1, QStringLiteral("1000"));
     ASSERT_TRUE(bill->print_bill());
-    app.ctx->printer = &queue;
+    jobs(); // the bill's own receipt
 
     app.prompter.answer(true);
     app.prompter.answer(true);
@@ -61,9 +46,9 @@ TEST_F(DayCloseCups, TheZReportReachesThePrinterAsStored)
     for (const QByteArray& piece :
          day_report_commands({1, app.clock.now(), z->e_id}, z->day, app.ctx->generator_settings))
         expected += piece;
-    const QStringList jobs = QDir(out.path()).entryList({QStringLiteral("*.bin")}, QDir::Files);
-    ASSERT_EQ(jobs.size(), 1);
-    EXPECT_EQ(out.read(jobs.first()), expected);
+    const std::vector<QByteArray> printed = jobs();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed.front(), expected);
 }
 
 } // namespace
