@@ -1,5 +1,6 @@
 #include "app/billing/buyer_form.h"
 
+#include "app/kit/form_dialog.h"
 #include "app/kit/kit.h"
 #include "core/gstin.h"
 
@@ -17,13 +18,7 @@ namespace tovel {
 BuyerForm::BuyerForm(QWidget* owner, AppContext& ctx, const Buyer& current, std::function<void(const Buyer&)> saved)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx), saved_(std::move(saved))
 {
-    setWindowTitle(QStringLiteral("Buyer details"));
-    setObjectName(QStringLiteral("buyer_form"));
-    setWindowModality(Qt::WindowModal);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QStringLiteral("QDialog#buyer_form { background-color: #FFF9EC; }"
-                                 " QLabel { color: #3A3226; background-color: transparent; }"));
-    setFont(ctx.medium_font);
+    set_up_form_dialog(*this, QStringLiteral("Buyer details"), QStringLiteral("buyer_form"), ctx);
 
     gstin_entry = new QLineEdit(current.gstin, this);
     gstin_entry->setMaxLength(15);

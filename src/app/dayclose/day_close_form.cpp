@@ -1,5 +1,6 @@
 #include "app/dayclose/day_close_form.h"
 
+#include "app/kit/form_dialog.h"
 #include "app/kit/kit.h"
 #include "core/clock.h"
 #include "core/database.h"
@@ -36,13 +37,7 @@ QLineEdit* amount_entry(QWidget* owner, const QString& text)
 DayCloseForm::DayCloseForm(QWidget* owner, AppContext& ctx, QString e_id)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx), e_id_(std::move(e_id))
 {
-    setWindowTitle(title);
-    setObjectName(QStringLiteral("day_close_form"));
-    setWindowModality(Qt::WindowModal);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QStringLiteral("QDialog#day_close_form { background-color: #FFF9EC; }"
-                                 " QLabel { color: #3A3226; background-color: transparent; }"));
-    setFont(ctx.medium_font);
+    set_up_form_dialog(*this, title, QStringLiteral("day_close_form"), ctx);
 
     // A shop keeps the same float day after day: the last close's is offered.
     std::optional<ZReport> last;

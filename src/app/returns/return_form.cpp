@@ -1,5 +1,6 @@
 #include "app/returns/return_form.h"
 
+#include "app/kit/form_dialog.h"
 #include "app/kit/kit.h"
 #include "core/clock.h"
 #include "core/credit_note_saving.h"
@@ -36,13 +37,7 @@ ReturnForm::ReturnForm(QWidget* owner, AppContext& ctx, const QString& e_id, con
       e_id_(e_id),
       handlers_(std::move(handlers))
 {
-    setWindowTitle(title);
-    setObjectName(QStringLiteral("return_form"));
-    setWindowModality(Qt::WindowModal);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QStringLiteral("QDialog#return_form { background-color: #FFF9EC; }"
-                                 " QLabel { color: #3A3226; background-color: transparent; }"));
-    setFont(ctx.medium_font);
+    set_up_form_dialog(*this, title, QStringLiteral("return_form"), ctx);
 
     bill_entry = new QLineEdit(bill_no, this);
     bill_entry->setPlaceholderText(QStringLiteral("GQP0000001"));
