@@ -85,8 +85,9 @@ std::vector<RateTotals> read_sales_tax(Database& db, std::int64_t after)
 // bills, and the tax they gave back per rate.
 void read_credit_notes(Database& db, std::int64_t after, DayReport& report)
 {
-    Statement st = db.prepare("SELECT cn_no, refund_mode, refund, set_off FROM credit_note"
-                              " WHERE CAST(substr(cn_no, 3) AS INTEGER) > ?1 ORDER BY CAST(substr(cn_no, 3) AS INTEGER)");
+    Statement st = db.prepare(
+        "SELECT cn_no, refund_mode, refund, set_off FROM credit_note"
+        " WHERE CAST(substr(cn_no, 3) AS INTEGER) > ?1 ORDER BY CAST(substr(cn_no, 3) AS INTEGER)");
     st.bind(1, after);
     while (st.step()) {
         if (report.credit_notes.first.isEmpty())

@@ -12,8 +12,8 @@
 #include "core/bill_saving.h"
 #include "core/bill_store.h"
 #include "core/credit_note_saving.h"
-#include "core/day_close.h"
 #include "core/database.h"
+#include "core/day_close.h"
 #include "core/held_bills.h"
 #include "core/no_sale_log.h"
 #include "core/schema.h"
@@ -61,8 +61,7 @@ QString shop_with_sales(const testing::TempDir& dir)
     held.buyer = Buyer{QStringLiteral("33GSPTN0741G1ZF"), QStringLiteral("GSTN"), QStringLiteral("Chennai"),
                        QStringLiteral("33")};
     EXPECT_TRUE(store_held_bill(db, held, at));
-    save_credit_note(store, {QStringLiteral("GQP0000003"), QStringLiteral("1"), QStringLiteral("Cash"), {{1, 1}}},
-                     at);
+    save_credit_note(store, {QStringLiteral("GQP0000003"), QStringLiteral("1"), QStringLiteral("Cash"), {{1, 1}}}, at);
     record_no_sale(db, QStringLiteral("1"), at);
     close_day(store, 200000, 250000, QStringLiteral("1"), at);
     record_no_sale(db, QStringLiteral("1"), at.addSecs(60));
@@ -123,12 +122,16 @@ TEST_F(StoreMigration, EveryRowArrivesAndNumberingGoesOn)
         {"bill_buyer", "bill_no, gstin, state", "bill_no"},
         {"bill_supply", "bill_no, store_state, place_of_supply", "bill_no"},
         {"held_bill_buyer", "held_id, gstin, state", "held_id"},
-        {"credit_note", "cn_no, made_at, e_id, bill_no, bill_date, refund_mode, refund, set_off, against_bill, "
-                        "before_ledger", "cn_no"},
+        {"credit_note",
+         "cn_no, made_at, e_id, bill_no, bill_date, refund_mode, refund, set_off, against_bill, "
+         "before_ledger",
+         "cn_no"},
         {"credit_note_line", "cn_no, position, bill_position, product_id, quantity, unit_price, taxable, cgst, igst",
          "cn_no, position"},
-        {"day_close", "z_no, closed_at, e_id, last_bill_serial, last_credit_note_serial, last_no_sale, "
-                      "opening_float, counted_cash, figures", "z_no"},
+        {"day_close",
+         "z_no, closed_at, e_id, last_bill_serial, last_credit_note_serial, last_no_sale, "
+         "opening_float, counted_cash, figures",
+         "z_no"},
         {"no_sale", "rowid, opened_at, e_id", "rowid"},
     };
     for (const Table& t : tables) {
