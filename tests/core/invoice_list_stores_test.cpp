@@ -56,10 +56,10 @@ TEST_P(InvoiceListStores, TheReaderThreadFindsWhatTheWindowsConnectionFinds)
     BackgroundReader reader(store.address(), [&](std::uint64_t, const std::string& reason) {
         found.set_exception(std::make_exception_ptr(DbError(reason)));
     });
-    reader.run([&](Database& own, std::uint64_t) { found.set_value(invoice_search_keys(own, "ra")); });
+    reader.run([&](Database& own, std::uint64_t) { found.set_value(invoice_search_keys(own, "Ra")); });
     std::future<std::vector<std::int64_t>> keys = found.get_future();
     ASSERT_EQ(keys.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    const std::vector<std::int64_t> here = invoice_search_keys(*db, "ra");
+    const std::vector<std::int64_t> here = invoice_search_keys(*db, "Ra");
     EXPECT_EQ(here.size(), 20u);
     EXPECT_EQ(keys.get(), here);
 }
