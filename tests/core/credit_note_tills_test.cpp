@@ -7,9 +7,9 @@
 #include "core/database.h"
 #include "core/day_close.h"
 #include "core/document_numbers.h"
-#include "core/schema.h"
 #include "open_bill_fixture.h"
 #include "support/test_stores.h"
+#include "till_processes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,8 +17,6 @@
 
 #include <map>
 #include <set>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tovel {
 namespace {
@@ -57,14 +55,11 @@ ReturnRequest shared_return(int till)
 // of one), "R i" (refused: nothing of the shared bill was left).
 [[noreturn]] void run_till(const StoreAddress& store, int till, const QString& report)
 {
-    QFile out(report);
-    if (!out.open(QIODevice::WriteOnly))
-        _exit(2);
-    int i = 0;
-    const auto line = [&](const char* kind, const QString& text = {}) {
-        out.write((QString::fromLatin1(kind) + u' ' + QString::number(i) + u' ' + text + u'\n').toUtf8());
-    };
-    try {
+    testing::run_till_process(report, [&](QFile& out) {
+        int i = 0;
+        const auto line = [&](const char* kind, const QString& text = {}) {
+            out.write((QString::fromLatin1(kind) + u' ' + QString::number(i) + u' ' + text + u'\n').toUtf8());
+        };
         Database db(store);
         for (; i < rounds; ++i) {
             const QString bill_no = save_till_bill(db, bill_of(till, i), now);
@@ -87,13 +82,7 @@ ReturnRequest shared_return(int till)
                 line("R");
             }
         }
-    } catch (const std::exception& e) {
-        out.write(QByteArray("failed: ") + e.what() + '\n');
-        out.close();
-        _exit(1);
-    }
-    out.close();
-    _exit(0);
+    });
 }
 
 using CreditNoteTills = testing::BothStores;
@@ -107,15 +96,7 @@ TEST_P(CreditNoteTills, TillsReturningAtOnceNeverShareANumberOrRefundTwice)
     StoreAddress store = test_store.address();
     if (!store.on_server())
         store.path = files.filePath(QStringLiteral("store.db"));
-    {
-        Database db(store);
-        create_schema(db);
-        for (int id = 1; id <= products; ++id)
-            db.prepare("INSERT INTO inventory(product_id, product_name, product_stock) VALUES (?, 'Item', ?)")
-                .bind(1, id)
-                .bind(2, std::int64_t(start_stock))
-                .run();
-    }
+    testing::stock_store(store, products, start_stock);
     ASSERT_EQ(save_bill(store, testing::till_bill({{1, 500.0, static_cast<int>(shared_units), 12.0}}), now),
               shared_bill);
 
@@ -127,11 +108,7 @@ TEST_P(CreditNoteTills, TillsReturningAtOnceNeverShareANumberOrRefundTwice)
             run_till(store, till, files.filePath(QStringLiteral("till%1.txt").arg(till)));
         children.push_back(child);
     }
-    for (pid_t child : children) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a till failed to save";
-    }
+    EXPECT_EQ(testing::failed_tills(children), 0) << "a till failed to save";
 
     // What the tills were told, and the stock it comes to.
     std::set<QString> notes, bills;
