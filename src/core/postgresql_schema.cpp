@@ -4,6 +4,7 @@
 #include "core/schema.h"
 
 #include <QStringList>
+#include <array>
 
 namespace tovel {
 
@@ -150,6 +151,12 @@ CREATE INDEX inventory_search ON inventory USING gin (
     lower(product_brand COLLATE "C") gin_trgm_ops, lower(product_size COLLATE "C") gin_trgm_ops);
 )sql";
 
+// What takes the tables of version N (tables_sql is version 1) to N + 1, each step in one
+// transaction: version 1 gets the save tokens (see OpenBill::save_token).
+const std::array<const char*, postgresql_schema_version - 1> upgrades{
+    "CREATE TABLE bill_save_token(token text PRIMARY KEY, bill_no text NOT NULL)",
+};
+
 [[noreturn]] void fail(Database& db, const QString& problem)
 {
     throw SchemaError(("The store " + db.name() + " " + problem + ".").toStdString());
@@ -165,6 +172,12 @@ QStringList tables_of(Database& db)
     return names;
 }
 
+int store_version(Database& db)
+{
+    Statement st = db.prepare("SELECT version FROM store_version");
+    return st.step() ? static_cast<int>(st.integer(0)) : 0;
+}
+
 } // namespace
 
 void create_postgresql_schema(Database& db)
@@ -175,6 +188,8 @@ void create_postgresql_schema(Database& db)
     Transaction tx(db);
     db.exec("CREATE EXTENSION IF NOT EXISTS pg_trgm");
     db.exec(tables_sql);
+    for (const char* upgrade : upgrades)
+        db.exec(upgrade);
     db.prepare("INSERT INTO store_version VALUES (?)").bind(1, postgresql_schema_version).run();
     tx.commit();
 }
@@ -185,11 +200,20 @@ void check_postgresql_schema(Database& db)
     if (!found.contains(QStringLiteral("store_version")) || !found.contains(QStringLiteral("bill")))
         fail(db,
              "has no store tables (a store on a server is made with tovel-init-store FOLDER --postgresql CONNINFO)");
-    Statement st = db.prepare("SELECT version FROM store_version");
-    const int version = st.step() ? static_cast<int>(st.integer(0)) : 0;
-    if (version != postgresql_schema_version)
+    const int version = store_version(db);
+    if (version < 1 || version > postgresql_schema_version)
         fail(db, "has the schema version " + QString::number(version) + ", this program knows "
                      + QString::number(postgresql_schema_version));
+    for (int from = version; from < postgresql_schema_version; ++from) {
+        Transaction tx(db);
+        // Another till may have taken this step while this one waited for the lock.
+        db.exec("LOCK TABLE store_version IN ACCESS EXCLUSIVE MODE");
+        if (store_version(db) != from)
+            continue;
+        db.exec(upgrades[static_cast<std::size_t>(from - 1)]);
+        db.prepare("UPDATE store_version SET version = ?").bind(1, from + 1).run();
+        tx.commit();
+    }
 }
 
 } // namespace tovel

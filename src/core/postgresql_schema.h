@@ -9,13 +9,14 @@ class Database;
 
 // The server's tables have versions of their own: version 1 holds the tables of the SQLite
 // store's version 4, the bills' and held bills' buyers, the ledger's IGST and the bills' place
-// of supply (not yet the credit notes and the closed days).
-inline constexpr int postgresql_schema_version = 1;
+// of supply (not yet the credit notes and the closed days); version 2 adds the save tokens.
+inline constexpr int postgresql_schema_version = 2;
 
 // Creates the tables in an empty database; throws SchemaError when the database already holds
 // tables of its own (another program's, or a store already made).
 void create_postgresql_schema(Database& db);
-// Throws SchemaError with a plain sentence when the database holds no store or another version.
+// Throws SchemaError with a plain sentence when the database holds no store or a newer version;
+// takes the tables of an older version to the current one.
 void check_postgresql_schema(Database& db);
 
 } // namespace tovel

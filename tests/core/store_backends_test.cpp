@@ -3,6 +3,7 @@
 // as DbError, transactions all or nothing. And config.json chooses between them.
 
 #include "core/database.h"
+#include "core/postgresql_schema.h"
 #include "core/schema.h"
 #include "core/store_address.h"
 #include "support/test_stores.h"
@@ -150,6 +151,25 @@ TEST(ServerStore, SchemaIsMadeOnlyInAnEmptyDatabase)
     } catch (const SchemaError& e) {
         EXPECT_NE(std::string(e.what()).find("already holds tables (orders)"), std::string::npos) << e.what();
     }
+}
+
+// A server's store made by an older program gets the newer tables at the next start; one made
+// by a newer program is refused.
+TEST(ServerStore, OlderSchemaIsTakenToTheCurrentOne)
+{
+    if (!testing::test_server())
+        GTEST_SKIP() << testing::no_test_server;
+    testing::TestStore store(testing::StoreKind::PostgreSQL);
+    Database db(store.address());
+    create_schema(db);
+    db.exec("DROP TABLE bill_save_token; UPDATE store_version SET version = 1");
+    check_schema(db);
+    Statement version = db.prepare("SELECT version FROM store_version");
+    ASSERT_TRUE(version.step());
+    EXPECT_EQ(version.integer(0), postgresql_schema_version);
+    EXPECT_NO_THROW(db.prepare("SELECT COUNT(*) FROM bill_save_token").run());
+    db.exec("UPDATE store_version SET version = " + std::to_string(postgresql_schema_version + 1));
+    EXPECT_THROW(check_schema(db), SchemaError);
 }
 
 TEST(ServerStore, UnreachableServerIsADbError)

@@ -19,9 +19,9 @@ struct CopiedTable {
     std::vector<const char*> sums; // the money and stock columns checked after the copy
 };
 
-const std::array<CopiedTable, 13>& copied_tables()
+const std::array<CopiedTable, 14>& copied_tables()
 {
-    static const std::array<CopiedTable, 13> tables{{
+    static const std::array<CopiedTable, 14> tables{{
         {"inventory", "product_id", false, {"product_stock", "product_mrp", "product_discounted_price"}},
         {"employee", "emp_id", false, {}},
         {"bill", "rowid", true, {"total", "net_total"}},
@@ -38,6 +38,7 @@ const std::array<CopiedTable, 13>& copied_tables()
         {"bill_buyer", "bill_no", false, {}},
         {"bill_supply", "bill_no", false, {}},
         {"held_bill_buyer", "held_id", false, {}},
+        {"bill_save_token", "token", false, {}},
     }};
     return tables;
 }
