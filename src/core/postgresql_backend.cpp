@@ -294,7 +294,8 @@ public:
             in_transaction_ = true;
             exec("LOCK TABLE bill IN SHARE ROW EXCLUSIVE MODE");
         } else {
-            exec("BEGIN");
+            // A server's statements each see the latest commits unless asked for one snapshot.
+            exec(mode == Transaction::Mode::Snapshot ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN");
             in_transaction_ = true;
         }
     }

@@ -1,12 +1,15 @@
 #pragma once
 
-// A store in memory with the program's schema, and short ways to put bills and products in it.
+// A store with the program's schema (in memory for SQLite, a database of its own on the test
+// server), and short ways to put bills and products in it.
 
 #include "core/database.h"
 #include "core/schema.h"
+#include "support/test_stores.h"
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace tovel::testing {
 
@@ -25,8 +28,17 @@ struct StoredBill {
 };
 
 class BillStore {
+    std::unique_ptr<TestStore> server_;
+    std::unique_ptr<Database> open_;
+
 public:
-    BillStore() { create_schema(db); }
+    explicit BillStore(StoreKind kind = StoreKind::SQLite)
+        : server_(kind == StoreKind::PostgreSQL ? std::make_unique<TestStore>(kind) : nullptr),
+          open_(server_ ? server_->open() : std::make_unique<Database>(QStringLiteral(":memory:"))),
+          db(*open_)
+    {
+        create_schema(db);
+    }
 
     void add_product(std::int64_t id, const QVariant& discounted_price, const QVariant& gst)
     {
@@ -56,7 +68,7 @@ public:
             .run();
     }
 
-    Database db{QStringLiteral(":memory:")};
+    Database& db;
 };
 
 } // namespace tovel::testing
