@@ -31,10 +31,11 @@ std::int64_t last_bill_serial(Database& db)
 void read_bill_numbers(Database& db, std::int64_t after, DayReport& report)
 {
     Statement st = db.prepare(
-        "SELECT bill_no, 1, CAST(substr(bill_no, 4) AS INTEGER) AS serial FROM bill WHERE serial > ?1"
-        " AND bill_no NOT IN (SELECT bill_no FROM bill_before_ledger)"
+        "SELECT bill_no, 1, CAST(substr(bill_no, 4) AS INTEGER) AS serial FROM bill"
+        " WHERE CAST(substr(bill_no, 4) AS INTEGER) > ?1 AND bill_no NOT IN (SELECT bill_no FROM bill_before_ledger)"
         " UNION ALL SELECT bill_no, 0, CAST(substr(bill_no, 4) AS INTEGER) AS serial FROM cancelled_bill"
-        " WHERE serial > ?1 AND bill_no NOT IN (SELECT bill_no FROM bill_before_ledger) ORDER BY serial");
+        " WHERE CAST(substr(bill_no, 4) AS INTEGER) > ?1 AND bill_no NOT IN (SELECT bill_no FROM bill_before_ledger)"
+        " ORDER BY serial");
     st.bind(1, after);
     while (st.step()) {
         if (report.bills.first.isEmpty())
@@ -84,8 +85,9 @@ std::vector<RateTotals> read_sales_tax(Database& db, std::int64_t after)
 // bills, and the tax they gave back per rate.
 void read_credit_notes(Database& db, std::int64_t after, DayReport& report)
 {
-    Statement st = db.prepare("SELECT cn_no, refund_mode, refund, set_off, CAST(substr(cn_no, 3) AS INTEGER) AS serial"
-                              " FROM credit_note WHERE serial > ?1 ORDER BY serial");
+    Statement st = db.prepare(
+        "SELECT cn_no, refund_mode, refund, set_off FROM credit_note"
+        " WHERE CAST(substr(cn_no, 3) AS INTEGER) > ?1 ORDER BY CAST(substr(cn_no, 3) AS INTEGER)");
     st.bind(1, after);
     while (st.step()) {
         if (report.credit_notes.first.isEmpty())

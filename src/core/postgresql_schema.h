@@ -9,13 +9,16 @@ class Database;
 
 // The server's tables have versions of their own: version 1 holds the tables of the SQLite
 // store's version 4, the bills' and held bills' buyers, the ledger's IGST and the bills' place
-// of supply (not yet the credit notes and the closed days).
-inline constexpr int postgresql_schema_version = 1;
+// of supply; version 2 adds the credit notes, the closed days, the month indexes and the tills,
+// which makes it the SQLite store's version 12 (the row id gaps aside: the server's rows are
+// paged otherwise).
+inline constexpr int postgresql_schema_version = 2;
 
 // Creates the tables in an empty database; throws SchemaError when the database already holds
 // tables of its own (another program's, or a store already made).
 void create_postgresql_schema(Database& db);
-// Throws SchemaError with a plain sentence when the database holds no store or another version.
+// Brings an older server store up to this version; throws SchemaError with a plain sentence
+// when the database holds no store or a newer version.
 void check_postgresql_schema(Database& db);
 
 } // namespace tovel

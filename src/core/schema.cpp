@@ -294,15 +294,31 @@ CREATE INDEX IF NOT EXISTS bill_month ON bill((substr(date, 7, 4) || substr(date
 CREATE INDEX IF NOT EXISTS cancelled_bill_month ON cancelled_bill((substr(date, 7, 4) || substr(date, 4, 2)));
 )sql";
 
+// The till each bill, credit note, drawer opening and Z report was made at (config.json's
+// "till"), so that a till closes its own drawer. What was made before has none and belongs to
+// the store's day alone; a Z report without a till is one of the whole store.
+constexpr const char* tills_sql = R"sql(
+CREATE TABLE bill_till(
+    bill_no TEXT PRIMARY KEY,
+    till TEXT NOT NULL) WITHOUT ROWID;
+CREATE INDEX bill_till_serial ON bill_till(till, CAST(substr(bill_no, 4) AS INTEGER));
+ALTER TABLE credit_note ADD COLUMN till TEXT;
+CREATE INDEX credit_note_till_serial ON credit_note(till, CAST(substr(cn_no, 3) AS INTEGER));
+ALTER TABLE no_sale ADD COLUMN till TEXT;
+CREATE INDEX no_sale_till ON no_sale(till);
+ALTER TABLE day_close ADD COLUMN till TEXT;
+CREATE INDEX day_close_till ON day_close(till, z_no);
+)sql";
+
 // What takes a store of version N to N + 1, each step in one transaction: version 0 (a store
 // made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
 // counter's held bills and drawer log, version 3 the inventory search index and the
 // out-of-stock index, version 4 the bills' buyers, version 5 the credit notes, version 6 the
 // closed days, version 7 the IGST and place of supply, version 8 the held bills' buyers,
-// version 9 the row id gaps, version 10 the month indexes.
+// version 9 the row id gaps, version 10 the month indexes, version 11 the tills.
 const std::array<const char*, schema_version> migrations{
-    indexes_sql,   ledger_sql, counter_sql,    search_index_sql,      buyer_sql,      credit_note_sql,
-    day_close_sql, supply_sql, held_buyer_sql, row_gaps_step.c_str(), month_index_sql};
+    indexes_sql,   ledger_sql, counter_sql,    search_index_sql,      buyer_sql,       credit_note_sql,
+    day_close_sql, supply_sql, held_buyer_sql, row_gaps_step.c_str(), month_index_sql, tills_sql};
 
 // Everything the migrations build over the tables, for a bulk load to build once at the end.
 constexpr const char* derived_sql = R"sql(

@@ -227,9 +227,9 @@ TEST_F(CreditNotes, NumbersFollowTheHighestSerial)
     {
         Database db(path_);
         EXPECT_EQ(get_credit_note_number(db), QStringLiteral("CN0000001"));
-        db.exec("INSERT INTO credit_note VALUES ('CN9999999', '', 3, 'GQP0000001', '', 'Cash', 0, 0, NULL, 0)");
+        db.exec("INSERT INTO credit_note VALUES ('CN9999999', '', 3, 'GQP0000001', '', 'Cash', 0, 0, NULL, 0, NULL)");
         EXPECT_EQ(get_credit_note_number(db), QStringLiteral("CN10000000"));
-        db.exec("INSERT INTO credit_note VALUES ('CN10000000', '', 3, 'GQP0000001', '', 'Cash', 0, 0, NULL, 0)");
+        db.exec("INSERT INTO credit_note VALUES ('CN10000000', '', 3, 'GQP0000001', '', 'Cash', 0, 0, NULL, 0, NULL)");
     }
     EXPECT_EQ(save_credit_note(path_, request({{2, 1}}), at_).cn_no, QStringLiteral("CN10000001"));
     EXPECT_EQ(save_bill(path_, till_bill({{42, 10.0}}), at_), QStringLiteral("GQP0000002"));

@@ -119,6 +119,12 @@ TEST(Schema, BillColumnsMayStandInAnyOrder)
     EXPECT_EQ(schema_error(db), "");
 }
 
+// What the tills step added, taken away again, for a store made now to stand for an older one.
+constexpr const char* drop_tills_sql =
+    "DROP TABLE bill_till; DROP INDEX credit_note_till_serial; ALTER TABLE credit_note DROP COLUMN till;"
+    " DROP INDEX no_sale_till; ALTER TABLE no_sale DROP COLUMN till;"
+    " DROP INDEX day_close_till; ALTER TABLE day_close DROP COLUMN till;";
+
 // The store as the first release made it: the four tables, and (from version 1) their indexes.
 void make_old_store(Database& db, int version)
 {
@@ -178,6 +184,9 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"
                             " AND name IN ('bill_month', 'cancelled_bill_month')"),
                   2);
+        for (const char* table : {"credit_note", "no_sale", "day_close"})
+            EXPECT_TRUE(table_columns(db, table).contains("till")) << table;
+        EXPECT_EQ(count(db, "SELECT count(*) FROM bill_till"), 0);
         // Checking again changes nothing.
         check_schema(db);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_before_ledger"), 2);
@@ -200,6 +209,7 @@ TEST(Schema, StoreBeforeTheSearchIndexGetsIt)
 {
     Database db(":memory:");
     create_schema(db);
+    db.exec(drop_tills_sql);
     db.exec("DROP TRIGGER inventory_search_insert; DROP TRIGGER inventory_search_delete;"
             " DROP TRIGGER inventory_search_update; DROP TABLE inventory_search;"
             " DROP INDEX inventory_out_of_stock; DROP TABLE bill_buyer; DROP TABLE credit_note;"
@@ -227,6 +237,7 @@ TEST(Schema, StoreBeforeTheGapListsGetsThem)
 {
     Database db(":memory:");
     create_schema(db);
+    db.exec(drop_tills_sql);
     db.exec(drop_row_gaps_sql("bill") + drop_row_gaps_sql("inventory") + "PRAGMA user_version = 9;");
     db.exec("INSERT INTO bill(bill_no) SELECT printf('GQP%07d', value) FROM json_each('[1,2,3,4,5,6]');"
             "DELETE FROM bill WHERE bill_no IN ('GQP0000002', 'GQP0000003');"
@@ -255,6 +266,7 @@ TEST(Schema, LedgerBeforeIgstGetsNoneOnEveryLine)
 {
     Database db(":memory:");
     create_schema(db);
+    db.exec(drop_tills_sql);
     db.exec("DROP TABLE bill_supply; ALTER TABLE bill_line DROP COLUMN igst;"
             " ALTER TABLE credit_note_line DROP COLUMN igst; DROP TABLE held_bill_buyer; PRAGMA user_version = 7;"
             "INSERT INTO bill_line VALUES ('GQP0000001', 1, '7', 'Shirt', '6205', 1, 105000, 500, 105000, 0,"

@@ -152,6 +152,36 @@ TEST(ServerStore, SchemaIsMadeOnlyInAnEmptyDatabase)
     }
 }
 
+// A store made at the server's first version is brought up to this one at start-up: the drawer
+// openings it holds get their row ids in the order they were made. A newer one is refused.
+TEST(ServerStore, OlderSchemaIsUpgradedAndNewerRefused)
+{
+    if (!testing::test_server())
+        GTEST_SKIP() << testing::no_test_server;
+    testing::TestStore store(testing::StoreKind::PostgreSQL);
+    Database db(store.address());
+    create_schema(db);
+    db.exec("DROP TABLE credit_note, credit_note_line, day_close, bill_till; DROP FUNCTION day_close_kept;"
+            " DROP INDEX bill_month, cancelled_bill_month; ALTER TABLE no_sale DROP COLUMN rowid, DROP COLUMN till;"
+            " UPDATE store_version SET version = 1;"
+            " INSERT INTO no_sale(opened_at, e_id) VALUES ('2026-12-01 10:00:00', 1), ('2026-12-01 11:00:00', 2)");
+    check_schema(db);
+    Statement st = db.prepare("SELECT (SELECT version FROM store_version), (SELECT COUNT(*) FROM credit_note),"
+                              " (SELECT string_agg(e_id || ':' || rowid, ',' ORDER BY rowid) FROM no_sale)");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.integer(0), 2);
+    EXPECT_EQ(st.integer(1), 0);
+    EXPECT_EQ(st.text(2), "1:1,2:2");
+    EXPECT_NO_THROW(check_schema(db)) << "checking again changes nothing";
+    db.exec("UPDATE store_version SET version = 99");
+    try {
+        check_schema(db);
+        ADD_FAILURE() << "a newer store was taken";
+    } catch (const SchemaError& e) {
+        EXPECT_NE(std::string(e.what()).find("schema version 99"), std::string::npos) << e.what();
+    }
+}
+
 TEST(ServerStore, UnreachableServerIsADbError)
 {
     try {

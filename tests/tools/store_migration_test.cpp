@@ -1,6 +1,7 @@
 // Moving a shop's SQLite store onto a server: every row of every table arrives as it was, the
-// copy is checked and committed whole, numbering goes on from the copied bills, and a store the
-// server cannot hold yet, or a database already in use, is refused with nothing written.
+// copy is checked and committed whole, numbering goes on from the copied bills, credit notes
+// and drawer openings, and a store with rows the copy does not know, or a database already in
+// use, is refused with nothing written.
 
 #include "support/store_migration.h"
 #include "support/temp_dir.h"
@@ -10,8 +11,11 @@
 #include "../core/open_bill_fixture.h"
 #include "core/bill_saving.h"
 #include "core/bill_store.h"
+#include "core/credit_note_saving.h"
 #include "core/database.h"
+#include "core/day_close.h"
 #include "core/held_bills.h"
+#include "core/no_sale_log.h"
 #include "core/schema.h"
 #include "core/store_ids.h"
 
@@ -25,7 +29,8 @@ namespace {
 const QDateTime at(QDate(2025, 3, 4), QTime(10, 15, 0));
 
 // A working folder whose store has products, three bills (one with a buyer from another
-// state), one of them cancelled, and a held bill with a buyer.
+// state), one of them cancelled, a held bill with a buyer, a return, a closed day and a
+// drawer opened before and after it.
 QString shop_with_sales(const testing::TempDir& dir)
 {
     WorkingFolderOptions options;
@@ -56,6 +61,10 @@ QString shop_with_sales(const testing::TempDir& dir)
     held.buyer = Buyer{QStringLiteral("33GSPTN0741G1ZF"), QStringLiteral("GSTN"), QStringLiteral("Chennai"),
                        QStringLiteral("33")};
     EXPECT_TRUE(store_held_bill(db, held, at));
+    save_credit_note(store, {QStringLiteral("GQP0000003"), QStringLiteral("1"), QStringLiteral("Cash"), {{1, 1}}}, at);
+    record_no_sale(db, QStringLiteral("1"), at);
+    close_day(store, 200000, 250000, QStringLiteral("1"), at);
+    record_no_sale(db, QStringLiteral("1"), at.addSecs(60));
     return store;
 }
 
@@ -113,6 +122,17 @@ TEST_F(StoreMigration, EveryRowArrivesAndNumberingGoesOn)
         {"bill_buyer", "bill_no, gstin, state", "bill_no"},
         {"bill_supply", "bill_no, store_state, place_of_supply", "bill_no"},
         {"held_bill_buyer", "held_id, gstin, state", "held_id"},
+        {"credit_note",
+         "cn_no, made_at, e_id, bill_no, bill_date, refund_mode, refund, set_off, against_bill, "
+         "before_ledger",
+         "cn_no"},
+        {"credit_note_line", "cn_no, position, bill_position, product_id, quantity, unit_price, taxable, cgst, igst",
+         "cn_no, position"},
+        {"day_close",
+         "z_no, closed_at, e_id, last_bill_serial, last_credit_note_serial, last_no_sale, "
+         "opening_float, counted_cash, figures",
+         "z_no"},
+        {"no_sale", "rowid, opened_at, e_id", "rowid"},
     };
     for (const Table& t : tables) {
         SCOPED_TRACE(t.name);
@@ -127,6 +147,15 @@ TEST_F(StoreMigration, EveryRowArrivesAndNumberingGoesOn)
     Statement last = server.prepare("SELECT bill_no FROM bill ORDER BY rowid DESC LIMIT 1");
     ASSERT_TRUE(last.step());
     EXPECT_EQ(last.text(0), QStringLiteral("GQP0000004"));
+    // The next credit note and drawer opening go on from the copied ones, and the closed day
+    // stays closed on the server.
+    EXPECT_EQ(get_credit_note_number(server), QStringLiteral("CN0000002"));
+    record_no_sale(server, QStringLiteral("1"), at);
+    EXPECT_EQ(day_start(server), (DayStart{3, 1, 1}));
+    const DayReport x = x_report(server, {});
+    EXPECT_EQ(x.no_sales, 2);
+    EXPECT_EQ(x.bills.first, QStringLiteral("GQP0000004"));
+    EXPECT_THROW(server.exec("DELETE FROM day_close"), DbError);
 }
 
 TEST_F(StoreMigration, RefusesWhatItCannotCopyWhole)
@@ -139,16 +168,15 @@ TEST_F(StoreMigration, RefusesWhatItCannotCopyWhole)
         server.exec("CREATE TABLE orders(id integer)");
         EXPECT_THROW(migrate_store(file, server), SchemaError) << "a database in use";
     }
-    file.exec("INSERT INTO credit_note(cn_no, made_at, e_id, bill_no, bill_date, refund_mode, refund, set_off, "
-              "before_ledger) VALUES ('CN0000001', '04-03-2025 11:00:00', 1, 'GQP0000001', '04-03-2025', 'Cash', "
-              "10000, 0, 0)");
+    // A table the copy does not know (another program's, or a newer one's) with rows in it.
+    file.exec("CREATE TABLE loyalty_points(phone TEXT, points INTEGER); INSERT INTO loyalty_points VALUES ('98', 5)");
     testing::TestStore empty(testing::StoreKind::PostgreSQL);
     Database server(empty.address());
     try {
         migrate_store(file, server);
-        ADD_FAILURE() << "credit notes left behind";
+        ADD_FAILURE() << "rows left behind";
     } catch (const MigrationError& e) {
-        EXPECT_NE(std::string(e.what()).find("credit_note"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("loyalty_points"), std::string::npos) << e.what();
     }
     Statement tables = server.prepare(
         "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()");

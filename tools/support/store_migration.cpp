@@ -19,9 +19,9 @@ struct CopiedTable {
     std::vector<const char*> sums; // the money and stock columns checked after the copy
 };
 
-const std::array<CopiedTable, 13>& copied_tables()
+const std::array<CopiedTable, 17>& copied_tables()
 {
-    static const std::array<CopiedTable, 13> tables{{
+    static const std::array<CopiedTable, 17> tables{{
         {"inventory", "product_id", false, {"product_stock", "product_mrp", "product_discounted_price"}},
         {"employee", "emp_id", false, {}},
         {"bill", "rowid", true, {"total", "net_total"}},
@@ -34,10 +34,17 @@ const std::array<CopiedTable, 13>& copied_tables()
         {"bill_before_ledger", "bill_no", false, {}},
         {"held_bill", "held_id", false, {"total", "net_total"}},
         {"held_bill_line", "held_id, position", false, {"qty", "amount"}},
-        {"no_sale", "rowid", false, {}},
+        {"no_sale", "rowid", true, {}},
         {"bill_buyer", "bill_no", false, {}},
         {"bill_supply", "bill_no", false, {}},
         {"held_bill_buyer", "held_id", false, {}},
+        {"credit_note", "cn_no", false, {"refund", "set_off"}},
+        {"credit_note_line",
+         "cn_no, position",
+         false,
+         {"quantity", "amount", "discount", "taxable", "cgst", "sgst", "igst"}},
+        {"day_close", "z_no", false, {"last_bill_serial", "last_no_sale", "opening_float", "counted_cash"}},
+        {"bill_till", "bill_no", false, {}},
     }};
     return tables;
 }
@@ -138,6 +145,8 @@ std::vector<MigrationCheck> migrate_store(Database& from, Database& to)
     to.exec("SELECT setval(pg_get_serial_sequence('bill', 'rowid'), COALESCE(MAX(rowid), 0) + 1, false) FROM bill");
     to.exec("SELECT setval(pg_get_serial_sequence('held_bill', 'held_id'), COALESCE(MAX(held_id), 0) + 1, false) "
             "FROM held_bill");
+    to.exec("SELECT setval(pg_get_serial_sequence('no_sale', 'rowid'), COALESCE(MAX(rowid), 0) + 1, false) "
+            "FROM no_sale");
     to.exec("ANALYZE");
 
     std::vector<MigrationCheck> checks;

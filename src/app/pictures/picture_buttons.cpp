@@ -49,9 +49,11 @@ QImage tile_button(QSize design, Icon icon, const QString& word, const QString& 
               palette::ink, palette::accent);
 
     const double word_top = centre.y() + icon_side * 0.68 + h * 0.03;
-    text(p, QRectF(r.left(), word_top, r.width(), h * 0.15), word, font(h * 0.12, true), palette::ink, Qt::AlignCenter);
-    text(p, QRectF(r.left(), word_top + h * 0.14, r.width(), h * 0.1), line, font(std::max(12.0, h * 0.07)),
-         palette::ink_soft, Qt::AlignCenter);
+    const double room = r.width() - 20;
+    text(p, QRectF(r.left(), word_top, r.width(), h * 0.15), word, fitting_font(h * 0.12, true, word, room),
+         palette::ink, Qt::AlignCenter);
+    text(p, QRectF(r.left(), word_top + h * 0.14, r.width(), h * 0.1), line,
+         fitting_font(std::max(12.0, h * 0.07), false, line, room), palette::ink_soft, Qt::AlignCenter);
     p.end();
     return img;
 }
@@ -67,10 +69,7 @@ QImage pill_button(QSize design, Icon icon, const QString& word, const QColor& f
     const double gap = r.height() * 0.16;
     // The word follows the height, but never past the pill's ends (a pill made taller than its
     // design on a screen of another shape).
-    double size = r.height() * 0.36;
-    QFont f = font(size, true);
-    while (size > 6 && icon_side + gap + QFontMetricsF(f).horizontalAdvance(word) > r.width() - 4)
-        f = font(size -= 0.5, true);
+    const QFont f = fitting_font(r.height() * 0.36, true, word, r.width() - 4 - icon_side - gap);
     const double word_width = QFontMetricsF(f).horizontalAdvance(word);
     const double left = r.center().x() - (icon_side + gap + word_width) / 2;
     draw_icon(p, icon, QRectF(left, r.center().y() - icon_side / 2, icon_side, icon_side), palette::ink,

@@ -38,6 +38,14 @@ QFont font(double pixel_size, bool bold)
     return f;
 }
 
+QFont fitting_font(double pixel_size, bool bold, const QString& s, double width)
+{
+    QFont f = font(pixel_size, bold);
+    while (pixel_size > 6 && QFontMetricsF(f).horizontalAdvance(s) > width)
+        f = font(pixel_size -= 0.5, bold);
+    return f;
+}
+
 QFont caption_font()
 {
     return font(15, true);

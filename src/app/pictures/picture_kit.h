@@ -31,6 +31,9 @@ inline const QColor white{0xFF, 0xFF, 0xFF};
 
 // "Noto Sans" (it carries the rupee sign) at a pixel size.
 QFont font(double pixel_size, bool bold = false);
+// The same at `pixel_size`, or smaller until `s` fits in `width` (a picture drawn narrower than
+// its design on a screen of another shape).
+QFont fitting_font(double pixel_size, bool bold, const QString& s, double width);
 
 // Text in a box, with Qt alignment flags.
 void text(QPainter& p, const QRectF& box, const QString& s, const QFont& f, const QColor& c, int flags);

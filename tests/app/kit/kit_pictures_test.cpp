@@ -87,5 +87,27 @@ TEST(KitPictures, TheHubsRoundIconsStayRoundOnAFiveByFourScreen)
     EXPECT_GT(oval.height(), oval.width() * 1.2);
 }
 
+// Whether any pixel of the tile's text stands in the strips just inside its left and right edges.
+bool text_touches_the_sides(const QImage& tile)
+{
+    for (int y = tile.height() / 2; y < tile.height() - 6; ++y)
+        for (int d = 6; d < 10; ++d)
+            for (int x : {d, tile.width() - 1 - d})
+                if (tile.pixelColor(x, y).value() < 140)
+                    return true;
+    return false;
+}
+
+TEST(KitPictures, TheHubsWordsStayInsideTheirTilesOnAFiveByFourScreen)
+{
+    AppFixture app({1280, 1024});
+    for (const char* name : {"inventory_btn", "employee_btn", "invoice_btn", "settings_btn"}) {
+        const layout::Widget& tile = layout::admin_hub_layout[name];
+        const QSize placed =
+            Window(*app.ctx, Window::Kind::Full).place_rect(tile.relx, tile.rely, tile.w, tile.h).size();
+        EXPECT_FALSE(text_touches_the_sides(app.ctx->button_picture(tile, placed).toImage())) << name;
+    }
+}
+
 } // namespace
 } // namespace tovel::testing
