@@ -2,6 +2,7 @@
 // files and the GSTR-1 files made from the server are, byte for byte, the files made from the
 // SQLite store they were copied from.
 
+#include "migration_tool.h"
 #include "support/python_csv.h"
 #include "support/temp_dir.h"
 #include "support/test_stores.h"
@@ -20,7 +21,6 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace tovel {
@@ -163,11 +163,7 @@ TEST(MigratedReports, EveryReportFromTheServerIsTheFileFromTheStoreItCameFrom)
     testing::TempDir dir;
     const QString store = shop_with_a_quarter_of_sales(dir);
     testing::TestStore server_store(testing::StoreKind::PostgreSQL);
-    QProcess tool;
-    tool.start(QStringLiteral(TOVEL_MIGRATE_STORE),
-               {dir.path("shop"), QStringLiteral("--to-postgresql"), server_store.address().postgresql});
-    ASSERT_TRUE(tool.waitForFinished(120'000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    ASSERT_TRUE(testing::run_migration_tool(dir.path("shop"), server_store.address().postgresql));
 
     Database file(store);
     write_every_report(file, dir.path("from_file"));
