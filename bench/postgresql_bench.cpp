@@ -2,9 +2,10 @@
 // the same work in the same run:
 //   save   four tills saving at once, each on its own connection kept open: one bill of three
 //          items and a new customer (stock, customer, the bill row with its number taken inside
-//          the save, its ledger lines); baseline: the same statements sent with PQexecParams.
+//          the save, its ledger lines); baseline: the same statements, prepared once per
+//          connection and run with PQexecPrepared.
 //   scan   a product looked up by id among 1,000,000 (what a scan at the till runs); baseline:
-//          the same SELECT with PQexecParams, every column read.
+//          the same SELECT prepared once, every column read.
 //
 //     TOVEL_BENCH_POSTGRESQL="host=... dbname=postgres" build/bench/postgresql_bench [saves per till]
 // The database "tovel_bench" is made on that server once (1,000,000 products) and reused while
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <libpq-fe.h>
+#include <map>
 #include <random>
 #include <string>
 #include <sys/mman.h>
@@ -85,51 +87,99 @@ OpenBill bench_bill(std::mt19937_64& rng, std::int64_t phone)
     return b;
 }
 
-PGresult* raw_exec(PGconn* c, const char* sql, std::vector<std::string> params = {})
-{
-    std::vector<const char*> values;
-    for (const std::string& p : params)
-        values.push_back(p.c_str());
-    return PQexecParams(c, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
-}
+// A raw connection that, as the program's does, prepares each statement once and runs it by
+// name after.
+class RawConnection {
+public:
+    explicit RawConnection(const char* conninfo) : c_(PQconnectdb(conninfo)) {}
+    ~RawConnection() { PQfinish(c_); }
+    PGconn* get() const { return c_; }
 
-void raw_run(PGconn* c, const char* sql, std::vector<std::string> params = {})
+    PGresult* run(const char* sql, const std::vector<std::string>& params)
+    {
+        auto [at, fresh] = names_.try_emplace(sql, "raw" + std::to_string(names_.size() + 1));
+        if (fresh)
+            PQclear(PQprepare(c_, at->second.c_str(), sql, 0, nullptr));
+        std::vector<const char*> values;
+        for (const std::string& p : params)
+            values.push_back(p.c_str());
+        return PQexecPrepared(c_, at->second.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr,
+                              0);
+    }
+
+private:
+    PGconn* c_;
+    std::map<std::string, std::string> names_;
+};
+
+void done(PGresult* r)
 {
-    PGresult* r = raw_exec(c, sql, std::move(params));
     if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
         std::fprintf(stderr, "raw: %s", PQresultErrorMessage(r));
     PQclear(r);
 }
 
-// The same statements as the save, each a round trip, with the same lock and isolation.
-void raw_save(PGconn* c, std::mt19937_64& rng, std::int64_t phone)
-{
-    std::uniform_int_distribution<std::int64_t> any_id(1, products);
-    raw_run(c, "BEGIN ISOLATION LEVEL REPEATABLE READ");
-    raw_run(c, "LOCK TABLE bill IN SHARE ROW EXCLUSIVE MODE");
-    PGresult* r = raw_exec(c, "SELECT GREATEST((SELECT MAX(CAST(substr(bill_no, 4) AS BIGINT)) FROM bill), "
-                              "(SELECT MAX(CAST(substr(bill_no, 4) AS BIGINT)) FROM cancelled_bill))");
-    const std::string no = "GQP" + std::to_string(std::atoll(PQgetvalue(r, 0, 0)) + 1);
-    PQclear(r);
-    for (int k = 0; k < 3; ++k)
-        raw_run(c, "UPDATE inventory SET product_stock = product_stock - $1 WHERE product_id = $2",
-                {std::to_string(k + 1), std::to_string(any_id(rng))});
-    raw_run(
-        c,
-        "INSERT INTO customer VALUES ($1, 'Raw Customer', '') ON CONFLICT (phone) DO UPDATE SET name = excluded.name",
-        {std::to_string(phone)});
-    raw_run(c,
-            "INSERT INTO bill(bill_no, date, e_id, c_num, c_name, c_mail, bill_details, total, net_total, "
-            "payment_method, payment_status) VALUES ($1, '05-01-2025 14:30:05', 2, $2, 'Raw Customer', '', "
-            "'ID-1: 1, ID-2: 2, ID-3: 3', 5994.0, 5394.6, 'Cash: 5394.6', 'Success')",
-            {no, std::to_string(phone)});
-    for (int k = 1; k <= 3; ++k)
-        raw_run(c,
-                "INSERT INTO bill_line VALUES ($1, $2, '1', 'Brand Item-Blue/M', '6205', 1, 99900, 1200, 99900, "
-                "9990, 80277, 4817, 4816)",
-                {no, std::to_string(k)});
-    raw_run(c, "COMMIT");
-}
+// The same statements as the save sends, with the same lock and isolation and the same round
+// trips (BEGIN with the lock, the number, the token, the stock of all three lines, the
+// customer, the bill, its ledger lines, the place of supply, COMMIT), each prepared once on
+// the connection as the program does.
+class RawSave {
+public:
+    explicit RawSave(RawConnection& c) : c_(c) {}
+
+    void operator()(std::mt19937_64& rng, std::int64_t phone)
+    {
+        std::uniform_int_distribution<std::int64_t> any_id(1, products);
+        done(PQexec(c_.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ; LOCK TABLE bill IN SHARE ROW EXCLUSIVE MODE"));
+        PGresult* r = run("SELECT MAX(serial) FROM (SELECT MAX(CAST(substr(bill_no, 4) AS BIGINT)) AS serial FROM "
+                          "bill UNION ALL SELECT MAX(CAST(substr(bill_no, 4) AS BIGINT)) FROM cancelled_bill) AS "
+                          "serials",
+                          {});
+        const std::string no = "GQP" + std::to_string(std::atoll(PQgetvalue(r, 0, 0)) + 1);
+        PQclear(r);
+        const std::string phone_text = std::to_string(phone);
+        done(run("INSERT INTO bill_save_token(token, bill_no) VALUES ($1, $2) ON CONFLICT (token) DO NOTHING",
+                 {"raw-" + phone_text, no}));
+        std::vector<std::string> stock;
+        for (int k = 0; k < 3; ++k) {
+            stock.push_back(std::to_string(any_id(rng)));
+            stock.push_back(std::to_string(k + 1));
+        }
+        done(run("UPDATE inventory SET product_stock = product_stock - CASE product_id WHEN $1 THEN CAST($2 AS "
+                 "BIGINT) WHEN $3 THEN CAST($4 AS BIGINT) WHEN $5 THEN CAST($6 AS BIGINT) END WHERE product_id IN "
+                 "($1, $3, $5)",
+                 stock));
+        done(run("INSERT INTO customer(phone, name, mail) VALUES ($1, $2, $3) ON CONFLICT (phone) DO UPDATE SET name "
+                 "= excluded.name, mail = excluded.mail",
+                 {phone_text, "Raw Customer", ""}));
+        done(run("INSERT INTO bill(date, e_id, c_num, c_name, c_mail, bill_details, total, net_total, "
+                 "payment_method, payment_status, bill_no) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
+                 {"05-01-2025 14:30:05", "2", phone_text, "Raw Customer", "", "ID-1: 1, ID-2: 2, ID-3: 3", "5994.0",
+                  "5394.6", "Cash: 5394.6", "Success", no}));
+        std::string lines = "INSERT INTO bill_line(bill_no, position, product_id, description, hsn, quantity, "
+                            "unit_price, gst_rate, amount, discount, taxable, cgst, sgst, igst) VALUES ";
+        std::vector<std::string> values;
+        for (int k = 1; k <= 3; ++k) {
+            lines += k > 1 ? ", (" : "(";
+            for (int col = 1; col <= 14; ++col)
+                lines += (col > 1 ? ", $" : "$") + std::to_string((k - 1) * 14 + col);
+            lines += ")";
+            values.insert(values.end(), {no, std::to_string(k), "1", "Brand Item-Blue/M", "6205", "1", "99900", "1200",
+                                         "99900", "9990", "80277", "4817", "4816", "0"});
+        }
+        done(run(lines.c_str(), values));
+        done(run("INSERT INTO bill_supply(bill_no, store_state, place_of_supply) VALUES ($1, $2, $3) ON CONFLICT "
+                 "(bill_no) DO UPDATE SET store_state = excluded.store_state, place_of_supply = "
+                 "excluded.place_of_supply",
+                 {no, "", ""}));
+        done(PQexec(c_.get(), "COMMIT"));
+    }
+
+private:
+    PGresult* run(const char* sql, const std::vector<std::string>& params) { return c_.run(sql, params); }
+
+    RawConnection& c_;
+};
 
 // Runs `till(index, out)` in four processes at once; each writes its timings to `out`.
 std::vector<double> four_tills(int saves, const std::function<void(int, double*)>& till)
@@ -200,11 +250,11 @@ int main(int argc, char** argv)
         }
     });
     const std::vector<double> raw = four_tills(saves, [&](int t, double* out) {
-        PGconn* c = PQconnectdb(raw_conninfo.constData());
+        RawConnection c(raw_conninfo.constData());
+        RawSave raw_save(c);
         std::mt19937_64 rng(200 + t);
         for (int i = 0; i < saves; ++i)
-            out[i] = time_ms([&] { raw_save(c, rng, 6'000'000'000LL + t * 1'000'000 + i); });
-        PQfinish(c);
+            out[i] = time_ms([&] { raw_save(rng, 6'000'000'000LL + t * 1'000'000 + i); });
     });
     std::printf("%d tills x %d saves each, local socket\n", tills, saves);
     report("bill save (tovel)", figures(ours));
@@ -213,7 +263,7 @@ int main(int argc, char** argv)
 
     Database db(store);
     ProductLookup lookup(db);
-    PGconn* c = PQconnectdb(raw_conninfo.constData());
+    RawConnection c(raw_conninfo.constData());
     std::mt19937_64 rng(7);
     std::uniform_int_distribution<std::int64_t> any_id(1, products);
     std::vector<double> scan, raw_scan;
@@ -222,7 +272,7 @@ int main(int argc, char** argv)
         const auto tovel_scan = [&] { scan.push_back(time_ms([&] { lookup.find(id); })); };
         const auto raw_one = [&] {
             raw_scan.push_back(time_ms([&] {
-                PGresult* r = raw_exec(c, "SELECT * FROM inventory WHERE product_id = $1", {std::to_string(id)});
+                PGresult* r = c.run("SELECT * FROM inventory WHERE product_id = $1", {std::to_string(id)});
                 for (int col = 0; col < PQnfields(r); ++col)
                     (void)PQgetvalue(r, 0, col);
                 PQclear(r);
@@ -236,7 +286,6 @@ int main(int argc, char** argv)
             tovel_scan();
         }
     }
-    PQfinish(c);
     std::printf("product by id among %lld products, 4000 look-ups each\n", static_cast<long long>(products));
     report("scan look-up (tovel)", figures(scan));
     report("scan look-up (raw libpq)", figures(raw_scan));

@@ -40,10 +40,13 @@ using namespace tovel;
 
 int runs = 7;
 
-double median_ms(const std::function<void()>& work, int times = runs)
+// The median time of `work`, each run after `before` (not timed).
+double median_ms(const std::function<void()>& work, int times = runs, const std::function<void()>& before = {})
 {
     std::vector<double> ms;
     for (int i = 0; i < times; ++i) {
+        if (before)
+            before();
         QElapsedTimer t;
         t.start();
         work();
@@ -130,6 +133,27 @@ void wait_for_paint(QWidget* viewport)
     QCoreApplication::processEvents();
 }
 
+// The longest the window's thread goes without running a 5 ms timer, from its making until
+// longest_ms() is asked: what a user sees as a frozen window.
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        QObject::connect(&beat_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, gap_.nsecsElapsed());
+            gap_.restart();
+        });
+        beat_.start(5);
+        gap_.start();
+    }
+    double longest_ms() const { return static_cast<double>(std::max(longest_, gap_.nsecsElapsed())) / 1e6; }
+
+private:
+    QTimer beat_;
+    QElapsedTimer gap_;
+    qint64 longest_ = 0;
+};
+
 // From the hub's button to the end of the table's first paint.
 template <typename Browser>
 Browser* open_and_paint(Screens& s)
@@ -169,8 +193,11 @@ void bench_invoices(const QString& folder, const ImageSet& images)
     Raw raw(store);
     const std::string page = std::string("SELECT rowid, ") + bill_columns + " FROM bill WHERE rowid BETWEEN 1 AND 128";
     int rows = 0;
+    double open_frozen = 0;
     const double open = median_ms([&] {
+        Heartbeat beat;
         rows = open_and_paint<Invoice>(s)->model->rowCount();
+        open_frozen = std::max(open_frozen, beat.longest_ms());
         close_browser(s, true);
     });
     const double query = median_ms([&] {
@@ -184,6 +211,7 @@ void bench_invoices(const QString& folder, const ImageSet& images)
     });
     std::printf("invoice browser on %d bills\n", rows);
     std::printf("%-58s %9.2f ms\n", "  opened, to the first paint of the table", open);
+    std::printf("%-58s %9.2f ms\n", "    longest the window went without its timer (of all)", open_frozen);
     report("  its store reads (count, ends, first page)", query, raw_open);
 
     Invoice* b = open_and_paint<Invoice>(s);
@@ -217,19 +245,36 @@ void bench_invoices(const QString& folder, const ImageSet& images)
         undo.rollback();
         b->DisplayData();
     }
+    // The matches are collected on the reader thread; the rows show, and are painted, when
+    // they are in. The window answers meanwhile.
     b->bill_key_entry->setText("Anjali");
     int found = 0;
-    const double search = median_ms([&] {
-        b->search_bill();
-        found = b->model->rowCount();
-    });
+    double search_frozen = 0;
+    const auto all_bills = [&] {
+        b->DisplayData();
+        wait_for_paint(b->tree->viewport());
+    };
+    const double search = median_ms(
+        [&] {
+            Heartbeat beat;
+            b->search_bill();
+            while (b->searching())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            wait_for_paint(b->tree->viewport());
+            search_frozen = std::max(search_frozen, beat.longest_ms());
+            found = b->model->rowCount();
+        },
+        runs, all_bills);
+    const double call = median_ms([&] { b->search_bill(); }, runs, all_bills);
     const double raw_search = median_ms([&] {
         raw.ids_and_page("SELECT rowid FROM bill WHERE bill_no LIKE ?1 OR c_num LIKE ?1 OR c_name LIKE ?1", "Anjali%",
                          (std::string("SELECT rowid, ") + bill_columns + " FROM bill WHERE rowid = ?1").c_str());
     });
     char what[80];
-    std::snprintf(what, sizeof what, "  search \"Anjali\" (%d bills)", found);
+    std::snprintf(what, sizeof what, "  search \"Anjali\" (%d bills): to the rows painted", found);
     report(what, search, raw_search);
+    std::printf("%-58s %9.2f ms\n", "    longest the window went without its timer (of all)", search_frozen);
+    std::printf("%-58s %9.2f ms\n", "    the call itself (it returns before the matches are in)", call);
     close_browser(s, true);
 }
 
@@ -302,25 +347,18 @@ void bench_inventory(const QString& folder, const ImageSet& images)
             report(what, call, raw_first);
             std::snprintf(what, sizeof what, "  search \"%s\": to the first paint", key);
             report(what, painted, raw_first);
-            qint64 longest = 0;
+            double longest = 0;
             const double all = median_ms([&] {
-                QElapsedTimer gap;
-                QTimer beat;
-                QObject::connect(&beat, &QTimer::timeout, [&] {
-                    longest = std::max(longest, gap.nsecsElapsed());
-                    gap.restart();
-                });
-                beat.start(5);
-                gap.start();
+                Heartbeat beat;
                 b->search_products();
                 while (!b->model->complete())
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                longest = std::max(longest, beat.longest_ms());
             });
             std::snprintf(what, sizeof what, "  search \"%s\": all %lld listed (raw: every id)", key,
                           static_cast<long long>(found));
             report(what, all, raw_index);
-            std::printf("%-58s %9.2f ms\n", "    longest the window went without its 5 ms timer",
-                        static_cast<double>(longest) / 1e6);
+            std::printf("%-58s %9.2f ms\n", "    longest the window went without its 5 ms timer", longest);
         } else {
             const double search = median_ms([&] { b->search_products(); });
             std::snprintf(what, sizeof what, "  search \"%s\" (no match)", key);
@@ -373,23 +411,17 @@ void bench_export(const QString& folder, const ImageSet& images)
     Screens s(store, work.path(), images);
     s.prompter.folder = work.path();
     Invoice* b = open_and_paint<Invoice>(s);
-    // The longest the window's thread goes without running its timers while the export runs.
-    QElapsedTimer gap;
-    qint64 longest = 0;
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        longest = std::max(longest, gap.nsecsElapsed());
-        gap.restart();
-    });
-    beat.start(5);
     QElapsedTimer t;
     t.start();
-    gap.start();
-    b->export_bill();
-    while (b->export_job)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    double longest = 0;
+    {
+        Heartbeat beat;
+        b->export_bill();
+        while (b->export_job)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = beat.longest_ms();
+    }
     const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    beat.stop();
     std::int64_t bytes = 0;
     for (const QString& f : QDir(work.path()).entryList({"*.csv"}, QDir::Files))
         bytes += QFileInfo(QDir(work.path()).filePath(f)).size();
@@ -424,8 +456,7 @@ void bench_export(const QString& folder, const ImageSet& images)
         1);
     report("export (all bills, both reports), through the window", ms, raw_ms);
     std::printf("%-58s %9.1f MB written\n", "", static_cast<double>(bytes) / 1e6);
-    std::printf("%-58s %9.2f ms\n", "  longest the window went without its timer meanwhile",
-                static_cast<double>(longest) / 1e6);
+    std::printf("%-58s %9.2f ms\n", "  longest the window went without its timer meanwhile", longest);
     close_browser(s, true);
 }
 

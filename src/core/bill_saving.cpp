@@ -10,8 +10,11 @@
 #include "core/ledger_store.h"
 #include "core/numbers.h"
 #include "core/place_of_supply.h"
+#include "core/save_token.h"
 #include "core/store_ids.h"
 #include "core/store_writing.h"
+
+#include <map>
 
 namespace tovel {
 
@@ -44,6 +47,16 @@ SetOff set_exchange_against(Database& db, const OpenBill& bill, const QString& b
     return {note->cn_no, note->set_off};
 }
 
+// A bill whose first save went through unanswered: nothing more is stored, and the caller
+// gets its number and the credit note of its exchange as stored.
+QString stored_before(Database& db, const OpenBill& bill, const QString& bill_no, CreditNote* credit_note)
+{
+    const auto cn_no = credit_note && bill.exchange ? credit_note_against(db, bill_no) : std::nullopt;
+    if (const auto note = cn_no ? read_credit_note(db, *cn_no) : std::nullopt)
+        *credit_note = *note;
+    return bill_no;
+}
+
 QString save_once(Database& db, const OpenBill& bill, std::vector<LedgerLine> lines, const QDateTime& now,
                   CreditNote* credit_note)
 {
@@ -52,13 +65,21 @@ QString save_once(Database& db, const OpenBill& bill, std::vector<LedgerLine> li
     const std::optional<QString> stored = bill.stored_no.isEmpty() ? std::nullopt
                                                                    : stored_bill_details(db, bill.stored_no);
     const QString bill_no = stored ? bill.stored_no : get_bill_number(db);
+    if (!stored) {
+        if (const std::optional<QString> earlier = claim_save_token(db, bill.save_token, bill_no))
+            return stored_before(db, bill, *earlier, credit_note);
+    }
+    // What each product's stock gives back for the bill as stored before, less what it takes now.
+    std::map<QString, std::int64_t> taken;
     if (stored) {
         for (const BillItem& item : read_bill_details(*stored))
-            reduce_stock(db, item.product_id, -item.quantity);
+            taken[item.product_id] -= item.quantity;
     }
     const std::vector<BillItem> items = bill.table.items();
     for (const BillItem& item : items)
-        reduce_stock(db, item.product_id, item.quantity);
+        taken[item.product_id] += item.quantity;
+    std::erase_if(taken, [](const auto& change) { return change.second == 0; });
+    reduce_stock(db, taken);
 
     OpenBill paid = bill;
     if (bill.exchange)
@@ -78,14 +99,17 @@ QString save_once(Database& db, const OpenBill& bill, std::vector<LedgerLine> li
                   round_trip_text(round2(bill.net_total)),
                   payment_method_text(paid),
                   QStringLiteral("Success")};
-    if (stored)
-        rewrite_bill(db, row);
-    else
-        insert_bill(db, row);
     for (LedgerLine& line : lines)
         line.bill_no = bill_no;
-    write_ledger_lines(db, bill_no, lines);
-    write_buyer(db, bill_no, bill.buyer);
+    if (stored) {
+        rewrite_bill(db, row);
+        write_ledger_lines(db, bill_no, lines);
+    } else {
+        insert_bill(db, row);
+        insert_ledger_lines(db, bill_no, lines);
+    }
+    if (stored || !bill.buyer.empty())
+        write_buyer(db, bill_no, bill.buyer);
     write_supply(db, bill_no, supply_of(bill));
     transaction.commit();
     return bill_no;

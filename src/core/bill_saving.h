@@ -19,6 +19,8 @@ namespace tovel {
 // and the stock of its stored items is given back first, so that stock ends reduced once by
 // the bill as last saved; no other stored bill is ever overwritten. A busy store is waited
 // for. Throws (DbError, BillDetailsError, GstError, MoneyError) after rolling everything back.
+// A bill not stored yet whose save token (OpenBill::save_token) an earlier save stored, one
+// whose commit went through unanswered, stores nothing: the number of that save is returned.
 //
 // An exchange (bill.exchange) stores its credit note in the same transaction, set against the
 // bill as far as the bill's net total takes it and refunded beyond that; the stored payment

@@ -76,6 +76,11 @@ std::unique_ptr<RowSource> invoice_list(Database& db)
 
 std::unique_ptr<RowSource> invoice_search(Database& db, const QString& key)
 {
+    return invoice_rows(db, invoice_search_keys(db, key));
+}
+
+std::vector<std::int64_t> invoice_search_keys(Database& db, const QString& key)
+{
     // The whole pattern is bound so that the NOCASE indexes serve the prefix match; only the
     // row ids are collected, the rows are read as they are shown.
     Statement st = db.prepare("SELECT rowid FROM bill WHERE bill_no LIKE ?1 OR c_num LIKE ?1 OR c_name LIKE ?1");
@@ -83,6 +88,11 @@ std::unique_ptr<RowSource> invoice_search(Database& db, const QString& key)
     std::vector<std::int64_t> keys;
     while (st.step())
         keys.push_back(st.integer(0));
+    return keys;
+}
+
+std::unique_ptr<RowSource> invoice_rows(Database& db, std::vector<std::int64_t> keys)
+{
     return std::make_unique<KeyListSource>(
         std::move(keys), [&db](std::span<const std::int64_t> page) { return invoices_by_key(db, page); });
 }

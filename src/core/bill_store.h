@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,6 +31,10 @@ std::unique_ptr<RowSource> invoice_list(Database& db);
 // The bills whose bill_no, c_num or c_name begins with `key` (case of ASCII letters ignored;
 // a % or _ in the key is a wildcard), in the order the store finds them, every cell as stored.
 std::unique_ptr<RowSource> invoice_search(Database& db, const QString& key);
+// The two halves of it: the row ids of the matches, in that order, which may be collected on
+// another connection (a reader thread's), and their rows, read from `db` as they are shown.
+std::vector<std::int64_t> invoice_search_keys(Database& db, const QString& key);
+std::unique_ptr<RowSource> invoice_rows(Database& db, std::vector<std::int64_t> keys);
 
 // The bills of these numbers taken out of the live bills and kept as cancelled, with their
 // ledger lines, the time (dd-MM-yyyy HH:mm:ss) and the id of the administrator who cancelled

@@ -15,15 +15,14 @@ std::optional<Customer> find_customer(Database& db, const QString& phone)
 
 void save_customer(Database& db, const QString& phone, const QString& name, const QString& mail)
 {
-    if (find_customer(db, phone)) {
-        db.prepare("UPDATE customer SET name = ?, mail = ? WHERE phone = ?")
-            .bind(1, name)
-            .bind(2, mail)
-            .bind(3, phone)
-            .run();
-        return;
-    }
-    db.prepare("INSERT INTO customer VALUES (?, ?, ?)").bind(1, phone).bind(2, name).bind(3, mail).run();
+    // One statement, the upsert both SQLite and PostgreSQL take: the save holds the store's
+    // write lock meanwhile, and every round trip to a server is time the other tills wait.
+    db.prepare("INSERT INTO customer(phone, name, mail) VALUES (?, ?, ?) ON CONFLICT (phone) DO UPDATE SET name = "
+               "excluded.name, mail = excluded.mail")
+        .bind(1, phone)
+        .bind(2, name)
+        .bind(3, mail)
+        .run();
 }
 
 } // namespace tovel

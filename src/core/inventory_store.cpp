@@ -61,10 +61,29 @@ std::optional<ProductPrice> ProductPriceLookup::find(const QString& product_id)
 
 void reduce_stock(Database& db, const QString& product_id, std::int64_t quantity)
 {
-    db.prepare("UPDATE inventory SET product_stock = product_stock - ? WHERE product_id = ?")
-        .bind(1, quantity)
-        .bind(2, product_id)
-        .run();
+    reduce_stock(db, {{product_id, quantity}});
+}
+
+void reduce_stock(Database& db, const std::map<QString, std::int64_t>& taken)
+{
+    if (taken.empty())
+        return;
+    // UPDATE ... SET stock = stock - CASE product_id WHEN ?1 THEN ?2 ... END WHERE product_id IN (?1, ...):
+    // the ids compare with the column as in a plain "=", on both stores.
+    std::string cases, ids;
+    for (int n = 1; n <= static_cast<int>(taken.size()); ++n) {
+        const std::string id = '?' + std::to_string(2 * n - 1);
+        cases += " WHEN " + id + " THEN CAST(?" + std::to_string(2 * n) + " AS INTEGER)";
+        ids += (n > 1 ? ", " : "") + id;
+    }
+    Statement st = db.prepare("UPDATE inventory SET product_stock = product_stock - CASE product_id" + cases
+                              + " END WHERE product_id IN (" + ids + ")");
+    int at = 1;
+    for (const auto& [product_id, quantity] : taken) {
+        st.bind(at++, product_id);
+        st.bind(at++, quantity);
+    }
+    st.run();
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -40,6 +41,9 @@ private:
 // Takes `quantity` pieces off the stock of the product whose product_id equals the id text
 // (a negative quantity gives pieces back); stock may fall below zero.
 void reduce_stock(Database& db, const QString& product_id, std::int64_t quantity);
+// The same for many products in one statement: `taken` holds each product id once, with the
+// pieces taken off it (never read and written back: each row is changed where it stands).
+void reduce_stock(Database& db, const std::map<QString, std::int64_t>& taken);
 
 // Rows are the 15 values in the order of inventory_columns, each as Statement::value() gives
 // it (qint64, double, QString or null).

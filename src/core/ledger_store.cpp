@@ -2,19 +2,37 @@
 
 #include "core/database.h"
 
+#include <algorithm>
+#include <string>
+
 namespace tovel {
 
 void write_ledger_lines(Database& db, const QString& bill_no, const std::vector<LedgerLine>& lines)
 {
     db.prepare("DELETE FROM bill_line WHERE bill_no = ?").bind(1, bill_no).run();
-    Statement st = db.prepare(
-        "INSERT INTO bill_line(bill_no, position, product_id, description, hsn, quantity, unit_price, gst_rate, "
-        "amount, discount, taxable, cgst, sgst, igst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const LedgerLine& line : lines) {
-        st.bind(1, bill_no).bind(2, line.position);
-        bind_line_figures(st, 3, line);
+    insert_ledger_lines(db, bill_no, lines);
+}
+
+void insert_ledger_lines(Database& db, const QString& bill_no, const std::vector<LedgerLine>& lines)
+{
+    // Many rows to a statement: on a server each statement is a round trip made while the
+    // store's write lock is held. 100 rows stay far below either store's parameter limit.
+    constexpr std::size_t rows_per_statement = 100;
+    constexpr int columns = 14;
+    for (std::size_t first = 0; first < lines.size(); first += rows_per_statement) {
+        const std::size_t rows = std::min(rows_per_statement, lines.size() - first);
+        std::string sql = "INSERT INTO bill_line(bill_no, position, product_id, description, hsn, quantity, "
+                          "unit_price, gst_rate, amount, discount, taxable, cgst, sgst, igst) VALUES ";
+        for (std::size_t r = 0; r < rows; ++r)
+            sql += r ? ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        Statement st = db.prepare(sql);
+        for (std::size_t r = 0; r < rows; ++r) {
+            const LedgerLine& line = lines[first + r];
+            const int at = static_cast<int>(r) * columns + 1;
+            st.bind(at, bill_no).bind(at + 1, line.position);
+            bind_line_figures(st, at + 2, line);
+        }
         st.run();
-        st.reset();
     }
 }
 

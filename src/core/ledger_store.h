@@ -71,6 +71,8 @@ void read_line_figures(const Statement& st, int first, Line& line)
 
 // The lines of `bill_no` replaced by `lines` (a bill saved again keeps only its last lines).
 void write_ledger_lines(Database& db, const QString& bill_no, const std::vector<LedgerLine>& lines);
+// The lines of `bill_no`, which has none yet.
+void insert_ledger_lines(Database& db, const QString& bill_no, const std::vector<LedgerLine>& lines);
 
 // The lines of one bill, live or cancelled, in their order; none for an unknown bill.
 std::vector<LedgerLine> read_ledger_lines(Database& db, const QString& bill_no);

@@ -4,6 +4,8 @@
 #include "core/numbers.h"
 #include "core/text_rules.h"
 
+#include <QUuid>
+
 namespace tovel {
 
 namespace {
@@ -18,6 +20,11 @@ GstRate rate_of(const BillLine& line)
 }
 
 } // namespace
+
+QString new_save_token()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
 Paise net_total_paise(const OpenBill& bill)
 {

@@ -18,6 +18,9 @@
 
 namespace tovel {
 
+// A random token no other bill has (a UUID).
+QString new_save_token();
+
 struct OpenBill {
     QString bill_no;               // the number shown; the save may store the bill under the next free one
     QString stored_no;             // the number this till stored the bill under; empty until its first save
@@ -33,6 +36,9 @@ struct OpenBill {
     // against this bill when it is saved; set_off is what the save set against it.
     std::optional<ReturnRequest> exchange;
     std::optional<SetOff> set_off;
+    // Made once with the bill and stored with its first save: a Print after a save whose
+    // answer was lost (the server gone at the commit) finds the bill stored and stores nothing.
+    QString save_token = new_save_token();
 };
 
 // The net total as the bill row stores it and the receipt prints it (two-place rounded), in paise.

@@ -1,7 +1,7 @@
 // The store on a PostgreSQL server, through libpq. Statements are sent with their parameters
-// apart from the SQL text (the `?` and `?N` of the store's SQL become `$N`), as text of no
-// declared type, so that the server reads each one as the type its place asks for, as SQLite's
-// column affinity does. Results come back as text and are read by their column's type.
+// apart from the SQL text (the `?` and `?N` of the store's SQL become `$N`; each statement is
+// prepared once per connection and run by name after), as text of no declared type, so that
+// the server reads each one as the type its place asks for, as SQLite's column affinity does. Results come back as text and are read by their column's type.
 // CAST(... AS INTEGER) becomes AS BIGINT and AS REAL AS DOUBLE PRECISION, SQLite's widths.
 
 #include "core/db_backend.h"
@@ -10,6 +10,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tovel::backend {
@@ -286,17 +287,25 @@ public:
 
     void begin(Transaction::Mode mode) override
     {
-        if (mode == Transaction::Mode::Immediate) {
-            // The lock comes before the first query, so that the transaction's snapshot is
-            // taken only once every other writer in this mode has committed: such writers run
-            // one after the other, and none of them sees the store older than the last one left it.
-            exec("BEGIN ISOLATION LEVEL REPEATABLE READ");
-            in_transaction_ = true;
-            exec("LOCK TABLE bill IN SHARE ROW EXCLUSIVE MODE");
-        } else {
-            // A server's statements each see the latest commits unless asked for one snapshot.
-            exec(mode == Transaction::Mode::Snapshot ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN");
-            in_transaction_ = true;
+        // The lock comes before the first query, so that the transaction's snapshot is taken
+        // only once every other writer in this mode has committed: such writers run one after
+        // the other, and none of them sees the store older than the last one left it. Both go
+        // in one round trip. Snapshot gives every statement one snapshot: a server's statements
+        // otherwise each see the latest commits.
+        const char* sql = mode == Transaction::Mode::Immediate
+                              ? "BEGIN ISOLATION LEVEL REPEATABLE READ; LOCK TABLE bill IN SHARE ROW EXCLUSIVE MODE"
+                          : mode == Transaction::Mode::Snapshot ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"
+                                                                : "BEGIN";
+        ensure_connected();
+        in_transaction_ = true;
+        try {
+            exec(sql);
+        } catch (const DbError&) {
+            // A transaction that failed to begin is no transaction: nothing waits for its end.
+            if (PQstatus(conn_) == CONNECTION_OK)
+                PQclear(PQexec(conn_, "ROLLBACK"));
+            in_transaction_ = false;
+            throw;
         }
     }
 
@@ -319,8 +328,8 @@ public:
             lengths[i] = static_cast<int>(values[i].size());
             formats[i] = types[i] == bytea_oid ? 1 : 0;
         }
-        PGresult* result = PQexecParams(conn_, sql.c_str(), n, types.data(), data.data(), lengths.data(),
-                                        formats.data(), 0);
+        PGresult* result = PQexecPrepared(conn_, prepared(sql, types).c_str(), n, data.data(), lengths.data(),
+                                          formats.data(), 0);
         check(result, sql);
         const char* tuples = PQcmdTuples(result);
         changes_ = *tuples ? std::atoi(tuples) : 0;
@@ -328,6 +337,27 @@ public:
     }
 
 private:
+    // The server's name for the statement: each statement is parsed once per connection and
+    // run by name from then on. A connection made again starts with none.
+    const std::string& prepared(const std::string& sql, const std::vector<Oid>& types)
+    {
+        std::string key = sql;
+        key.append(reinterpret_cast<const char*>(types.data()), types.size() * sizeof(Oid));
+        auto found = prepared_.find(key);
+        if (found != prepared_.end())
+            return found->second;
+        if (prepared_.size() == max_prepared) {
+            // SQL made with its values in the text would keep the server's memory growing.
+            PQclear(PQexec(conn_, "DEALLOCATE ALL"));
+            prepared_.clear();
+        }
+        std::string name = "s" + std::to_string(++statements_named_);
+        PGresult* made = PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), types.data());
+        check(made, sql);
+        PQclear(made);
+        return prepared_.emplace(std::move(key), std::move(name)).first->second;
+    }
+
     std::string error() const
     {
         std::string msg = conn_ ? PQerrorMessage(conn_) : "out of memory";
@@ -345,6 +375,7 @@ private:
         if (in_transaction_)
             throw DbError("the connection to the store server was lost: " + error());
         PQreset(conn_);
+        prepared_.clear();
         if (PQstatus(conn_) != CONNECTION_OK)
             throw DbError("cannot reach the store server: " + error());
     }
@@ -371,6 +402,9 @@ private:
     }
 
     PGconn* conn_ = nullptr;
+    static constexpr std::size_t max_prepared = 1000;
+    std::unordered_map<std::string, std::string> prepared_; // SQL and parameter types -> name
+    std::uint64_t statements_named_ = 0;
     mutable bool in_transaction_ = false;
     int changes_ = 0;
 };

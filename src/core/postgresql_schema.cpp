@@ -222,8 +222,15 @@ CREATE INDEX bill_month ON bill((substr(date, 7, 4) || substr(date, 4, 2)));
 CREATE INDEX cancelled_bill_month ON cancelled_bill((substr(date, 7, 4) || substr(date, 4, 2)));
 )sql";
 
+// Version 3: the token of every bill's first save (see OpenBill::save_token).
+constexpr const char* version_3_sql = R"sql(
+CREATE TABLE bill_save_token(
+    token text PRIMARY KEY,
+    bill_no text NOT NULL);
+)sql";
+
 // What takes a server's store of version N to N + 1 (version 1 is tables_sql alone).
-const std::array<const char*, postgresql_schema_version - 1> upgrades{version_2_sql};
+const std::array<const char*, postgresql_schema_version - 1> upgrades{version_2_sql, version_3_sql};
 
 int store_version(Database& db)
 {

@@ -11,8 +11,8 @@ class Database;
 // store's version 4, the bills' and held bills' buyers, the ledger's IGST and the bills' place
 // of supply; version 2 adds the credit notes, the closed days, the month indexes and the tills,
 // which makes it the SQLite store's version 12 (the row id gaps aside: the server's rows are
-// paged otherwise).
-inline constexpr int postgresql_schema_version = 2;
+// paged otherwise); version 3 adds the save tokens (the SQLite store's version 13).
+inline constexpr int postgresql_schema_version = 3;
 
 // Creates the tables in an empty database; throws SchemaError when the database already holds
 // tables of its own (another program's, or a store already made).

@@ -310,15 +310,24 @@ ALTER TABLE day_close ADD COLUMN till TEXT;
 CREATE INDEX day_close_till ON day_close(till, z_no);
 )sql";
 
+// The token of every bill's first save (see OpenBill::save_token): a save that finds its
+// token stored was stored before, under that bill_no.
+constexpr const char* save_token_sql = R"sql(
+CREATE TABLE IF NOT EXISTS bill_save_token(
+    token TEXT PRIMARY KEY,
+    bill_no TEXT NOT NULL) WITHOUT ROWID;
+)sql";
+
 // What takes a store of version N to N + 1, each step in one transaction: version 0 (a store
 // made before the version was kept) gets the indexes, version 1 the ledger, version 2 the
 // counter's held bills and drawer log, version 3 the inventory search index and the
 // out-of-stock index, version 4 the bills' buyers, version 5 the credit notes, version 6 the
 // closed days, version 7 the IGST and place of supply, version 8 the held bills' buyers,
-// version 9 the row id gaps, version 10 the month indexes, version 11 the tills.
+// version 9 the row id gaps, version 10 the month indexes, version 11 the tills, version 12
+// the save tokens.
 const std::array<const char*, schema_version> migrations{
-    indexes_sql,   ledger_sql, counter_sql,    search_index_sql,      buyer_sql,       credit_note_sql,
-    day_close_sql, supply_sql, held_buyer_sql, row_gaps_step.c_str(), month_index_sql, tills_sql};
+    indexes_sql, ledger_sql,     counter_sql,           search_index_sql, buyer_sql, credit_note_sql, day_close_sql,
+    supply_sql,  held_buyer_sql, row_gaps_step.c_str(), month_index_sql,  tills_sql, save_token_sql};
 
 // Everything the migrations build over the tables, for a bulk load to build once at the end.
 constexpr const char* derived_sql = R"sql(

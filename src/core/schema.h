@@ -10,7 +10,7 @@ namespace tovel {
 
 class Database;
 
-inline constexpr int schema_version = 12;
+inline constexpr int schema_version = 13;
 
 // Creates the tables (the four of the program's data, the ledger and the cancelled bills)
 // and their indexes in an empty store and sets PRAGMA user_version.

@@ -34,9 +34,10 @@ QString get_bill_number(Database& db)
     // as text, and taking the text maximum would hand out an existing bill number again.
     // Cancelled bills keep their numbers. The serial starts after the three letters of the
     // prefix, as the serial-number indexes read it.
-    const std::int64_t highest = std::max(
-        max_of(db, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM bill"),
-        max_of(db, "SELECT MAX(CAST(substr(bill_no, 4) AS INTEGER)) FROM cancelled_bill"));
+    // Both in one statement: the save asks this while it holds the store's write lock.
+    const std::int64_t highest = max_of(db, "SELECT MAX(serial) FROM (SELECT MAX(CAST(substr(bill_no, 4) AS "
+                                            "INTEGER)) AS serial FROM bill UNION ALL SELECT MAX(CAST(substr(bill_no, "
+                                            "4) AS INTEGER)) FROM cancelled_bill) AS serials");
     return document_number(DocumentSeries::Bill, highest + 1);
 }
 

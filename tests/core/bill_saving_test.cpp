@@ -220,6 +220,7 @@ TEST_P(BillSaving, InterStateBillCarriesIgstAndItsPlaceOfSupply)
                QStringLiteral("29")};
     const QString inter = save_bill(path_, b, at_);
     b.buyer = {};
+    b.save_token = new_save_token(); // another bill
     const QString consumer = save_bill(path_, b, at_);
     Database db(path_);
     const std::vector<LedgerLine> lines = read_ledger_lines(db, inter);
@@ -244,6 +245,7 @@ TEST_P(BillSaving, SlabRateIsTheRateStored)
     b.net_total = 6100.0;
     save_bill(path_, b, at_);
     b.net_total = 6400.0;
+    b.save_token = new_save_token(); // another bill
     save_bill(path_, b, at_);
     Database db(path_);
     const std::vector<LedgerLine> discounted = read_ledger_lines(db, QStringLiteral("GQP0000001"));
@@ -255,6 +257,25 @@ TEST_P(BillSaving, SlabRateIsTheRateStored)
     EXPECT_EQ(full[0].tax, line_tax(540000, 0, 1800));
     EXPECT_EQ(discounted[1].gst_rate, 1200);
     EXPECT_EQ(full[1].gst_rate, 1200);
+}
+
+// A Print after a save whose answer never came (the server gone at the commit): the window
+// still holds the bill as unsaved, with the token of its first save. It is stored once.
+TEST_P(BillSaving, BillWhoseTokenIsStoredIsStoredOnce)
+{
+    OpenBill b = bill();
+    const QString first = save_bill(path_, b, at_);
+    b.net_total = 1000.0; // whatever the window changed meanwhile: the stored bill stands
+    EXPECT_EQ(save_bill(path_, b, at_.addSecs(60)), first);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM bill"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM bill_line"), 2);
+    EXPECT_EQ(text("SELECT date FROM bill"), QStringLiteral("05-01-2025 14:30:05"));
+    EXPECT_EQ(text("SELECT net_total FROM bill"), QStringLiteral("1617.57"));
+    EXPECT_EQ(stock(42), 8);
+    EXPECT_EQ(stock(7), 0);
+    // A new bill in the window has a token of its own.
+    EXPECT_NE(save_bill(path_, bill(), at_), first);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM bill_save_token"), 2);
 }
 
 TEST_P(BillSaving, NumberIsTakenInsideTheSave)

@@ -1,7 +1,8 @@
 // A till saving bills into a store on a server that is killed and started again, over and over:
 // every bill is wholly stored or wholly absent, none is stored twice, every bill the till was
 // told is saved is there, and the stock is reduced by exactly the bills stored. The till goes
-// on as the billing window does: a save that failed is tried again with the same bill.
+// on as the billing window does: a save that failed is tried again with the same bill (and
+// its save token).
 
 #include "core/bill_codecs.h"
 #include "core/bill_saving.h"
@@ -73,13 +74,14 @@ private:
         _exit(2);
     const QDateTime now(QDate(2025, 1, 5), QTime(14, 30, 5));
     std::unique_ptr<Database> db;
+    OpenBill bill = bill_of(1);
     for (int serial = 1;;) {
         try {
             if (!db)
                 db = std::make_unique<Database>(store);
-            const QString number = save_till_bill(*db, bill_of(serial), now);
+            const QString number = save_till_bill(*db, bill, now);
             out.write((number + u' ' + QString::number(serial) + u'\n').toUtf8());
-            ++serial;
+            bill = bill_of(++serial);
         } catch (const DbError&) {
             out.write("failed\n");
             usleep(20'000);

@@ -169,6 +169,7 @@ TEST(Schema, OlderStoresMigrateStepByStep)
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill"), 2);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_line"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM cancelled_bill"), 0);
+        EXPECT_EQ(count(db, "SELECT count(*) FROM bill_save_token"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_buyer"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM bill_supply"), 0);
         EXPECT_EQ(count(db, "SELECT count(*) FROM held_bill_buyer"), 0);

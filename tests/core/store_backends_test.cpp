@@ -3,6 +3,7 @@
 // as DbError, transactions all or nothing. And config.json chooses between them.
 
 #include "core/database.h"
+#include "core/postgresql_schema.h"
 #include "core/schema.h"
 #include "core/store_address.h"
 #include "support/test_stores.h"
@@ -161,16 +162,19 @@ TEST(ServerStore, OlderSchemaIsUpgradedAndNewerRefused)
     testing::TestStore store(testing::StoreKind::PostgreSQL);
     Database db(store.address());
     create_schema(db);
-    db.exec("DROP TABLE credit_note, credit_note_line, day_close, bill_till; DROP FUNCTION day_close_kept;"
+    db.exec("DROP TABLE credit_note, credit_note_line, day_close, bill_till, bill_save_token;"
+            " DROP FUNCTION day_close_kept;"
             " DROP INDEX bill_month, cancelled_bill_month; ALTER TABLE no_sale DROP COLUMN rowid, DROP COLUMN till;"
             " UPDATE store_version SET version = 1;"
             " INSERT INTO no_sale(opened_at, e_id) VALUES ('2026-12-01 10:00:00', 1), ('2026-12-01 11:00:00', 2)");
     check_schema(db);
     Statement st = db.prepare("SELECT (SELECT version FROM store_version), (SELECT COUNT(*) FROM credit_note),"
-                              " (SELECT string_agg(e_id || ':' || rowid, ',' ORDER BY rowid) FROM no_sale)");
+                              " (SELECT string_agg(e_id || ':' || rowid, ',' ORDER BY rowid) FROM no_sale),"
+                              " (SELECT COUNT(*) FROM bill_save_token)");
     ASSERT_TRUE(st.step());
-    EXPECT_EQ(st.integer(0), 2);
+    EXPECT_EQ(st.integer(0), postgresql_schema_version);
     EXPECT_EQ(st.integer(1), 0);
+    EXPECT_EQ(st.integer(3), 0);
     EXPECT_EQ(st.text(2), "1:1,2:2");
     EXPECT_NO_THROW(check_schema(db)) << "checking again changes nothing";
     db.exec("UPDATE store_version SET version = 99");

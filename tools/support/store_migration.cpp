@@ -19,9 +19,9 @@ struct CopiedTable {
     std::vector<const char*> sums; // the money and stock columns checked after the copy
 };
 
-const std::array<CopiedTable, 17>& copied_tables()
+const std::array<CopiedTable, 18>& copied_tables()
 {
-    static const std::array<CopiedTable, 17> tables{{
+    static const std::array<CopiedTable, 18> tables{{
         {"inventory", "product_id", false, {"product_stock", "product_mrp", "product_discounted_price"}},
         {"employee", "emp_id", false, {}},
         {"bill", "rowid", true, {"total", "net_total"}},
@@ -45,6 +45,7 @@ const std::array<CopiedTable, 17>& copied_tables()
          {"quantity", "amount", "discount", "taxable", "cgst", "sgst", "igst"}},
         {"day_close", "z_no", false, {"last_bill_serial", "last_no_sale", "opening_float", "counted_cash"}},
         {"bill_till", "bill_no", false, {}},
+        {"bill_save_token", "token", false, {}},
     }};
     return tables;
 }

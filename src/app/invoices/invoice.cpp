@@ -15,9 +15,11 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeView>
+#include <iostream>
 
 namespace tovel {
 
@@ -103,6 +105,7 @@ QStringList Invoice::selected_bill_numbers() const
 
 void Invoice::DisplayData()
 {
+    drop_search();
     catch_and_report("Invoice.DisplayData", [&] { model->show(invoice_list(ctx_.db)); });
 }
 
@@ -113,14 +116,56 @@ void Invoice::search_bill()
         DisplayData();
         return;
     }
-    catch_and_report("Invoice.search_bill", [&] {
-        std::unique_ptr<RowSource> found = invoice_search(ctx_.db, key);
-        if (found->count() == 0) {
-            ctx_.prompter.error(&window_, "Error!!", "No invoice found.");
-            return;
-        }
-        model->show(std::move(found));
+    start_search(key);
+}
+
+void Invoice::start_search(const QString& key)
+{
+    // What the reader finds comes back as a queued call on this object, dropped if the
+    // window is gone by then.
+    if (!searches_)
+        searches_ = std::make_unique<BackgroundReader>(
+            ctx_.db.address(), [this](std::uint64_t ticket, const std::string& reason) {
+                QMetaObject::invokeMethod(
+                    this, [this, ticket, reason = QString::fromStdString(reason)] { search_failed(ticket, reason); },
+                    Qt::QueuedConnection);
+            });
+    search_key_ = key;
+    search_ticket_ = searches_->run([this, key](Database& db, std::uint64_t ticket) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, ticket, keys = invoice_search_keys(db, key)]() mutable { show_found(ticket, std::move(keys)); },
+            Qt::QueuedConnection);
     });
+}
+
+void Invoice::show_found(std::uint64_t ticket, std::vector<std::int64_t> keys)
+{
+    // Stale after a newer search or an emptied key; during a Delete it runs again afterwards.
+    if (ticket != search_ticket_ || deleting_)
+        return;
+    search_ticket_.reset();
+    if (keys.empty()) {
+        ctx_.prompter.error(&window_, "Error!!", "No invoice found.");
+        return;
+    }
+    catch_and_report("Invoice.search_bill", [&] { model->show(invoice_rows(ctx_.db, std::move(keys))); });
+}
+
+void Invoice::search_failed(std::uint64_t ticket, const QString& reason)
+{
+    if (ticket != search_ticket_)
+        return;
+    search_ticket_.reset();
+    // As a failure on this thread is (catch_and_report): to standard error, the rows as they were.
+    std::cerr << "Exception in Invoice.search_bill: " << reason.toStdString() << std::endl;
+}
+
+void Invoice::drop_search()
+{
+    if (searches_)
+        searches_->drop();
+    search_ticket_.reset();
 }
 
 void Invoice::export_bill()
@@ -192,13 +237,18 @@ void Invoice::delete_bill()
     const std::vector<int> rows = selected_rows(tree);
     if (rows.empty())
         return;
-    if (!ctx_.prompter.ask(&window_, "Delete", "Are you sure you want to delete the selected invoice(s)?"))
-        return;
-    catch_and_report("Invoice.delete_bill", [&] {
-        cancel_bills(ctx_.db, selected_bill_numbers(), ctx_.clock.now(), nav_.admin_id);
-        model->remove_rows(rows);
-        ctx_.prompter.info(&window_, "Success!!", "Invoice(s) deleted successfully.");
-    });
+    deleting_ = true;
+    if (ctx_.prompter.ask(&window_, "Delete", "Are you sure you want to delete the selected invoice(s)?"))
+        catch_and_report("Invoice.delete_bill", [&] {
+            cancel_bills(ctx_.db, selected_bill_numbers(), ctx_.clock.now(), nav_.admin_id);
+            model->remove_rows(rows);
+            ctx_.prompter.info(&window_, "Success!!", "Invoice(s) deleted successfully.");
+        });
+    deleting_ = false;
+    // A search still collecting may have found the bills just deleted, and matches that came
+    // in meanwhile waited: the search runs again on the store as it is now.
+    if (search_ticket_)
+        start_search(search_key_);
 }
 
 void Invoice::reprint_bill()

@@ -5,12 +5,16 @@
 // archived receipts and of A5 tax invoices, and the monthly GST return.
 
 #include "app/kit/browser_frame.h"
+#include "core/background_reader.h"
 #include "core/bill_store.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -36,8 +40,12 @@ public:
     // rounded to two places.
     void DisplayData();
     // The bills whose number, customer number or name begins with the key; "No invoice found."
-    // leaves the rows as they were.
+    // leaves the rows as they were. The matches are collected on a reader thread while the
+    // window paints and answers; the rows show when they are in, unless a newer search or an
+    // emptied key came first.
     void search_bill();
+    // Whether a search's matches are still being collected.
+    bool searching() const { return search_ticket_.has_value(); }
     // All stored bills into a folder the user chooses: bill report, sales report and, when
     // some bills cannot be itemised, the failed bills. The export runs on its own thread with
     // a bar of the bills done and a Cancel button; the window stays usable meanwhile.
@@ -85,10 +93,22 @@ private:
     // be drawn is reported and logged, and the rest go on. Returns how many were handed over.
     int each_duplicate(const QStringList& bills, const std::function<void(const QString&, const QByteArray&)>& use);
     void end_export();
+    void start_search(const QString& key);
+    void show_found(std::uint64_t ticket, std::vector<std::int64_t> keys);
+    void search_failed(std::uint64_t ticket, const QString& reason);
+    void drop_search();
 
     Window& window_;
     AppContext& ctx_;
     Navigator& nav_;
+    // The search collecting its matches, if any, and its key.
+    std::optional<std::uint64_t> search_ticket_;
+    QString search_key_;
+    // While the Delete question and the delete run, matches that come in wait: the rows asked
+    // about stay where they are.
+    bool deleting_ = false;
+    // Opened at the first search; destroyed first, which stops its query and its thread.
+    std::unique_ptr<BackgroundReader> searches_;
 };
 
 } // namespace tovel

@@ -10,6 +10,7 @@
 
 #include "app/invoices/report_export.h"
 #include "app/kit/paged_rows_model.h"
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -88,10 +89,20 @@ protected:
                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
+    // The key typed and Return pressed, then the event loop run until the matches are in.
     void search(const QString& key)
     {
         browser->bill_key_entry->setText(key);
         QTest::keyClick(browser->bill_key_entry, Qt::Key_Return);
+        finish_search();
+    }
+
+    // The event loop run until the search's matches are in (shown, or found to be none).
+    void finish_search()
+    {
+        for (QDeadlineTimer limit(10'000); browser->searching() && !limit.hasExpired();)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_FALSE(browser->searching()) << "the search did not end";
     }
 
     std::vector<Message> messages() const

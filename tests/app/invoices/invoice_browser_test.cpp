@@ -8,6 +8,8 @@
 #include "core/store_ids.h"
 
 #include <QMenu>
+#include <QThread>
+#include <algorithm>
 
 namespace tovel {
 namespace {
@@ -108,6 +110,7 @@ TEST_F(InvoiceBrowser, SearchesTheStartOfNumberCustomerNumberAndName)
     }
     browser->bill_key_entry->setText("GQP0000022");
     QTest::mouseClick(browser->bill_search_btn, Qt::LeftButton);
+    finish_search();
     // A search shows every cell as stored, the net total too.
     ASSERT_EQ(shown(), (Numbers{"GQP0000022"}));
     EXPECT_EQ(browser->model->cells(0)[6], "1797.3000000000002");
@@ -134,6 +137,101 @@ TEST_F(InvoiceBrowser, DeletesTheSelectionAfterTheQuestion)
     left.erase(left.begin() + 1);
     EXPECT_EQ(shown(), left);
     EXPECT_EQ(stored(), left);
+}
+
+// The key typed and Return pressed; by the end the reader has found the matches (well under a
+// millisecond on this store), which wait in the window's queue.
+void begin_search(Invoice& browser, const QString& key)
+{
+    browser.bill_key_entry->setText(key);
+    QTest::keyClick(browser.bill_key_entry, Qt::Key_Return);
+    QThread::msleep(100);
+}
+
+Numbers sorted(Numbers numbers)
+{
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+TEST_F(InvoiceBrowser, AStaleSearchNeverReplacesANewerList)
+{
+    struct Case {
+        const char* first;
+        const char* then;
+        Numbers shown;
+    };
+    const Case cases[] = {
+        {"GQP000001", "   ", serials(1, 23)},         // the key emptied: every bill
+        {"zzz", "mee", {"GQP0000022", "GQP0000023"}}, // no "No invoice found." after it
+        {"GQP000002", "GQP000001", serials(10, 19)},  // matches found, then others
+    };
+    for (const auto& c : cases) {
+        app.prompter.clear();
+        begin_search(*browser, c.first);
+        search(c.then);
+        testing::settle();
+        EXPECT_EQ(sorted(shown()), c.shown) << c.first << " then " << c.then;
+        EXPECT_TRUE(app.prompter.shown().empty()) << c.first << " then " << c.then;
+    }
+}
+
+// Whether the question is answered Yes or No, and whether the matches come in before the
+// question or while it is open: the bill asked about is the one deleted, and the search then
+// shows the store as it is, without the deleted bill (not even as a blank row).
+TEST_F(InvoiceBrowser, ADeleteWhileASearchRunsDeletesWhatWasAskedAndShowsNoDeletedBill)
+{
+    struct Case {
+        const char* bill;
+        bool yes;
+        bool matches_in_during_question;
+        Numbers shown;
+    };
+    const Case cases[] = {
+        {"GQP0000022", false, false, {"GQP0000020", "GQP0000021", "GQP0000022", "GQP0000023"}},
+        {"GQP0000022", false, true, {"GQP0000020", "GQP0000021", "GQP0000022", "GQP0000023"}},
+        {"GQP0000022", true, false, {"GQP0000020", "GQP0000021", "GQP0000023"}},
+        {"GQP0000021", true, true, {"GQP0000020", "GQP0000023"}},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.bill) + (c.yes ? " yes" : " no")
+                                 + (c.matches_in_during_question ? ", during" : "");
+        browser->bill_key_entry->clear();
+        browser->search_bill();
+        const std::size_t before = stored().size();
+        begin_search(*browser, "GQP000002");
+        select({c.bill}); // in the list of every bill, still shown
+        app.prompter.while_asking = c.matches_in_during_question ? testing::settle : std::function<void()>();
+        app.prompter.answer(c.yes);
+        QTest::keyClick(browser->tree, Qt::Key_Delete);
+        app.prompter.while_asking = nullptr;
+        finish_search();
+        EXPECT_EQ(sorted(shown()), c.shown) << name;
+        const Numbers now = stored();
+        EXPECT_EQ(std::count(now.begin(), now.end(), c.bill), c.yes ? 0 : 1) << name;
+        EXPECT_EQ(now.size(), c.yes ? before - 1 : before) << name;
+    }
+}
+
+TEST_F(InvoiceBrowser, ASearchThatFailsLeavesTheRowsAndTheNextOneWorks)
+{
+    app.db->exec("ALTER TABLE bill RENAME TO bill_away");
+    search("mee");
+    EXPECT_EQ(shown(), serials(1, 23));
+    EXPECT_TRUE(app.prompter.shown().empty());
+    app.db->exec("ALTER TABLE bill_away RENAME TO bill");
+    search("mee");
+    EXPECT_EQ(sorted(shown()), (Numbers{"GQP0000022", "GQP0000023"}));
+}
+
+TEST_F(InvoiceBrowser, ClosingTheWindowDuringASearchDropsIt)
+{
+    begin_search(*browser, "GQP000002");
+    app.prompter.answer(true);
+    QTest::mouseClick(browser->exit_btn, Qt::LeftButton);
+    testing::settle();
+    EXPECT_FALSE(browser);
+    EXPECT_TRUE(app.nav->window(WindowSlot::Hub)->isVisible());
 }
 
 // A deleted bill is kept as cancelled, with who and when, and its number is never handed out

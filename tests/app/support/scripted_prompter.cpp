@@ -61,6 +61,8 @@ T next_answer(std::deque<T>& queue, const std::optional<T>& fallback, T refused,
 bool ScriptedPrompter::ask(QWidget* owner, const QString& title, const QString& text)
 {
     record(Kind::Ask, owner, title, text);
+    if (while_asking)
+        while_asking();
     return next_answer(asks_, default_ask_, false, Kind::Ask, title, text);
 }
 
@@ -68,6 +70,8 @@ bool ScriptedPrompter::ask_default_no(QWidget* owner, const QString& title, cons
 {
     record(Kind::Ask, owner, title, text);
     shown_.back().default_no = true;
+    if (while_asking)
+        while_asking();
     return next_answer(asks_, default_ask_, false, Kind::Ask, title, text);
 }
 

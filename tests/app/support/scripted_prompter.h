@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     void set_default_answer(std::optional<bool> yes) { default_ask_ = yes; }
     void set_default_file(std::optional<QString> path) { default_file_ = std::move(path); }
     void set_default_folder(std::optional<QString> path) { default_folder_ = std::move(path); }
+    // Runs while a question is open, as the event loop of a real box lets other events run.
+    std::function<void()> while_asking;
 
     const std::vector<Shown>& shown() const { return shown_; }
     // The last box shown; fails the test when none was.
