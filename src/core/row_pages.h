@@ -67,11 +67,14 @@ private:
     std::optional<std::int64_t> last_found_;
 };
 
-// Every row of a table, or of a fixed condition over it, in row id order.
+// Every row of a table, or of a fixed condition over it, in key order.
 class TableSource final : public RowSource {
 public:
     struct Query {
         std::string table;
+        // The row's key: a whole-number column with one value per row (SQLite's rowid, or the
+        // column that is its alias, which a server's table has too).
+        std::string key;
         std::string columns;   // the select list of the cells
         std::string condition; // SQL without parameters; empty for every row
         // The store keeps the table's row id gaps (row_gaps.h); read with no condition only.
@@ -94,7 +97,7 @@ public:
 private:
     void measure();
     bool read_gaps(std::int64_t last_key);
-    std::string where(const char* term) const;
+    std::string where(const std::string& term = {}) const;
 
     Database& db_;
     Query query_;

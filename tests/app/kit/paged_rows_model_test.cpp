@@ -28,7 +28,7 @@ protected:
 
     std::unique_ptr<RowSource> table()
     {
-        return std::make_unique<TableSource>(db, TableSource::Query{"t", "name", ""},
+        return std::make_unique<TableSource>(db, TableSource::Query{"t", "rowid", "name", ""},
                                              [](const Statement& st) { return QStringList{st.text(1)}; });
     }
 
