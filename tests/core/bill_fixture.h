@@ -1,15 +1,12 @@
 #pragma once
 
-// A store with the program's schema (in memory for SQLite, a database of its own on the test
-// server), and short ways to put bills and products in it.
+// Short ways to put bills and products into a store.
 
 #include "core/database.h"
 #include "core/schema.h"
-#include "support/test_stores.h"
 
 #include <QString>
 #include <QVariant>
-#include <memory>
 
 namespace tovel::testing {
 
@@ -45,32 +42,14 @@ inline void add_bill(Database& db, const StoredBill& b)
         .run();
 }
 
-class BillStore {
-    std::unique_ptr<TestStore> server_;
-    std::unique_ptr<Database> open_;
-
-public:
-    explicit BillStore(StoreKind kind = StoreKind::SQLite)
-        : server_(kind == StoreKind::PostgreSQL ? std::make_unique<TestStore>(kind) : nullptr),
-          open_(server_ ? server_->open() : std::make_unique<Database>(QStringLiteral(":memory:"))),
-          db(*open_)
-    {
-        create_schema(db);
-    }
-
-    void add_product(std::int64_t id, const QVariant& discounted_price, const QVariant& gst)
-    {
-        db.prepare("INSERT INTO inventory(product_id, product_name, product_discounted_price, product_gst) "
-                   "VALUES (?, 'Shirt', ?, ?)")
-            .bind(1, id)
-            .bind(2, discounted_price)
-            .bind(3, gst)
-            .run();
-    }
-
-    void add_bill(const StoredBill& b) { testing::add_bill(db, b); }
-
-    Database& db;
-};
+inline void add_product(Database& db, std::int64_t id, const QVariant& discounted_price, const QVariant& gst)
+{
+    db.prepare("INSERT INTO inventory(product_id, product_name, product_discounted_price, product_gst) "
+               "VALUES (?, 'Shirt', ?, ?)")
+        .bind(1, id)
+        .bind(2, discounted_price)
+        .bind(3, gst)
+        .run();
+}
 
 } // namespace tovel::testing

@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "support/python_csv.h"
 #include "support/temp_dir.h"
+#include "support/test_stores.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +20,6 @@
 namespace tovel {
 namespace {
 
-using testing::BillStore;
 using testing::StoredBill;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -158,43 +158,45 @@ TEST(ReportTimeStamp, DayMonthYearAnd24HourTime)
     EXPECT_EQ(report_time_stamp(QDateTime(QDate(2025, 12, 31), QTime(0, 0, 0))), "31-12-2025_00-00-00");
 }
 
-class WriteReports : public testing::BothStores {
+class WriteReports : public testing::SchemaStores {
 protected:
     void SetUp() override
     {
-        BothStores::SetUp();
+        SchemaStores::SetUp();
         if (IsSkipped())
             return;
-        store_.emplace(GetParam());
-        BillStore& store = *store_;
-        store.add_product(7, 1200.0, 12.0);
-        store.add_product(9, 400.0, qint64(5));
-        store.add_product(1, 349.0, 5.0);
-        store.add_product(2, 350.0, 12.0);
-        store.add_bill({.bill_no = "GQP0000001",
-                        .c_name = QString::fromUtf8("José Ñandú"),
-                        .bill_details = "ID-7: 1, ID-9: 2",
-                        .total = 2000.0,
-                        .net_total = 1800.0,
-                        .payment_method = "Cash: 1800.0"});
-        store.add_bill({.bill_no = "GQP0000002",
-                        .c_name = "Rao, \"Ravi\"",
-                        .c_mail = QVariant(),
-                        .bill_details = "ID-7: 1, ID-404: 1",
-                        .total = 1600.0,
-                        .net_total = 1600.0,
-                        .payment_method = "Cash: 500\nCard: 1100.0"});
-        store.add_bill({.bill_no = "GQP0000003",
-                        .c_name = QVariant(),
-                        .bill_details = "ID-1: 1, ID-2: 2",
-                        .total = 1049.0,
-                        .net_total = 999.0,
-                        .payment_method = "Cash: 500\nUPI/wallet: 499.0"});
+        add_product(7, 1200.0, 12.0);
+        add_product(9, 400.0, qint64(5));
+        add_product(1, 349.0, 5.0);
+        add_product(2, 350.0, 12.0);
+        add_bill({.bill_no = "GQP0000001",
+                  .c_name = QString::fromUtf8("José Ñandú"),
+                  .bill_details = "ID-7: 1, ID-9: 2",
+                  .total = 2000.0,
+                  .net_total = 1800.0,
+                  .payment_method = "Cash: 1800.0"});
+        add_bill({.bill_no = "GQP0000002",
+                  .c_name = "Rao, \"Ravi\"",
+                  .c_mail = QVariant(),
+                  .bill_details = "ID-7: 1, ID-404: 1",
+                  .total = 1600.0,
+                  .net_total = 1600.0,
+                  .payment_method = "Cash: 500\nCard: 1100.0"});
+        add_bill({.bill_no = "GQP0000003",
+                  .c_name = QVariant(),
+                  .bill_details = "ID-1: 1, ID-2: 2",
+                  .total = 1049.0,
+                  .net_total = 999.0,
+                  .payment_method = "Cash: 500\nUPI/wallet: 499.0"});
     }
 
-    ReportFiles write() { return write_reports(store_->db, dir.path(), started).value(); }
+    void add_product(std::int64_t id, const QVariant& price, const QVariant& gst)
+    {
+        testing::add_product(db(), id, price, gst);
+    }
+    void add_bill(const StoredBill& bill) { testing::add_bill(db(), bill); }
+    ReportFiles write() { return write_reports(db(), dir.path(), started).value(); }
 
-    std::optional<BillStore> store_;
     testing::TempDir dir;
     const QDateTime started{QDate(2024, 3, 5), QTime(14, 7, 9)};
 };
@@ -261,18 +263,18 @@ TEST_P(WriteReports, FailedBillsHoldEveryColumnInTableOrder)
 // Every real has a point and a digit after it, whatever its size: no exponent in any file.
 TEST_P(WriteReports, RealsOfEveryMagnitudeWithoutAnExponent)
 {
-    store_->add_product(11, 1e-05, 0.0);
-    store_->add_product(12, 1e17, 5.0);
-    store_->add_bill({.bill_no = "GQP0000004",
-                      .bill_details = "ID-11: 1, ID-12: 1",
-                      .total = 1e17,
-                      .net_total = 1e17,
-                      .payment_method = "Cash: 1e+17"});
-    store_->add_bill({.bill_no = "GQP0000005",
-                      .bill_details = "ID-404: 1",
-                      .total = 2e16,
-                      .net_total = 0.00001,
-                      .payment_method = "Cash: 1e-05"});
+    add_product(11, 1e-05, 0.0);
+    add_product(12, 1e17, 5.0);
+    add_bill({.bill_no = "GQP0000004",
+              .bill_details = "ID-11: 1, ID-12: 1",
+              .total = 1e17,
+              .net_total = 1e17,
+              .payment_method = "Cash: 1e+17"});
+    add_bill({.bill_no = "GQP0000005",
+              .bill_details = "ID-404: 1",
+              .total = 2e16,
+              .net_total = 0.00001,
+              .payment_method = "Cash: 1e-05"});
     const ReportFiles files = write();
     const Rows bills = testing::python_csv_rows(files.bill_report);
     ASSERT_EQ(bills.size(), 6u);
@@ -294,7 +296,7 @@ TEST_P(WriteReports, RealsOfEveryMagnitudeWithoutAnExponent)
 // A bill saved again keeps its place: the order is the order the bills were first stored in.
 TEST_P(WriteReports, BillsComeInTheOrderTheyWereStored)
 {
-    store_->db.exec("UPDATE bill SET c_name = 'Asha K' WHERE bill_no = 'GQP0000001'");
+    db().exec("UPDATE bill SET c_name = 'Asha K' WHERE bill_no = 'GQP0000001'");
     const Rows bills = testing::python_csv_rows(write().bill_report);
     ASSERT_EQ(bills.size(), 4u);
     EXPECT_EQ(bills[1][0], "GQP0000001");
@@ -306,7 +308,7 @@ TEST_P(WriteReports, BillsComeInTheOrderTheyWereStored)
 // finds, on either store; a text that is no number finds none and fails the bill.
 TEST_P(WriteReports, ItemIdsFindTheProductTheirNumberNames)
 {
-    store_->add_product(12, 100.0, 5.0);
+    add_product(12, 100.0, 5.0);
     struct Case {
         const char* id;
         bool found;
@@ -322,14 +324,14 @@ TEST_P(WriteReports, ItemIdsFindTheProductTheirNumberNames)
                           {"", false},
                           {"12a", false},
                           {"99999999999999999999", false}};
-    store_->db.exec("DELETE FROM bill");
+    db().exec("DELETE FROM bill");
     int serial = 0;
     for (const Case& c : cases)
-        store_->add_bill({.bill_no = QString("GQP%1").arg(++serial, 7, 10, QChar('0')),
-                          .bill_details = QString("ID-%1: 1").arg(c.id),
-                          .total = 100.0,
-                          .net_total = 100.0,
-                          .payment_method = "Cash: 100.0"});
+        add_bill({.bill_no = QString("GQP%1").arg(++serial, 7, 10, QChar('0')),
+                  .bill_details = QString("ID-%1: 1").arg(c.id),
+                  .total = 100.0,
+                  .net_total = 100.0,
+                  .payment_method = "Cash: 100.0"});
     const ReportFiles files = write();
     std::vector<std::string> sold, failed;
     for (const auto& row : testing::python_csv_rows(files.sales_report) | std::views::drop(1))
@@ -345,7 +347,7 @@ TEST_P(WriteReports, ItemIdsFindTheProductTheirNumberNames)
 
 TEST_P(WriteReports, NoFailedFileWhenEveryBillIsItemised)
 {
-    store_->add_product(404, 10.0, 5.0);
+    add_product(404, 10.0, 5.0);
     const ReportFiles files = write();
     EXPECT_TRUE(files.failed_bills.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
@@ -353,7 +355,7 @@ TEST_P(WriteReports, NoFailedFileWhenEveryBillIsItemised)
 
 TEST_P(WriteReports, PricesAreTheInventorysCurrentOnes)
 {
-    store_->db.exec("UPDATE inventory SET product_discounted_price = 1000.0 WHERE product_id = 7");
+    db().exec("UPDATE inventory SET product_discounted_price = 1000.0 WHERE product_id = 7");
     const Rows rows = testing::python_csv_rows(write().sales_report);
     EXPECT_EQ(rows[1][5], "1000.0");
 }
@@ -361,7 +363,7 @@ TEST_P(WriteReports, PricesAreTheInventorysCurrentOnes)
 TEST_P(WriteReports, ASecondExportInTheSameSecondReplacesTheFirst)
 {
     write();
-    store_->db.exec("DELETE FROM bill WHERE bill_no <> 'GQP0000003'");
+    db().exec("DELETE FROM bill WHERE bill_no <> 'GQP0000003'");
     const ReportFiles files = write();
     EXPECT_EQ(testing::python_csv_rows(files.bill_report).size(), 2u);
     EXPECT_EQ(testing::python_csv_rows(files.sales_report).size(), 3u);
@@ -374,7 +376,7 @@ TEST_P(WriteReports, AFolderThatCannotBeWrittenIsAnErrorNamingTheFile)
 {
     const QString missing = dir.path("no/such/folder");
     try {
-        write_reports(store_->db, missing, started);
+        write_reports(db(), missing, started);
         FAIL() << "no error";
     } catch (const CsvFileError& e) {
         EXPECT_NE(std::string(e.what()).find("bill_report_05-03-2024_14-07-09.csv"), std::string::npos) << e.what();
@@ -385,11 +387,11 @@ TEST_P(WriteReports, AFolderThatCannotBeWrittenIsAnErrorNamingTheFile)
 TEST_P(WriteReports, ProgressCountsTheBillsAndAStopLeavesNoFile)
 {
     for (int serial = 4; serial <= 3000; ++serial)
-        store_->add_bill({.bill_no = QString("GQP%1").arg(serial, 7, 10, QChar('0')),
-                          .bill_details = "ID-7: 1",
-                          .total = 1200.0,
-                          .net_total = 1200.0,
-                          .payment_method = "Cash: 1200.0"});
+        add_bill({.bill_no = QString("GQP%1").arg(serial, 7, 10, QChar('0')),
+                  .bill_details = "ID-7: 1",
+                  .total = 1200.0,
+                  .net_total = 1200.0,
+                  .payment_method = "Cash: 1200.0"});
     struct Case {
         const char* what;
         std::int64_t stop_at; // -1: never
@@ -397,7 +399,7 @@ TEST_P(WriteReports, ProgressCountsTheBillsAndAStopLeavesNoFile)
     const Case cases[] = {{"at the start", 0}, {"part way", 1024}, {"at the end", 3000}, {"never", -1}};
     for (const Case& c : cases) {
         std::vector<std::int64_t> told;
-        const auto files = write_reports(store_->db, dir.path(), started, [&](std::int64_t done, std::int64_t all) {
+        const auto files = write_reports(db(), dir.path(), started, [&](std::int64_t done, std::int64_t all) {
             EXPECT_EQ(all, 3000) << c.what;
             told.push_back(done);
             return done != c.stop_at;

@@ -12,6 +12,7 @@
 #include "bill_fixture.h"
 #include "support/python_csv.h"
 #include "support/temp_dir.h"
+#include "support/test_stores.h"
 
 #include <gtest/gtest.h>
 
@@ -35,18 +36,8 @@ struct Sold {
 };
 
 // A store with bills sold through the ledger, as a till would have saved them; on both stores.
-class GstReturnTest : public testing::BothStores {
+class GstReturnTest : public testing::SchemaStores {
 protected:
-    void SetUp() override
-    {
-        BothStores::SetUp();
-        if (IsSkipped())
-            return;
-        store_.emplace(GetParam());
-    }
-
-    Database& db() { return store_->db; }
-
     void sell(const QString& bill_no, const QString& date, const std::vector<Sold>& lines, Paise discount = 0,
               const Buyer& buyer = {})
     {
@@ -64,7 +55,7 @@ protected:
         row.date = date;
         row.total = to_rupees(total);
         row.net_total = to_rupees(total - discount);
-        store_->add_bill(row);
+        testing::add_bill(db(), row);
         std::vector<LedgerLine> ledger;
         for (std::size_t i = 0; i < lines.size(); ++i)
             ledger.push_back({bill_no, static_cast<int>(i + 1), QStringLiteral("1"), lines[i].description, lines[i].hsn,
@@ -81,7 +72,7 @@ protected:
         row.bill_no = bill_no;
         row.date = date;
         row.net_total = net_total;
-        store_->add_bill(row);
+        testing::add_bill(db(), row);
         db().prepare("INSERT INTO bill_before_ledger VALUES (?)").bind(1, bill_no).run();
     }
 
@@ -121,7 +112,6 @@ protected:
     }
 
     testing::TempDir dir;
-    std::optional<testing::BillStore> store_;
 };
 
 const Buyer acme{QStringLiteral("27AAPFU0939F1ZV"), QStringLiteral("Acme Traders, Pune"), QStringLiteral("Pune"),
@@ -234,7 +224,7 @@ TEST_P(GstReturnTest, SeriesRunsByTheNumberNotTheText)
 // A month's return reads that month's bills through the month index, not every bill.
 TEST_P(GstReturnTest, AMonthIsFoundThroughItsIndex)
 {
-    if (GetParam() != testing::StoreKind::SQLite)
+    if (on_server())
         GTEST_SKIP() << "SQLite's query plan";
     for (const char* table : {"bill", "cancelled_bill"}) {
         Statement plan = db().prepare(QString("EXPLAIN QUERY PLAN SELECT bill_no FROM %1 WHERE"

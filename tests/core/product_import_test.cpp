@@ -131,26 +131,14 @@ TEST(ProductImport, NumbersAreStoredAsNumbers)
 }
 
 // An import into a store of its own, on both stores.
-class ImportTest : public testing::BothStores {
+class ImportTest : public testing::SchemaStores {
 protected:
     ImportTest() : clock(QDateTime(QDate(2025, 1, 5), QTime(14, 30, 5))) {}
-
-    void SetUp() override
-    {
-        BothStores::SetUp();
-        if (IsSkipped())
-            return;
-        store_ = std::make_unique<testing::TestStore>(GetParam());
-        opened_ = store_->open();
-        create_schema(db());
-    }
-
-    Database& db() { return *opened_; }
 
     // The store refuses any product of this name, and then takes them again.
     void refuse_name(const char* name)
     {
-        db().exec(GetParam() == testing::StoreKind::SQLite
+        db().exec(!on_server()
                       ? QString("CREATE TRIGGER refusal BEFORE INSERT ON inventory WHEN NEW.product_name = '%1'"
                                 " BEGIN SELECT RAISE(ABORT, 'refused'); END")
                             .arg(name)
@@ -161,8 +149,7 @@ protected:
     }
     void accept_every_name()
     {
-        db().exec(GetParam() == testing::StoreKind::SQLite ? "DROP TRIGGER refusal"
-                                                           : "ALTER TABLE inventory DROP CONSTRAINT refusal");
+        db().exec(!on_server() ? "DROP TRIGGER refusal" : "ALTER TABLE inventory DROP CONSTRAINT refusal");
     }
 
     // Each call writes a file of its own.
@@ -196,8 +183,6 @@ protected:
     }
 
     TempDir dir;
-    std::unique_ptr<testing::TestStore> store_;
-    std::unique_ptr<Database> opened_;
     FixedClock clock;
     int files = 0;
 };
@@ -387,7 +372,7 @@ TEST_P(ImportTest, FailedRowsThatCannotBeWrittenStoreNothing)
 
 TEST_P(ImportTest, ImportKilledMidwayLeavesTheStoreAsItWas)
 {
-    if (GetParam() != testing::StoreKind::SQLite)
+    if (on_server())
         GTEST_SKIP() << "the kill comes from SQLite's update hook";
     db().exec("INSERT INTO inventory(product_id, product_name) VALUES (1, 'Kept')");
     const QString path = products(1500);

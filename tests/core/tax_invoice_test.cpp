@@ -5,6 +5,7 @@
 #include "core/schema.h"
 
 #include "bill_fixture.h"
+#include "support/test_stores.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,17 @@ namespace tovel {
 namespace {
 
 // One bill of two lines, on both stores.
-class TaxInvoiceTest : public testing::BothStores {
+class TaxInvoiceTest : public testing::SchemaStores {
 protected:
     void SetUp() override
     {
-        BothStores::SetUp();
+        SchemaStores::SetUp();
         if (IsSkipped())
             return;
-        store_.emplace(GetParam());
         testing::StoredBill bill;
         bill.bill_no = QStringLiteral("GQP0000042");
         bill.date = QStringLiteral("20-12-2026 14:15:30");
-        store_->add_bill(bill);
+        testing::add_bill(db(), bill);
         // 1,049.50 at 5 % and 560.00 at 12 %, less 9.50: 1,600.00 paid.
         const BillTax tax = bill_tax({{104950, 500}, {56000, 1200}}, 160000);
         write_ledger_lines(db(), "GQP0000042",
@@ -32,9 +32,6 @@ protected:
         config = Json::parse(R"({"store": {"store_name": "Tovel Fashions", "store_gstin": "29ABCDE1234F1Z5"}})");
     }
 
-    Database& db() { return store_->db; }
-
-    std::optional<testing::BillStore> store_;
     Json config;
 };
 
@@ -119,7 +116,7 @@ TEST_P(TaxInvoiceTest, RefusesABillWithoutLedgerLines)
     EXPECT_THROW(gather_tax_invoice(db(), config, "GQP0000043", InvoiceCopy::Original), TaxInvoiceError);
     testing::StoredBill old;
     old.bill_no = QStringLiteral("GQP0000001");
-    store_->add_bill(old);
+    testing::add_bill(db(), old);
     EXPECT_THROW(gather_tax_invoice(db(), config, "GQP0000001", InvoiceCopy::Original), TaxInvoiceError);
 }
 
