@@ -3,6 +3,7 @@
 // and drawer openings, and a store with rows the copy does not know, or a database already in
 // use, is refused with nothing written.
 
+#include "migration_tool.h"
 #include "support/store_migration.h"
 #include "support/temp_dir.h"
 #include "support/test_stores.h"
@@ -20,7 +21,6 @@
 #include "core/store_ids.h"
 
 #include <QDateTime>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace tovel {
@@ -196,13 +196,9 @@ TEST_F(StoreMigration, ToolPointsTheFolderAtTheServer)
     testing::TempDir dir;
     shop_with_sales(dir);
     testing::TestStore server_store(testing::StoreKind::PostgreSQL);
-    QProcess tool;
-    tool.start(QStringLiteral(TOVEL_MIGRATE_STORE),
-               {dir.path("shop"), QStringLiteral("--to-postgresql"), server_store.address().postgresql});
-    ASSERT_TRUE(tool.waitForFinished(120'000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
-    EXPECT_TRUE(out.contains(QStringLiteral("bill net_total"))) << out.toStdString();
+    const std::optional<QString> out = testing::run_migration_tool(dir.path("shop"), server_store.address().postgresql);
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->contains(QStringLiteral("bill net_total"))) << out->toStdString();
     const Json config = read_config(dir.path("shop/config.json"));
     EXPECT_EQ(config["database"]["postgresql"].get<std::string>(), server_store.address().postgresql.toStdString());
     Database server(server_store.address());
