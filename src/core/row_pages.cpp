@@ -54,6 +54,36 @@ std::optional<std::int64_t> KeyListSource::position_of(std::int64_t key)
     return found - keys_.begin();
 }
 
+RevealingSource::RevealingSource(std::unique_ptr<RowSource> all, std::int64_t first)
+    : all_(std::move(all)), shown_(std::min(std::max<std::int64_t>(first, 0), all_->count()))
+{
+}
+
+std::vector<KeyedRow> RevealingSource::rows(std::int64_t first, std::int64_t n)
+{
+    if (first >= shown_)
+        return {};
+    return all_->rows(first, std::min(n, shown_ - first));
+}
+
+void RevealingSource::removed(std::span<const int> positions)
+{
+    all_->removed(positions);
+    shown_ -= static_cast<std::int64_t>(positions.size());
+}
+
+std::int64_t RevealingSource::grow(std::int64_t limit)
+{
+    const std::int64_t told = std::min(limit, all_->count() - shown_);
+    if (told > 0) {
+        shown_ += told;
+        return told;
+    }
+    const std::int64_t found = all_->grow(limit);
+    shown_ += found;
+    return found;
+}
+
 TableSource::TableSource(Database& db, Query query, CellReader cells)
     : db_(db), query_(std::move(query)), cells_(std::move(cells))
 {

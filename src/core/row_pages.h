@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,6 +66,25 @@ private:
     Finder finder_; // none once every key is found
     // The highest key found, which removals from the list do not change.
     std::optional<std::int64_t> last_found_;
+};
+
+// Another list told a first part at a time: its first `first` rows at once, the rest as it
+// grows, so that a view lays out a few rows and paints them before it is told of millions.
+class RevealingSource final : public RowSource {
+public:
+    RevealingSource(std::unique_ptr<RowSource> all, std::int64_t first);
+
+    std::int64_t count() const override { return shown_; }
+    std::vector<KeyedRow> rows(std::int64_t first, std::int64_t n) override;
+    void removed(std::span<const int> positions) override;
+    // Also past the rows told so far.
+    std::optional<std::int64_t> position_of(std::int64_t key) override { return all_->position_of(key); }
+    bool complete() const override { return shown_ >= all_->count() && all_->complete(); }
+    std::int64_t grow(std::int64_t limit) override;
+
+private:
+    std::unique_ptr<RowSource> all_;
+    std::int64_t shown_;
 };
 
 // Every row of a table, or of a fixed condition over it, in key order.
