@@ -1,6 +1,7 @@
 #include "core/store_restore.h"
 
 #include "core/folder_lock.h"
+#include "core/store_address.h"
 #include "core/store_backup.h"
 
 #include <QDir>
@@ -48,8 +49,15 @@ void move_aside(const QString& from, const QString& to, QStringList& kept)
 RestoreResult restore_backup(const QString& working_dir, const QString& backup, const QDateTime& now)
 {
     const FolderLock lock(working_dir);
-    verify_backup(backup);
     const QDir dir(working_dir);
+    // The folder's backups hold a SQLite file; a store on a server is never in the folder.
+    if (const QString config = dir.filePath(QStringLiteral("config.json"));
+        QFile::exists(config) && store_address(read_config(config), dir.absolutePath()).on_server())
+        throw BackupError("The store of " + native(dir.absolutePath()).toStdString()
+                          + " is on a PostgreSQL server: the server is backed up with pg_dump and put back with "
+                            "pg_restore (see \"Several tills on one store\" in the README), not from a folder "
+                            "backup.");
+    verify_backup(backup);
     const QDir from(backup);
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
     const QString store = dir.filePath(QStringLiteral("Database/store.db"));
