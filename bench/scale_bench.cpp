@@ -40,6 +40,12 @@ using namespace tovel;
 
 int runs = 7;
 
+double median(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
 // The median time of `work`, each run after `before` (not timed).
 double median_ms(const std::function<void()>& work, int times = runs, const std::function<void()>& before = {})
 {
@@ -52,8 +58,7 @@ double median_ms(const std::function<void()>& work, int times = runs, const std:
         work();
         ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return median(std::move(ms));
 }
 
 void report(const char* what, double ms, double raw_ms)
@@ -166,6 +171,13 @@ Browser* open_and_paint(Screens& s)
     return b;
 }
 
+// Until the table holds every row of its list (it tells the view of them after the first paint).
+void wait_for_all_rows(const PagedRowsModel& model)
+{
+    while (!model.complete())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 void close_browser(Screens& s, bool invoices)
 {
     s.nav->destroy(s.nav->window(invoices ? WindowSlot::Invoices : WindowSlot::Inventory));
@@ -193,13 +205,22 @@ void bench_invoices(const QString& folder, const ImageSet& images)
     Raw raw(store);
     const std::string page = std::string("SELECT rowid, ") + bill_columns + " FROM bill WHERE rowid BETWEEN 1 AND 128";
     int rows = 0;
-    double open_frozen = 0;
-    const double open = median_ms([&] {
+    // To the first paint, to every row told to the view (and the events after it run), and the
+    // longest the window went without its timer meanwhile.
+    std::vector<double> painted, all_told, frozen;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
         Heartbeat beat;
-        rows = open_and_paint<Invoice>(s)->model->rowCount();
-        open_frozen = std::max(open_frozen, beat.longest_ms());
+        Invoice* b = open_and_paint<Invoice>(s);
+        painted.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        wait_for_all_rows(*b->model);
+        settle();
+        all_told.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        frozen.push_back(beat.longest_ms());
+        rows = b->model->rowCount();
         close_browser(s, true);
-    });
+    }
     const double query = median_ms([&] {
         PagedRowsModel m({}, {});
         m.show(invoice_list(s.db));
@@ -210,11 +231,14 @@ void bench_invoices(const QString& folder, const ImageSet& images)
         raw.rows(page.c_str());
     });
     std::printf("invoice browser on %d bills\n", rows);
-    std::printf("%-58s %9.2f ms\n", "  opened, to the first paint of the table", open);
-    std::printf("%-58s %9.2f ms\n", "    longest the window went without its timer (of all)", open_frozen);
+    std::printf("%-58s %9.2f ms\n", "  opened, to the first paint of the table", median(painted));
+    std::printf("%-58s %9.2f ms\n", "  ... to every row in the table", median(all_told));
+    std::printf("%-58s %9.2f ms   (longest of all runs %.2f ms)\n", "    longest the window went without its timer",
+                median(frozen), *std::max_element(frozen.begin(), frozen.end()));
     report("  its store reads (count, ends, first page)", query, raw_open);
 
     Invoice* b = open_and_paint<Invoice>(s);
+    wait_for_all_rows(*b->model);
     std::printf("%-58s %9.2f ms\n", "  jump to the middle and paint (keys without gaps)", jump_ms(b->tree, rows / 2));
     std::printf("%-58s %9.2f ms\n", "  jump to the end and paint", jump_ms(b->tree, rows - 1));
     for (const char* cancelled : {"0", "rowid = 2", "rowid % 1000 = 7"}) {
@@ -223,6 +247,7 @@ void bench_invoices(const QString& folder, const ImageSet& images)
         Transaction undo(s.db);
         s.db.exec(std::string("DELETE FROM bill WHERE ") + cancelled);
         b->DisplayData();
+        wait_for_all_rows(*b->model);
         const int left = b->model->rowCount();
         if (std::string(cancelled) == "0")
             std::printf("  with no bill deleted (%d):\n", left);
@@ -244,6 +269,7 @@ void bench_invoices(const QString& folder, const ImageSet& images)
         std::printf("%-58s %9.2f ms\n", "    raw: the same page by OFFSET (stepping)", raw_step);
         undo.rollback();
         b->DisplayData();
+        wait_for_all_rows(*b->model);
     }
     // The matches are collected on the reader thread; the rows show, and are painted, when
     // they are in. The window answers meanwhile.
@@ -253,19 +279,23 @@ void bench_invoices(const QString& folder, const ImageSet& images)
     const auto all_bills = [&] {
         b->DisplayData();
         wait_for_paint(b->tree->viewport());
+        wait_for_all_rows(*b->model);
     };
     const double search = median_ms(
         [&] {
             Heartbeat beat;
             b->search_bill();
+            // Asleep between events, as the program's own event loop is.
             while (b->searching())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
             wait_for_paint(b->tree->viewport());
             search_frozen = std::max(search_frozen, beat.longest_ms());
             found = b->model->rowCount();
         },
         runs, all_bills);
     const double call = median_ms([&] { b->search_bill(); }, runs, all_bills);
+    Database second(store);
+    const double keys = median_ms([&] { invoice_search_keys(second, "Anjali"); });
     const double raw_search = median_ms([&] {
         raw.ids_and_page("SELECT rowid FROM bill WHERE bill_no LIKE ?1 OR c_num LIKE ?1 OR c_name LIKE ?1", "Anjali%",
                          (std::string("SELECT rowid, ") + bill_columns + " FROM bill WHERE rowid = ?1").c_str());
@@ -275,6 +305,7 @@ void bench_invoices(const QString& folder, const ImageSet& images)
     report(what, search, raw_search);
     std::printf("%-58s %9.2f ms\n", "    longest the window went without its timer (of all)", search_frozen);
     std::printf("%-58s %9.2f ms\n", "    the call itself (it returns before the matches are in)", call);
+    report("    its matches collected, on this thread (raw: ids, a page)", keys, raw_search);
     close_browser(s, true);
 }
 
@@ -478,6 +509,7 @@ void bench_memory(const QString& folder, const ImageSet& images, const QString& 
         const bool invoices = browser == "invoices";
         QAbstractItemView* view = invoices ? static_cast<QAbstractItemView*>(open_and_paint<Invoice>(s)->tree)
                                            : open_and_paint<Inventory>(s)->tree;
+        wait_for_all_rows(*static_cast<const PagedRowsModel*>(view->model()));
         // Scrolled through the middle to the end, as a user looking for a row would.
         const int rows = view->model()->rowCount();
         for (int r : {rows / 4, rows / 2, rows - 1})

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/numbers.h"
+#include "core/store_sql.h"
 
 #include <span>
 #include <string>
@@ -70,7 +71,7 @@ std::unique_ptr<RowSource> invoice_list(Database& db)
 {
     // Only the SQLite store keeps the gap list (row_gaps.h); a server's list steps.
     return std::make_unique<TableSource>(
-        db, TableSource::Query{"bill", invoice_select_list(), "", db.dialect() == Dialect::SQLite},
+        db, TableSource::Query{"bill", "rowid", invoice_select_list(), "", db.dialect() == Dialect::SQLite},
         [](const Statement& st) { return invoice_cells(st, true); });
 }
 
@@ -83,8 +84,10 @@ std::vector<std::int64_t> invoice_search_keys(Database& db, const QString& key)
 {
     // The whole pattern is bound so that the NOCASE indexes serve the prefix match; only the
     // row ids are collected, the rows are read as they are shown.
-    Statement st = db.prepare("SELECT rowid FROM bill WHERE bill_no LIKE ?1 OR c_num LIKE ?1 OR c_name LIKE ?1");
-    st.bind(1, key + u'%');
+    const LikeSearch like(db.dialect(), key + u'%');
+    Statement st = db.prepare("SELECT rowid FROM bill WHERE " + like.any_of({"bill_no", "c_num", "c_name"})
+                              + like.prefix_order({"bill_no", "c_num", "c_name"}, "rowid"));
+    st.bind(1, like.pattern());
     std::vector<std::int64_t> keys;
     while (st.step())
         keys.push_back(st.integer(0));

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/numbers.h"
 #include "core/row_writer.h"
+#include "core/store_sql.h"
 
 #include <string>
 
@@ -55,7 +56,8 @@ void insert_employee(Database& db, const EmployeeRow& row)
 
 std::vector<SignInCandidate> sign_in_candidates(Database& db, const QString& username)
 {
-    Statement st = db.prepare("SELECT emp_id, emp_password, emp_designation FROM employee WHERE emp_username = ?");
+    Statement st = db.prepare(
+        "SELECT emp_id, emp_password, emp_designation FROM employee WHERE emp_username = ? ORDER BY emp_id");
     st.bind(1, username);
     std::vector<SignInCandidate> rows;
     while (st.step())
@@ -77,16 +79,17 @@ bool is_master_admin(const QString& emp_id)
 
 std::vector<EmployeeCells> list_employees(Database& db)
 {
-    Statement st = db.prepare("SELECT " + shown_columns() + " FROM employee");
+    // SQLite's table order, which a server keeps only when asked.
+    Statement st = db.prepare("SELECT " + shown_columns() + " FROM employee ORDER BY emp_id");
     return read_rows(st);
 }
 
 std::vector<EmployeeCells> search_employees(Database& db, const QString& key)
 {
-    Statement st = db.prepare("SELECT " + shown_columns()
-                              + " FROM employee WHERE emp_id LIKE ?1 OR emp_name LIKE ?1"
-                                " OR emp_designation LIKE ?1");
-    st.bind(1, QLatin1Char('%') + key + QLatin1Char('%'));
+    const LikeSearch like(db.dialect(), QLatin1Char('%') + key + QLatin1Char('%'));
+    Statement st = db.prepare("SELECT " + shown_columns() + " FROM employee WHERE "
+                              + like.any_of({"emp_id", "emp_name", "emp_designation"}) + " ORDER BY emp_id");
+    st.bind(1, like.pattern());
     return read_rows(st);
 }
 
@@ -112,7 +115,7 @@ std::vector<bool> delete_employees(Database& db, const std::vector<QString>& emp
 
 bool username_taken(Database& db, const QString& username, const QString& except_emp_id)
 {
-    Statement st = db.prepare("SELECT 1 FROM employee WHERE emp_username=?1 AND emp_id IS NOT ?2 LIMIT 1");
+    Statement st = db.prepare("SELECT 1 FROM employee WHERE emp_username=?1 AND emp_id IS DISTINCT FROM ?2 LIMIT 1");
     st.bind(1, username);
     if (except_emp_id.isEmpty())
         st.bind_null(2);
@@ -143,7 +146,7 @@ void update_employee(Database& db, const EmployeeRecord& r)
 
 std::optional<BillerName> find_biller(Database& db, const QString& username)
 {
-    Statement st = db.prepare("SELECT * FROM employee WHERE emp_username = ?");
+    Statement st = db.prepare("SELECT * FROM employee WHERE emp_username = ? ORDER BY emp_id LIMIT 1");
     st.bind(1, username);
     if (!st.step())
         return std::nullopt;

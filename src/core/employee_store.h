@@ -28,7 +28,7 @@ struct SignInCandidate {
     QString emp_designation;
 };
 
-// The employees whose user name is exactly `username`, in the order the store returns them.
+// The employees whose user name is exactly `username`, in id order (SQLite's order).
 std::vector<SignInCandidate> sign_in_candidates(Database& db, const QString& username);
 
 // Replaces the stored password digest of the employee `emp_id`.
@@ -69,11 +69,11 @@ struct EmployeeRecord {
 // The master admin, whom the browser never deletes.
 bool is_master_admin(const QString& emp_id);
 
-// Every employee, in the order the store returns them.
+// Every employee, in id order (the order of SQLite's table).
 std::vector<EmployeeCells> list_employees(Database& db);
 
 // Employees whose id, name or designation contains `key` (LIKE, so ASCII case is ignored and
-// the user's own % and _ act as wildcards).
+// the user's own % and _ act as wildcards), in id order.
 std::vector<EmployeeCells> search_employees(Database& db, const QString& key);
 
 // Deletes the employees of `emp_ids` in one transaction, skipping the master admin. Returns,
@@ -93,7 +93,7 @@ EmployeeRow employee_row(const EmployeeRecord& record);
 void update_employee(Database& db, const EmployeeRecord& record);
 
 // The name and id shown on the billing window: those of the first employee whose user name
-// is exactly `username`, as "SELECT * FROM employee WHERE emp_username = ?" returns them.
+// is exactly `username`, the lowest id first.
 struct BillerName {
     QString emp_id;
     QString emp_name;

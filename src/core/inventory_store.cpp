@@ -2,6 +2,7 @@
 
 #include "core/columns.h"
 #include "core/numbers.h"
+#include "core/store_sql.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -91,10 +92,24 @@ std::optional<ProductRow> ProductLookup::find(std::int64_t product_id)
     return row;
 }
 
+namespace {
+
+// The products whose name or brand begins with the key, in SQLite's order on either store.
+Statement prefix_search(Database& db, const char* select, const QString& key, const char* tail = "")
+{
+    const LikeSearch like(db.dialect(), key + u'%');
+    Statement st = db.prepare(std::string(select) + " FROM inventory WHERE "
+                              + like.any_of({"product_name", "product_brand"})
+                              + like.prefix_order({"product_name", "product_brand"}, "product_id") + tail);
+    st.bind(1, like.pattern());
+    return st;
+}
+
+} // namespace
+
 std::vector<ProductRow> find_products_by_prefix(Database& db, const QString& key)
 {
-    Statement st = db.prepare("SELECT * FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1");
-    st.bind(1, key + u'%');
+    Statement st = prefix_search(db, "SELECT *", key);
     std::vector<ProductRow> rows;
     while (st.step())
         rows.push_back(row_of(st));
@@ -157,8 +172,9 @@ Statement search_part(Database& db, const std::string& select, const char* id, s
                       std::int64_t limit)
 {
     Statement st = db.prepare(select + (after ? std::string(" AND ") + id + " > ?3" : std::string()) + " ORDER BY " + id
-                              + " LIMIT ?2");
-    st.bind(2, limit);
+                              + (limit >= 0 ? " LIMIT ?2" : ""));
+    if (limit >= 0)
+        st.bind(2, limit);
     if (after)
         st.bind(3, *after);
     return st;
@@ -169,18 +185,20 @@ Statement search_part(Database& db, const std::string& select, const char* id, s
 std::vector<std::int64_t> search_product_ids_by_like(Database& db, const QString& key,
                                                      std::optional<std::int64_t> after, std::int64_t limit)
 {
+    const LikeSearch like(db.dialect(), u'%' + key + u'%');
     Statement st = search_part(db,
-                               "SELECT product_id FROM inventory WHERE (product_id LIKE ?1 OR product_name LIKE ?1"
-                               " OR product_brand LIKE ?1 OR product_size LIKE ?1)",
+                               "SELECT product_id FROM inventory WHERE "
+                                   + like.any_of({"product_id", "product_name", "product_brand", "product_size"}),
                                "product_id", after, limit);
-    st.bind(1, u'%' + key + u'%');
+    st.bind(1, like.pattern());
     return ids_of(st);
 }
 
 std::vector<std::int64_t> search_product_ids(Database& db, const QString& key, std::optional<std::int64_t> after,
                                              std::int64_t limit)
 {
-    if (!search_index_serves(key))
+    // A server's trigram index serves its LIKE itself.
+    if (db.dialect() != Dialect::SQLite || !search_index_serves(key))
         return search_product_ids_by_like(db, key, after, limit);
     // One phrase of the key's trigrams, in the index's lower case (ASCII letters only); a
     // double quote in the key is doubled inside it.
@@ -246,8 +264,8 @@ std::vector<KeyedRow> products_by_key(Database& db, std::span<const std::int64_t
 
 std::unique_ptr<RowSource> product_list(Database& db)
 {
-    return std::make_unique<TableSource>(db, TableSource::Query{"inventory", "*", "", db.dialect() == Dialect::SQLite},
-                                         product_row_cells);
+    return std::make_unique<TableSource>(
+        db, TableSource::Query{"inventory", "product_id", "*", "", db.dialect() == Dialect::SQLite}, product_row_cells);
 }
 
 std::unique_ptr<RowSource> product_search(Database& db, const QString& key, std::int64_t first_ids)
@@ -293,8 +311,12 @@ void update_product(Database& db, const ProductRow& row)
         " product_color=?5, product_stock=?6, product_mrp=?7, product_discounted_price=?8, product_gst=?9,"
         " gender=?10, product_cost=?11, supplier_phone=?12, supplier_name=?13, supplier_mail=?14"
         " WHERE product_id=?15");
-    for (int c = inv::product_name; c < static_cast<int>(inventory_columns.size()); ++c)
-        st.bind(c, row.at(static_cast<std::size_t>(c)));
+    for (int c = inv::product_name; c < static_cast<int>(inventory_columns.size()); ++c) {
+        const QVariant& value = row.at(static_cast<std::size_t>(c));
+        const bool numeric = c == inv::product_hsn || c == inv::product_stock || c == inv::product_mrp
+                             || c == inv::product_discounted_price || c == inv::product_gst || c == inv::product_cost;
+        st.bind(c, numeric ? numeric_value(db.dialect(), value) : value);
+    }
     st.bind(15, row.at(inv::product_id));
     st.run();
     tx.commit();
@@ -302,9 +324,7 @@ void update_product(Database& db, const ProductRow& row)
 
 std::vector<std::int64_t> find_product_ids_by_prefix(Database& db, const QString& key, std::int64_t limit)
 {
-    Statement st = db.prepare(
-        "SELECT product_id FROM inventory WHERE product_name LIKE ?1 OR product_brand LIKE ?1 LIMIT ?2");
-    st.bind(1, key + u'%');
+    Statement st = prefix_search(db, "SELECT product_id", key, " LIMIT ?2");
     st.bind(2, limit);
     return ids_of(st);
 }

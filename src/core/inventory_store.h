@@ -77,11 +77,12 @@ using ProductCells = std::array<QString, inventory_columns.size()>;
 
 // The ids of the products whose id, name, brand or size contains `key` (as LIKE with the one
 // bound pattern %key%: ASCII case ignored, "%" and "_" in the key are wildcards), in id order.
-// Served by the trigram index where search_index_serves(key), else by LIKE. With `after`,
-// only the ids above it; with a `limit` of 0 or more, at most that many (the first).
+// Served by SQLite's trigram index where search_index_serves(key), else by LIKE (which a
+// server's trigram index serves for any key). With `after`, only the ids above it; with a
+// `limit` of 0 or more, at most that many (the first).
 std::vector<std::int64_t> search_product_ids(Database& db, const QString& key, std::optional<std::int64_t> after = {},
                                              std::int64_t limit = -1);
-// Whether the trigram index finds exactly what LIKE finds for this key.
+// Whether SQLite's trigram index finds exactly what LIKE finds for this key.
 bool search_index_serves(const QString& key);
 // The same search through LIKE alone, whatever the key.
 std::vector<std::int64_t> search_product_ids_by_like(Database& db, const QString& key,

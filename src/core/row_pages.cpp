@@ -54,19 +54,47 @@ std::optional<std::int64_t> KeyListSource::position_of(std::int64_t key)
     return found - keys_.begin();
 }
 
+RevealingSource::RevealingSource(std::unique_ptr<RowSource> all, std::int64_t first)
+    : all_(std::move(all)), shown_(std::min(std::max<std::int64_t>(first, 0), all_->count()))
+{
+}
+
+std::vector<KeyedRow> RevealingSource::rows(std::int64_t first, std::int64_t n)
+{
+    if (first >= shown_)
+        return {};
+    return all_->rows(first, std::min(n, shown_ - first));
+}
+
+void RevealingSource::removed(std::span<const int> positions)
+{
+    all_->removed(positions);
+    shown_ -= static_cast<std::int64_t>(positions.size());
+}
+
+std::int64_t RevealingSource::grow(std::int64_t limit)
+{
+    const std::int64_t told = std::min(limit, all_->count() - shown_);
+    if (told > 0) {
+        shown_ += told;
+        return told;
+    }
+    const std::int64_t found = all_->grow(limit);
+    shown_ += found;
+    return found;
+}
+
 TableSource::TableSource(Database& db, Query query, CellReader cells)
     : db_(db), query_(std::move(query)), cells_(std::move(cells))
 {
     measure();
 }
 
-std::string TableSource::where(const char* term) const
+std::string TableSource::where(const std::string& term) const
 {
     // No clause at all where none is needed: a bare count(*) is answered from the smallest
     // index, while any WHERE, even "WHERE 1", reads every row.
-    std::string sql;
-    if (term)
-        sql = term;
+    std::string sql = term;
     if (!query_.condition.empty())
         sql += (sql.empty() ? "(" : " AND (") + query_.condition + ")";
     return sql.empty() ? sql : " WHERE " + sql;
@@ -76,13 +104,14 @@ void TableSource::measure()
 {
     anchors_.clear();
     // Without a condition the count walks the smallest index, and the ends are one seek each.
-    Statement counted = db_.prepare("SELECT count(*) FROM " + query_.table + where(nullptr));
+    Statement counted = db_.prepare("SELECT count(*) FROM " + query_.table + where());
     count_ = counted.step() ? counted.integer(0) : 0;
     dense_ = false;
     if (count_ == 0)
         return;
-    Statement ends = db_.prepare("SELECT (SELECT min(rowid) FROM " + query_.table + where(nullptr)
-                                 + "), (SELECT max(rowid) FROM " + query_.table + where(nullptr) + ")");
+    const std::string& key = query_.key;
+    Statement ends = db_.prepare("SELECT (SELECT min(" + key + ") FROM " + query_.table + where() + "), (SELECT max("
+                                 + key + ") FROM " + query_.table + where() + ")");
     ends.step();
     first_key_ = ends.integer(0);
     dense_ = ends.integer(1) - first_key_ + 1 == count_;
@@ -118,10 +147,11 @@ std::vector<KeyedRow> TableSource::rows(std::int64_t first, std::int64_t n)
     if (first < 0 || first >= count_ || n <= 0)
         return {};
     n = std::min(n, count_ - first);
-    const std::string select = "SELECT rowid, " + query_.columns + " FROM " + query_.table;
+    const std::string& key = query_.key;
+    const std::string select = "SELECT " + key + ", " + query_.columns + " FROM " + query_.table;
     Statement st = [&] {
         if (dense_) {
-            Statement range = db_.prepare(select + where("rowid BETWEEN ?1 AND ?2") + " ORDER BY rowid");
+            Statement range = db_.prepare(select + where((key + " BETWEEN ?1 AND ?2")) + " ORDER BY " + key);
             range.bind(1, first_key_ + first).bind(2, first_key_ + first + n - 1);
             return range;
         }
@@ -131,12 +161,12 @@ std::vector<KeyedRow> TableSource::rows(std::int64_t first, std::int64_t n)
             const auto after = std::upper_bound(gaps_->begin(), gaps_->end(), first,
                                                 [](std::int64_t at, const GapMark& g) { return at < g.rows_below; });
             const std::int64_t missing = after == gaps_->begin() ? 0 : std::prev(after)->missing_through;
-            Statement seek = db_.prepare(select + " WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2");
+            Statement seek = db_.prepare(select + " WHERE " + key + " >= ?1 ORDER BY " + key + " LIMIT ?2");
             seek.bind(1, first_key_ + first + missing).bind(2, n);
             return seek;
         }
         const auto anchor = std::prev(anchors_.upper_bound(first));
-        Statement stepped = db_.prepare(select + where("rowid >= ?1") + " ORDER BY rowid LIMIT ?2 OFFSET ?3");
+        Statement stepped = db_.prepare(select + where((key + " >= ?1")) + " ORDER BY " + key + " LIMIT ?2 OFFSET ?3");
         stepped.bind(1, anchor->second).bind(2, n).bind(3, first - anchor->first);
         return stepped;
     }();
@@ -158,7 +188,7 @@ void TableSource::removed(std::span<const int>)
 
 std::optional<std::int64_t> TableSource::position_of(std::int64_t key)
 {
-    Statement found = db_.prepare("SELECT 1 FROM " + query_.table + where("rowid = ?1"));
+    Statement found = db_.prepare("SELECT 1 FROM " + query_.table + where((query_.key + " = ?1")));
     found.bind(1, key);
     if (!found.step())
         return std::nullopt;
@@ -169,7 +199,7 @@ std::optional<std::int64_t> TableSource::position_of(std::int64_t key)
                                             [](const GapMark& g, std::int64_t k) { return g.lo < k; });
         return key - first_key_ - (after == gaps_->begin() ? 0 : std::prev(after)->missing_through);
     }
-    Statement before = db_.prepare("SELECT count(*) FROM " + query_.table + where("rowid < ?1"));
+    Statement before = db_.prepare("SELECT count(*) FROM " + query_.table + where((query_.key + " < ?1")));
     before.bind(1, key);
     before.step();
     return before.integer(0);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -67,11 +68,33 @@ private:
     std::optional<std::int64_t> last_found_;
 };
 
-// Every row of a table, or of a fixed condition over it, in row id order.
+// Another list told a first part at a time: its first `first` rows at once, the rest as it
+// grows, so that a view lays out a few rows and paints them before it is told of millions.
+class RevealingSource final : public RowSource {
+public:
+    RevealingSource(std::unique_ptr<RowSource> all, std::int64_t first);
+
+    std::int64_t count() const override { return shown_; }
+    std::vector<KeyedRow> rows(std::int64_t first, std::int64_t n) override;
+    void removed(std::span<const int> positions) override;
+    // Also past the rows told so far.
+    std::optional<std::int64_t> position_of(std::int64_t key) override { return all_->position_of(key); }
+    bool complete() const override { return shown_ >= all_->count() && all_->complete(); }
+    std::int64_t grow(std::int64_t limit) override;
+
+private:
+    std::unique_ptr<RowSource> all_;
+    std::int64_t shown_;
+};
+
+// Every row of a table, or of a fixed condition over it, in key order.
 class TableSource final : public RowSource {
 public:
     struct Query {
         std::string table;
+        // The row's key: a whole-number column with one value per row (SQLite's rowid, or the
+        // column that is its alias, which a server's table has too).
+        std::string key;
         std::string columns;   // the select list of the cells
         std::string condition; // SQL without parameters; empty for every row
         // The store keeps the table's row id gaps (row_gaps.h); read with no condition only.
@@ -94,7 +117,7 @@ public:
 private:
     void measure();
     bool read_gaps(std::int64_t last_key);
-    std::string where(const char* term) const;
+    std::string where(const std::string& term = {}) const;
 
     Database& db_;
     Query query_;

@@ -24,6 +24,24 @@ struct StoredBill {
     QVariant payment_status = QStringLiteral("Success");
 };
 
+inline void add_bill(Database& db, const StoredBill& b)
+{
+    db.prepare("INSERT INTO bill(bill_no, date, e_id, c_num, c_name, c_mail, bill_details, total, net_total, "
+               "payment_method, payment_status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .bind(1, b.bill_no)
+        .bind(2, b.date)
+        .bind(3, b.e_id)
+        .bind(4, b.c_num)
+        .bind(5, b.c_name)
+        .bind(6, b.c_mail)
+        .bind(7, b.bill_details)
+        .bind(8, b.total)
+        .bind(9, b.net_total)
+        .bind(10, b.payment_method)
+        .bind(11, b.payment_status)
+        .run();
+}
+
 class BillStore {
 public:
     BillStore() { create_schema(db); }
@@ -38,23 +56,7 @@ public:
             .run();
     }
 
-    void add_bill(const StoredBill& b)
-    {
-        db.prepare("INSERT INTO bill(bill_no, date, e_id, c_num, c_name, c_mail, bill_details, total, net_total, "
-                   "payment_method, payment_status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .bind(1, b.bill_no)
-            .bind(2, b.date)
-            .bind(3, b.e_id)
-            .bind(4, b.c_num)
-            .bind(5, b.c_name)
-            .bind(6, b.c_mail)
-            .bind(7, b.bill_details)
-            .bind(8, b.total)
-            .bind(9, b.net_total)
-            .bind(10, b.payment_method)
-            .bind(11, b.payment_status)
-            .run();
-    }
+    void add_bill(const StoredBill& b) { testing::add_bill(db, b); }
 
     Database db{QStringLiteral(":memory:")};
 };

@@ -3,14 +3,14 @@
 #include "core/store_ids.h"
 
 #include "bill_fixture.h"
+#include "core/store_sql.h"
 #include "support/temp_dir.h"
+#include "support/test_stores.h"
 
 #include <gtest/gtest.h>
 
 namespace tovel {
 namespace {
-
-using testing::BillStore;
 
 std::vector<InvoiceRow> all_rows(const std::unique_ptr<RowSource>& source)
 {
@@ -28,21 +28,26 @@ std::vector<std::string> bill_numbers(const std::vector<InvoiceRow>& rows)
     return numbers;
 }
 
-class InvoiceSearch : public ::testing::Test {
+class InvoiceSearch : public testing::SchemaStores {
 protected:
     void SetUp() override
     {
+        SchemaStores::SetUp();
+        if (IsSkipped())
+            return;
+        Transaction tx(db());
         for (int serial = 1; serial <= 25; ++serial)
-            store.add_bill({.bill_no = QString("GQP%1").arg(serial, 7, 10, QChar('0')),
-                            .c_num = serial == 3 ? "9123456789" : "8000000000",
-                            .c_name = serial == 4   ? "Meera"
-                                      : serial == 5 ? "MEENA"
-                                                    : "Ravi"});
+            add_bill({.bill_no = QString("GQP%1").arg(serial, 7, 10, QChar('0')),
+                      .c_num = serial == 3 ? "9123456789" : "8000000000",
+                      .c_name = serial == 4   ? "Meera"
+                                : serial == 5 ? "MEENA"
+                                              : "Ravi"});
+        tx.commit();
     }
-    BillStore store;
+    void add_bill(const testing::StoredBill& bill) { testing::add_bill(db(), bill); }
 };
 
-TEST_F(InvoiceSearch, MatchesTheStartOfNumberCustomerNumberOrName)
+TEST_P(InvoiceSearch, MatchesTheStartOfNumberCustomerNumberOrName)
 {
     struct Case {
         const char* key;
@@ -63,37 +68,67 @@ TEST_F(InvoiceSearch, MatchesTheStartOfNumberCustomerNumberOrName)
         {"0000001", {}},
     };
     for (const auto& c : cases) {
-        auto found = bill_numbers(all_rows(invoice_search(store.db, c.key)));
+        auto found = bill_numbers(all_rows(invoice_search(db(), c.key)));
         std::sort(found.begin(), found.end());
         EXPECT_EQ(found, c.bills) << c.key;
     }
 }
 
-TEST_F(InvoiceSearch, UsesTheCaseInsensitiveIndexes)
+// The browser shows the matches in the order the store finds them, which both stores keep
+// alike: the bill numbers' index order, then the customer numbers', then the names'.
+TEST_P(InvoiceSearch, MatchesComeInTheIndexOrder)
 {
-    Statement plan = store.db.prepare(
-        "EXPLAIN QUERY PLAN SELECT bill_no FROM bill WHERE bill_no LIKE ?1 OR c_num LIKE ?1 OR c_name LIKE ?1");
-    plan.bind(1, QString("GQP1%"));
-    QString details;
-    while (plan.step())
-        details += plan.text(3) + "\n";
-    EXPECT_FALSE(details.contains("SCAN bill")) << details.toStdString();
+    add_bill({.bill_no = "XYZ0000001", .c_name = "gqp0000000 b"});
+    add_bill({.bill_no = "XYZ0000002", .c_name = "GQP0000000 A"});
+    add_bill({.bill_no = "XYZ0000003", .c_num = "GQP0000000", .c_name = "Gqp0000000 c"});
+    add_bill({.bill_no = "XYZ0000004", .c_name = "\u00c9lan"});
+    add_bill({.bill_no = "XYZ0000005", .c_name = "\u00e9lan"});
+    struct Case {
+        const char* key;
+        std::vector<std::string> bills;
+    };
+    const Case cases[] = {
+        {"gqp000000",
+         {"GQP0000001", "GQP0000002", "GQP0000003", "GQP0000004", "GQP0000005", "GQP0000006", "GQP0000007",
+          "GQP0000008", "GQP0000009", "XYZ0000003", "XYZ0000002", "XYZ0000001"}},
+        {"mee", {"GQP0000005", "GQP0000004"}},
+        {"%0000 ", {"XYZ0000001", "XYZ0000002", "XYZ0000003"}}, // no text before the wildcard: the table's order
+        {"\u00e9", {"XYZ0000005"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bill_numbers(all_rows(invoice_search(db(), QString::fromUtf8(c.key)))), c.bills) << c.key;
 }
 
-TEST(InvoiceList, ShowsTheInvoiceColumnsAndRoundsOnlyTheListedNetTotal)
+TEST_P(InvoiceSearch, UsesTheCaseInsensitiveIndexes)
 {
-    BillStore store;
-    store.add_bill({.bill_no = "GQP0000001",
-                    .c_name = QVariant(),
-                    .total = 1797.3000000000002,
-                    .net_total = 1797.3000000000002,
-                    .payment_method = "Cash: 500\nCard: 1297.3"});
+    const LikeSearch like(db().dialect(), "GQP1%");
+    const std::string condition = like.any_of({"bill_no", "c_num", "c_name"});
+    if (on_server())
+        db().exec("SET enable_seqscan = off");
+    Statement plan = db().prepare(
+        (on_server() ? "EXPLAIN SELECT bill_no FROM bill WHERE " : "EXPLAIN QUERY PLAN SELECT bill_no FROM bill WHERE ")
+        + condition);
+    plan.bind(1, like.pattern());
+    QString details;
+    while (plan.step())
+        details += plan.text(on_server() ? 0 : 3) + "\n";
+    EXPECT_FALSE(details.contains(on_server() ? "Seq Scan" : "SCAN bill")) << details.toStdString();
+}
+
+TEST_P(InvoiceSearch, ListShowsTheInvoiceColumnsAndRoundsOnlyTheListedNetTotal)
+{
+    db().exec("DELETE FROM bill");
+    add_bill({.bill_no = "GQP0000001",
+              .c_name = QVariant(),
+              .total = 1797.3000000000002,
+              .net_total = 1797.3000000000002,
+              .payment_method = "Cash: 500\nCard: 1297.3"});
     const InvoiceRow listed{"GQP0000001", "05-03-2024 14:07:09",     "2",      "9876543210", "", "1797.3000000000002",
                             "1797.3",     "Cash: 500\nCard: 1297.3", "Success"};
-    EXPECT_EQ(all_rows(invoice_list(store.db)), std::vector{listed});
+    EXPECT_EQ(all_rows(invoice_list(db())), std::vector{listed});
     InvoiceRow searched = listed;
     searched[6] = "1797.3000000000002";
-    EXPECT_EQ(all_rows(invoice_search(store.db, "GQP")), std::vector{searched});
+    EXPECT_EQ(all_rows(invoice_search(db(), "GQP")), std::vector{searched});
 }
 
 // Cancelled bills leave the live list but keep their row, their lines, who and when; their
@@ -132,6 +167,8 @@ TEST(CancelBills, KeepsTheBillsAsCancelledAndCommits)
     // The last bill was cancelled: the next number is still past it.
     EXPECT_EQ(get_bill_number(other), "GQP0000004");
 }
+
+INSTANTIATE_TEST_SUITE_P(, InvoiceSearch, ::testing::ValuesIn(testing::both_stores), testing::store_kind_name);
 
 } // namespace
 } // namespace tovel

@@ -34,14 +34,17 @@ std::string text_of(const std::optional<QString>& r)
 
 class EmployeeFormTest : public EmployeeStoreTest {
 protected:
-    EmployeeFormTest()
+    void SetUp() override
     {
+        EmployeeStoreTest::SetUp();
+        if (IsSkipped())
+            return;
         add(1, "owner");
         add(2, "sita");
     }
 };
 
-TEST_F(EmployeeFormTest, ChecksInTheirOrder)
+TEST_P(EmployeeFormTest, ChecksInTheirOrder)
 {
     const RefusalCase cases[] = {
         {"all filled", [](EmployeeFormFields&) {}, ""},
@@ -71,20 +74,20 @@ TEST_F(EmployeeFormTest, ChecksInTheirOrder)
     for (const auto& c : cases) {
         EmployeeFormFields f = filled();
         c.change(f);
-        EXPECT_EQ(text_of(employee_form_refusal(db, f)), c.refusal) << "add: " << c.what;
+        EXPECT_EQ(text_of(employee_form_refusal(db(), f)), c.refusal) << "add: " << c.what;
         // The update form of employee 5 checks the same, in the same order.
-        EXPECT_EQ(text_of(employee_form_refusal(db, f, f.emp_id)), c.refusal) << "update: " << c.what;
+        EXPECT_EQ(text_of(employee_form_refusal(db(), f, f.emp_id)), c.refusal) << "update: " << c.what;
     }
 }
 
-TEST_F(EmployeeFormTest, UpdateKeepsOwnUsernameButRefusesAnothers)
+TEST_P(EmployeeFormTest, UpdateKeepsOwnUsernameButRefusesAnothers)
 {
     EmployeeFormFields f = filled();
     f.emp_id = "2";
     f.username = "sita";
-    EXPECT_EQ(employee_form_refusal(db, f, f.emp_id), std::nullopt);
+    EXPECT_EQ(employee_form_refusal(db(), f, f.emp_id), std::nullopt);
     f.username = "owner";
-    EXPECT_EQ(text_of(employee_form_refusal(db, f, f.emp_id)), "Username already exists.");
+    EXPECT_EQ(text_of(employee_form_refusal(db(), f, f.emp_id)), "Username already exists.");
 }
 
 TEST(EmployeeForm, AddTrimsEverythingButThePhone)
@@ -160,7 +163,7 @@ TEST(EmployeeAddress, SplitsAStoredAddressIntoTheFormLines)
     }
 }
 
-TEST_F(EmployeeFormTest, AddressSurvivesRepeatedUpdates)
+TEST_P(EmployeeFormTest, AddressSurvivesRepeatedUpdates)
 {
     add(3, "ravi", "Ravi", "Employee", "12 Main Road, Pune");
     const AddressCase edits[] = {
@@ -171,19 +174,19 @@ TEST_F(EmployeeFormTest, AddressSurvivesRepeatedUpdates)
         {nullptr, nullptr, "\nPune"},
     };
     for (const auto& e : edits) {
-        auto [line1, line2] = split_address(list_employees(db)[2][emp::emp_address]);
+        auto [line1, line2] = split_address(list_employees(db())[2][emp::emp_address]);
         if (e.line1) {
             line1 = QString::fromUtf8(e.line1);
             line2 = QString::fromUtf8(e.line2);
         }
-        update_employee(db, EmployeeRecord{.emp_id = "3",
-                                           .emp_username = "ravi",
-                                           .emp_name = "Ravi",
-                                           .emp_mail = "",
-                                           .emp_phone = "9876543210",
-                                           .emp_address = join_address(line1, line2),
-                                           .emp_password = "digest",
-                                           .emp_designation = "Employee"});
+        update_employee(db(), EmployeeRecord{.emp_id = "3",
+                                             .emp_username = "ravi",
+                                             .emp_name = "Ravi",
+                                             .emp_mail = "",
+                                             .emp_phone = "9876543210",
+                                             .emp_address = join_address(line1, line2),
+                                             .emp_password = "digest",
+                                             .emp_designation = "Employee"});
         EXPECT_EQ(stored(3, "emp_address").toStdString(), e.stored);
     }
 }
@@ -208,7 +211,7 @@ TEST(EmployeeRecordTest, StoresADigestOfExactlyWhatTheFormHolds)
 
 // The update form leaves the password alone only when both entries are empty; the add form
 // always needs one.
-TEST_F(EmployeeFormTest, BothPasswordEntriesEmptyKeepThePasswordOnUpdateOnly)
+TEST_P(EmployeeFormTest, BothPasswordEntriesEmptyKeepThePasswordOnUpdateOnly)
 {
     const struct {
         const char* password;
@@ -227,14 +230,14 @@ TEST_F(EmployeeFormTest, BothPasswordEntriesEmptyKeepThePasswordOnUpdateOnly)
         EmployeeFormFields f = filled();
         f.password = c.password;
         f.password_again = c.again;
-        EXPECT_EQ(text_of(employee_form_refusal(db, f)), c.add_refusal) << c.password << "|" << c.again;
-        EXPECT_EQ(text_of(employee_form_refusal(db, f, f.emp_id)), c.update_refusal) << c.password << "|" << c.again;
+        EXPECT_EQ(text_of(employee_form_refusal(db(), f)), c.add_refusal) << c.password << "|" << c.again;
+        EXPECT_EQ(text_of(employee_form_refusal(db(), f, f.emp_id)), c.update_refusal) << c.password << "|" << c.again;
         EXPECT_EQ(keeps_stored_password(f), c.keeps) << c.password << "|" << c.again;
         EXPECT_EQ(employee_record(f).emp_password.isEmpty(), c.keeps) << c.password << "|" << c.again;
     }
 }
 
-TEST_F(EmployeeFormTest, UpdateWithoutADigestKeepsTheStoredOne)
+TEST_P(EmployeeFormTest, UpdateWithoutADigestKeepsTheStoredOne)
 {
     add(3, "ravi", "Ravi", "Employee", "");
     EmployeeRecord r{.emp_id = "3",
@@ -246,11 +249,11 @@ TEST_F(EmployeeFormTest, UpdateWithoutADigestKeepsTheStoredOne)
                      .emp_password = "",
                      .emp_designation = "Employee"};
     const QString before = stored(3, "emp_password");
-    update_employee(db, r);
+    update_employee(db(), r);
     EXPECT_EQ(stored(3, "emp_password"), before);
     EXPECT_EQ(stored(3, "emp_phone"), "9123456780");
     r.emp_password = "new digest";
-    update_employee(db, r);
+    update_employee(db(), r);
     EXPECT_EQ(stored(3, "emp_password"), "new digest");
 }
 
@@ -261,6 +264,8 @@ TEST(CheckPassword, ComparesExactlyAsTyped)
     EXPECT_FALSE(check_password("abc", "abc "));
     EXPECT_FALSE(check_password("abc", "ABC"));
 }
+
+INSTANTIATE_TEST_SUITE_P(, EmployeeFormTest, ::testing::ValuesIn(testing::both_stores), testing::store_kind_name);
 
 } // namespace
 } // namespace tovel

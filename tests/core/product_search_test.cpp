@@ -1,9 +1,12 @@
 // The trigram index must find what LIKE finds, in the same order, for every key it takes,
 // whole or a part at a time, and stay in step with inserts, updates and deletes made through any statement.
+// A server given the same rows and keys must find the same products in the same order, for the
+// substring search and the prefix search alike.
 
 #include "core/database.h"
 #include "core/inventory_store.h"
 #include "core/schema.h"
+#include "support/test_stores.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +17,30 @@ namespace {
 
 class ProductSearch : public ::testing::Test {
 protected:
-    ProductSearch() : db(":memory:") { create_schema(db); }
+    ProductSearch() : db(":memory:")
+    {
+        create_schema(db);
+        if (testing::test_server()) {
+            server_store = std::make_unique<testing::TestStore>(testing::StoreKind::PostgreSQL);
+            server = server_store->open();
+            create_schema(*server);
+        }
+    }
+
+    // Runs one write on the SQLite store and on the server's alike.
+    template <typename Write>
+    void on_both(Write write)
+    {
+        write(db);
+        if (server)
+            write(*server);
+    }
 
     // Texts from a small alphabet with mixed case, blanks, quotes, wildcards and non-ASCII,
     // so that random keys hit often and every odd character is exercised.
     QString random_text(int max_length)
     {
-        static const QString alphabet = QStringLiteral("aAbBsShHiIrRtT 0123\"'%_-\u00e9\u00c9K\u212a");
+        static const QString alphabet = QStringLiteral("aAbBsShHiIrRtT 0123\"'%_-\\\u00e9\u00c9K\u212a");
         std::uniform_int_distribution<int> length(0, max_length);
         std::uniform_int_distribution<int> pick(0, static_cast<int>(alphabet.size()) - 1);
         QString text;
@@ -31,13 +51,17 @@ protected:
 
     void write_product(std::int64_t id)
     {
-        db.prepare("INSERT OR IGNORE INTO inventory(product_id, product_name, product_brand, product_size)"
-                   " VALUES (?, ?, ?, ?)")
-            .bind(1, id)
-            .bind(2, random_text(12))
-            .bind(3, random_text(8))
-            .bind(4, random_text(3))
-            .run();
+        const QString name = random_text(12), brand = random_text(8), size = random_text(3);
+        on_both([&](Database& store) {
+            store
+                .prepare("INSERT INTO inventory(product_id, product_name, product_brand, product_size)"
+                         " VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING")
+                .bind(1, id)
+                .bind(2, name)
+                .bind(3, brand)
+                .bind(4, size)
+                .run();
+        });
     }
 
     // A key cut from a stored text with its ASCII case flipped at random, or a random text.
@@ -62,14 +86,14 @@ protected:
     // The search read a part at a time, each part the ids above the last one found, as the
     // browser grows its list.
     template <typename Search>
-    std::vector<std::int64_t> in_parts(Search search, const QString& key)
+    std::vector<std::int64_t> in_parts(Search search, Database& store, const QString& key)
     {
         std::uniform_int_distribution<std::int64_t> size(1, 9);
         std::vector<std::int64_t> ids;
         for (;;) {
             const std::int64_t limit = size(rng);
             const std::vector<std::int64_t> part = search(
-                db, key, ids.empty() ? std::nullopt : std::optional(ids.back()), limit);
+                store, key, ids.empty() ? std::nullopt : std::optional(ids.back()), limit);
             ids.insert(ids.end(), part.begin(), part.end());
             if (static_cast<std::int64_t>(part.size()) < limit)
                 return ids;
@@ -82,12 +106,26 @@ protected:
             const QString key = random_key();
             const std::vector<std::int64_t> like = search_product_ids_by_like(db, key);
             ASSERT_EQ(search_product_ids(db, key), like) << key.toStdString();
-            ASSERT_EQ(in_parts(search_product_ids, key), like) << key.toStdString();
-            ASSERT_EQ(in_parts(search_product_ids_by_like, key), like) << key.toStdString();
+            ASSERT_EQ(in_parts(search_product_ids, db, key), like) << key.toStdString();
+            ASSERT_EQ(in_parts(search_product_ids_by_like, db, key), like) << key.toStdString();
+            // The prefix search's key is typed whole, so it is cut shorter here to match more often.
+            const QString start = key.left(1 + i % 3);
+            const std::vector<std::int64_t> begins = find_product_ids_by_prefix(db, start, 1000);
+            if (!server)
+                continue;
+            ASSERT_EQ(search_product_ids(*server, key), like) << key.toStdString();
+            ASSERT_EQ(in_parts(search_product_ids, *server, key), like) << key.toStdString();
+            ASSERT_EQ(find_product_ids_by_prefix(*server, start, 1000), begins) << start.toStdString();
+            ASSERT_EQ(
+                find_product_ids_by_prefix(*server, start, 4),
+                std::vector<std::int64_t>(begins.begin(), begins.begin() + std::min<std::size_t>(4, begins.size())))
+                << start.toStdString();
         }
     }
 
     Database db;
+    std::unique_ptr<testing::TestStore> server_store;
+    std::unique_ptr<Database> server; // the same rows on the test server, when there is one
     std::mt19937 rng{17};
 };
 
@@ -106,17 +144,28 @@ TEST_F(ProductSearch, IndexAndLikeAgreeOnRandomKeys)
             write_product(id);
             break;
         case 1:
-            db.prepare("DELETE FROM inventory WHERE product_id = ?").bind(1, id).run();
+            on_both([&](Database& store) {
+                store.prepare("DELETE FROM inventory WHERE product_id = ?").bind(1, id).run();
+            });
             break;
-        case 2:
-            db.prepare("UPDATE inventory SET product_name = ?, product_size = ? WHERE product_id = ?")
-                .bind(1, random_text(12))
-                .bind(2, random_text(3))
-                .bind(3, id)
-                .run();
+        case 2: {
+            const QString name = random_text(12), size = random_text(3);
+            on_both([&](Database& store) {
+                store.prepare("UPDATE inventory SET product_name = ?, product_size = ? WHERE product_id = ?")
+                    .bind(1, name)
+                    .bind(2, size)
+                    .bind(3, id)
+                    .run();
+            });
             break;
+        }
         default:
-            db.prepare("UPDATE inventory SET product_id = ? WHERE product_id = ?").bind(1, id + 1000).bind(2, id).run();
+            on_both([&](Database& store) {
+                store.prepare("UPDATE inventory SET product_id = ? WHERE product_id = ?")
+                    .bind(1, id + 1000)
+                    .bind(2, id)
+                    .run();
+            });
         }
     }
     expect_both_paths_agree(400);

@@ -1,11 +1,12 @@
 // Pages of a table read in any order must give the rows of one plain ordered read, whether
 // the row ids run without gaps (read by range) or with them (found through the store's gap
 // list, or by stepping from a known row when there is none or it does not add up), with or
-// without a condition.
+// without a condition; on a server, which keeps no gap list, by range or by stepping.
 
 #include "core/database.h"
 #include "core/row_gaps.h"
 #include "core/row_pages.h"
+#include "support/test_stores.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +17,41 @@ namespace {
 
 using Keys = std::vector<std::int64_t>;
 
-class TablePages : public ::testing::Test {
+class TablePages : public testing::BothStores {
 protected:
-    TablePages() : db(":memory:")
+    void SetUp() override
     {
-        db.exec("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT)");
-        db.exec(row_gaps_sql("t"));
-        Statement st = db.prepare("INSERT INTO t VALUES (?, ?)");
+        BothStores::SetUp();
+        if (IsSkipped())
+            return;
+        store_ = std::make_unique<testing::TestStore>(GetParam());
+        db_ = store_->open();
+        Transaction tx(db());
+        db().exec("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT)");
+        if (!on_server())
+            db().exec(row_gaps_sql("t"));
+        Statement st = db().prepare("INSERT INTO t VALUES (?, ?)");
         for (std::int64_t id = 5; id < 5 + 1000; ++id) {
             st.bind(1, id).bind(2, "n" + QString::number(id));
             st.run();
             st.reset();
         }
+        tx.commit();
     }
 
+    bool on_server() const { return GetParam() == testing::StoreKind::PostgreSQL; }
+    Database& db() { return *db_; }
+
+    // Only the SQLite store keeps gap lists.
     TableSource source(std::string condition = {}, bool gaps_kept = true)
     {
-        return TableSource(db, {"t", "name", std::move(condition), gaps_kept},
+        return TableSource(db(), {"t", "id", "name", std::move(condition), gaps_kept && !on_server()},
                            [](const Statement& st) { return QStringList{st.text(1)}; });
     }
 
     Keys expected(const char* condition)
     {
-        Statement st = db.prepare(std::string("SELECT id FROM t WHERE ") + condition + " ORDER BY id");
+        Statement st = db().prepare(std::string("SELECT id FROM t WHERE ") + condition + " ORDER BY id");
         Keys keys;
         while (st.step())
             keys.push_back(st.integer(0));
@@ -69,28 +82,32 @@ protected:
         EXPECT_EQ(pages.position_of(-7), std::nullopt);
     }
 
-    Database db;
+    std::unique_ptr<testing::TestStore> store_;
+    std::unique_ptr<Database> db_;
 };
 
-TEST_F(TablePages, EveryRowInIdOrder)
+TEST_P(TablePages, EveryRowInIdOrder)
 {
     TableSource dense = source();
     EXPECT_EQ(dense.paging(), TableSource::Paging::by_range);
-    expect_pages(dense, expected("1"));
+    expect_pages(dense, expected("1=1"));
 
-    db.exec("DELETE FROM t WHERE id % 7 = 0 OR id BETWEEN 300 AND 420 OR id IN (5, 6, 1003)");
+    db().exec("DELETE FROM t WHERE id % 7 = 0 OR id BETWEEN 300 AND 420 OR id IN (5, 6, 1003)");
     for (bool kept : {true, false}) {
         TableSource gaps = source({}, kept);
-        EXPECT_EQ(gaps.paging(), kept ? TableSource::Paging::by_gap_list : TableSource::Paging::by_stepping);
-        expect_pages(gaps, expected("1"));
+        EXPECT_EQ(gaps.paging(),
+                  kept && !on_server() ? TableSource::Paging::by_gap_list : TableSource::Paging::by_stepping);
+        expect_pages(gaps, expected("1=1"));
         EXPECT_EQ(gaps.position_of(7), std::nullopt);
         EXPECT_EQ(gaps.position_of(8), 0);
     }
 }
 
-TEST_F(TablePages, AGapListThatDoesNotAddUpIsNotUsed)
+TEST_P(TablePages, AGapListThatDoesNotAddUpIsNotUsed)
 {
-    db.exec("DELETE FROM t WHERE id % 9 = 0");
+    if (on_server())
+        GTEST_SKIP() << "a server keeps no gap list";
+    db().exec("DELETE FROM t WHERE id % 9 = 0");
     struct Case {
         const char* what;
         const char* sql;
@@ -102,30 +119,30 @@ TEST_F(TablePages, AGapListThatDoesNotAddUpIsNotUsed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Transaction undo(db);
-        db.exec(c.sql);
+        Transaction undo(db());
+        db().exec(c.sql);
         TableSource pages = source();
         EXPECT_EQ(pages.paging(), TableSource::Paging::by_stepping);
-        expect_pages(pages, expected("1"));
+        expect_pages(pages, expected("1=1"));
         undo.rollback();
     }
 }
 
-TEST_F(TablePages, RowsOfACondition)
+TEST_P(TablePages, RowsOfACondition)
 {
     TableSource some = source("id % 3 = 1");
     expect_pages(some, expected("id % 3 = 1"));
 }
 
-TEST_F(TablePages, CountsAgainAfterADelete)
+TEST_P(TablePages, CountsAgainAfterADelete)
 {
     TableSource pages = source();
     pages.rows(500, 10);
-    db.exec("DELETE FROM t WHERE id IN (6, 7, 700)");
+    db().exec("DELETE FROM t WHERE id IN (6, 7, 700)");
     const int positions[] = {1, 2, 695};
     pages.removed(positions);
-    EXPECT_EQ(pages.paging(), TableSource::Paging::by_gap_list);
-    expect_pages(pages, expected("1"));
+    EXPECT_EQ(pages.paging(), on_server() ? TableSource::Paging::by_stepping : TableSource::Paging::by_gap_list);
+    expect_pages(pages, expected("1=1"));
 }
 
 TEST(KeyListPages, KeysInTheirOwnOrder)
@@ -187,6 +204,8 @@ TEST(KeyListPages, FoundAPartAtATime)
     EXPECT_EQ(pages.count(), 8);
     EXPECT_EQ(asked_after, (std::vector<std::optional<std::int64_t>>{std::nullopt, 7, 17}));
 }
+
+INSTANTIATE_TEST_SUITE_P(, TablePages, ::testing::ValuesIn(testing::both_stores), testing::store_kind_name);
 
 } // namespace
 } // namespace tovel

@@ -23,18 +23,18 @@ protected:
         for (int i = 0; i < 5; ++i) {
             QElapsedTimer t;
             t.start();
-            EXPECT_FALSE(sign_in(db, user, password));
+            EXPECT_FALSE(sign_in(db(), user, password));
             best = std::min(best, t.nsecsElapsed() / 1000);
         }
         return best;
     }
 };
 
-TEST_F(SignInTiming, AnUnknownNameCostsAPasswordCheckLikeAKnownOne)
+TEST_P(SignInTiming, AnUnknownNameCostsAPasswordCheckLikeAKnownOne)
 {
     EXPECT_FALSE(needs_rehash(unknown_user_digest)) << "the stand-in digest must have today's limits";
     add(2, "asha");
-    db.exec("UPDATE employee SET emp_password = '" + hash_password("right").toStdString() + "'");
+    db().exec("UPDATE employee SET emp_password = '" + hash_password("right").toStdString() + "'");
     const qint64 known = fastest("asha", "wrong");
     const qint64 unknown = fastest("nobody", "wrong");
     // Without the stand-in check the unknown name answered ten thousand times faster; the wide
@@ -71,6 +71,9 @@ TEST(SignInThrottle, WaitsDoubleAfterFiveWrongPasswordsUpToThirtySeconds)
     EXPECT_FALSE(throttle.wait_seconds("asha")) << "a right password starts the count again";
     EXPECT_EQ(too_many_attempts_message(4), "Too many attempts. Try again in 4 seconds.");
 }
+
+// A timing, not a store question: the SQLite store alone.
+INSTANTIATE_TEST_SUITE_P(, SignInTiming, ::testing::Values(testing::StoreKind::SQLite), testing::store_kind_name);
 
 } // namespace
 } // namespace tovel

@@ -1,7 +1,9 @@
 #include "core/database.h"
 #include "core/schema.h"
 #include "core/store_ids.h"
+#include "support/test_stores.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -35,7 +37,46 @@ void fill(Database& db, const char* table, const char* column, const std::vector
     }
 }
 
-TEST(StoreIds, ProductAndEmployeeIds)
+// Ids as the real schema keeps them, on either store.
+class StoreIdsOfBothStores : public testing::SchemaStores {
+protected:
+    void insert(const char* sql, const std::vector<QVariant>& values)
+    {
+        Statement st = db().prepare(sql);
+        for (const QVariant& value : values) {
+            st.bind(1, value);
+            st.run();
+            st.reset();
+        }
+    }
+};
+
+TEST_P(StoreIdsOfBothStores, ProductAndEmployeeIds)
+{
+    for (const IdCase& c : id_cases) {
+        // Only an untyped column holds a text that is no number.
+        if (!std::all_of(c.ids.begin(), c.ids.end(), [](const QVariant& id) {
+                bool number = false;
+                id.toString().toLongLong(&number);
+                return number;
+            }))
+            continue;
+        db().exec("DELETE FROM inventory; DELETE FROM employee");
+        insert("INSERT INTO inventory(product_id) VALUES (?)", c.ids);
+        insert("INSERT INTO employee(emp_id) VALUES (?)", c.ids);
+        EXPECT_EQ(get_available_product_id(db()), c.next) << c.name;
+        EXPECT_EQ(get_available_emp_id(db()), c.next) << c.name;
+    }
+}
+
+TEST_P(StoreIdsOfBothStores, IdOfDeletedHighestProductIsHandedOutAgain)
+{
+    db().exec("INSERT INTO inventory(product_id) VALUES (1), (2), (3); DELETE FROM inventory WHERE product_id = 3");
+    EXPECT_EQ(get_available_product_id(db()), 3);
+}
+
+// A store made elsewhere may hold ids in an untyped column, as text.
+TEST(StoreIds, ProductAndEmployeeIdsOfUntypedColumns)
 {
     for (const IdCase& c : id_cases) {
         Database db(":memory:");
@@ -46,15 +87,7 @@ TEST(StoreIds, ProductAndEmployeeIds)
     }
 }
 
-TEST(StoreIds, IdOfDeletedHighestProductIsHandedOutAgain)
-{
-    Database db(":memory:");
-    create_schema(db);
-    db.exec("INSERT INTO inventory(product_id) VALUES (1), (2), (3); DELETE FROM inventory WHERE product_id = 3");
-    EXPECT_EQ(get_available_product_id(db), 3);
-}
-
-TEST(StoreIds, BillNumbers)
+TEST_P(StoreIdsOfBothStores, BillNumbers)
 {
     struct Case {
         const char* name;
@@ -70,8 +103,8 @@ TEST(StoreIds, BillNumbers)
         {"the serial is read as a number", {"GQP0000009", "GQP0000010", "GQP10000009"}, "GQP10000010"},
     };
     for (const Case& c : cases) {
-        Database db(":memory:");
-        create_schema(db);
+        db().exec("DELETE FROM bill");
+        Database& db = this->db();
         Statement st = db.prepare("INSERT INTO bill(bill_no) VALUES (?)");
         for (const char* bill : c.bills) {
             st.bind(1, bill);
@@ -102,6 +135,8 @@ TEST(StoreIds, AllocatorsUseTheirIndexes)
         EXPECT_TRUE(plan.text(3).contains("INDEX")) << q << ": " << plan.text(3).toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, StoreIdsOfBothStores, ::testing::ValuesIn(testing::both_stores), testing::store_kind_name);
 
 } // namespace
 } // namespace tovel

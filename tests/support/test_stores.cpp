@@ -1,5 +1,7 @@
 #include "support/test_stores.h"
 
+#include "core/schema.h"
+
 #include <QRandomGenerator>
 #include <unistd.h>
 
@@ -43,6 +45,16 @@ TestStore::~TestStore()
     } catch (const DbError&) {
         // A server stopped by the test itself leaves its databases to the end of the run.
     }
+}
+
+void SchemaStores::SetUp()
+{
+    BothStores::SetUp();
+    if (IsSkipped())
+        return;
+    store_ = std::make_unique<TestStore>(GetParam());
+    db_ = store_->open();
+    create_schema(*db_);
 }
 
 } // namespace tovel::testing

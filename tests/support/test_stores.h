@@ -59,4 +59,15 @@ protected:
     }
 };
 
+// A BothStores case with a store of its own, its schema made, open as db().
+class SchemaStores : public BothStores {
+protected:
+    void SetUp() override;
+    bool on_server() const { return GetParam() == StoreKind::PostgreSQL; }
+    Database& db() { return *db_; }
+
+    std::unique_ptr<TestStore> store_;
+    std::unique_ptr<Database> db_;
+};
+
 } // namespace tovel::testing

@@ -27,6 +27,9 @@ namespace {
 
 const layout::Screen& L = layout::invoice_layout;
 
+// Rows the table is told of at once; a screen shows about fifteen.
+constexpr std::int64_t first_rows = 1024;
+
 // Headings and design widths, in the order of invoice_columns.
 const QStringList headings{"Bill No.", "Date",      "Emp ID",     "Cust No.",  "Cust Name",
                            "Total",    "Net Total", "Pay Method", "Pay Status"};
@@ -106,7 +109,10 @@ QStringList Invoice::selected_bill_numbers() const
 void Invoice::DisplayData()
 {
     drop_search();
-    catch_and_report("Invoice.DisplayData", [&] { model->show(invoice_list(ctx_.db)); });
+    // The view lays out and paints the first rows before it is told of all (for millions of
+    // bills that alone holds the window for tens of milliseconds).
+    catch_and_report("Invoice.DisplayData",
+                     [&] { model->show(std::make_unique<RevealingSource>(invoice_list(ctx_.db), first_rows)); });
 }
 
 void Invoice::search_bill()

@@ -48,7 +48,7 @@ void PagedRowsModel::grow()
     try {
         do
             added += source_->grow(grow_rows);
-        while (!source_->complete() && turn.elapsed() < grow_turn_ms);
+        while (!source_->complete() && turn.elapsed() < grow_turn_ms && added < grow_turn_rows);
         added = std::min<std::int64_t>(added, INT_MAX - count_);
     } catch (const DbError& e) {
         grower_.stop();

@@ -57,6 +57,9 @@ private:
     // of the event loop may spend finding parts.
     static constexpr int grow_rows = 4096;
     static constexpr int grow_turn_ms = 20;
+    // A view's work for rows it is told of grows with their number: a list that is known at
+    // once is told a million rows a turn.
+    static constexpr int grow_turn_rows = 1 << 20;
     static constexpr int first_growth_ms = 30;
 
     void grow();

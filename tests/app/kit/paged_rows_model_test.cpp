@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace tovel {
 namespace {
@@ -28,7 +29,7 @@ protected:
 
     std::unique_ptr<RowSource> table()
     {
-        return std::make_unique<TableSource>(db, TableSource::Query{"t", "name", ""},
+        return std::make_unique<TableSource>(db, TableSource::Query{"t", "rowid", "name", ""},
                                              [](const Statement& st) { return QStringList{st.text(1)}; });
     }
 
@@ -139,6 +140,32 @@ TEST_F(PagedRows, AGrowingListAddsItsRowsAtTheEndBetweenPaints)
     EXPECT_EQ(name(39'997), "n79999");
     EXPECT_EQ(model.row_of(11), std::nullopt);
     EXPECT_EQ(model.row_of(13), 5);
+}
+
+// A list known at once told a first part at a time: the removals meanwhile stay removed,
+// and millions of rows are told a million at a time, between paints.
+TEST_F(PagedRows, ARevealedListTellsItsRowsAPartAtATime)
+{
+    model.show(std::make_unique<RevealingSource>(table(), 100));
+    ASSERT_EQ(model.rowCount(), 100);
+    EXPECT_FALSE(model.complete());
+    EXPECT_EQ(name(99), "n100");
+    delete_from_store({5, 99});
+    model.remove_rows({5, 99});
+    grow_to_the_end();
+    ASSERT_EQ(model.rowCount(), 698);
+    EXPECT_EQ(name(98), "n101");
+    EXPECT_EQ(name(697), "n700");
+    EXPECT_EQ(model.row_of(700), 697);
+
+    std::vector<std::int64_t> many(2'500'000);
+    std::iota(many.begin(), many.end(), 1);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.show(std::make_unique<RevealingSource>(keys(std::move(many)), 1024));
+    grow_to_the_end();
+    EXPECT_EQ(model.rowCount(), 2'500'000);
+    EXPECT_EQ(inserted.count(), 3);
+    EXPECT_EQ(name(2'499'999), "n2500000");
 }
 
 TEST_F(PagedRows, AListShownInsteadStopsTheGrowing)
