@@ -86,25 +86,34 @@ QString report_time_stamp(const QDateTime& at)
 
 namespace {
 
-// The columns of `SELECT * FROM bill`, by name.
+// The columns of `SELECT * FROM bill`, by name. A server's bill table carries the row id
+// SQLite keeps hidden as a column of its own: it is no value of the bill and is left out.
 class BillColumns {
 public:
     explicit BillColumns(const Statement& st)
     {
-        for (int i = 0; i < st.column_count(); ++i)
-            names_ << st.column_name(i);
+        for (int i = 0; i < st.column_count(); ++i) {
+            const QString name = st.column_name(i);
+            if (name == QLatin1StringView("rowid"))
+                continue;
+            names_ << name;
+            positions_.push_back(i);
+        }
     }
     int operator[](const char* name) const
     {
         const auto at = names_.indexOf(QLatin1StringView(name));
         if (at < 0)
             throw DbError(std::string("the bill table has no column ") + name);
-        return static_cast<int>(at);
+        return positions_[static_cast<std::size_t>(at)];
     }
     const QStringList& names() const { return names_; }
+    // Where the statement has each of names().
+    const std::vector<int>& positions() const { return positions_; }
 
 private:
     QStringList names_;
+    std::vector<int> positions_;
 };
 
 // A stored value as a report field: text as the store's own bytes, numbers into `buffer`
@@ -155,7 +164,10 @@ std::optional<std::vector<StoredBill>> write_bill_and_sales_reports(Database& db
         if (!progress(0, count))
             return std::nullopt;
     }
-    Statement st = db.prepare("SELECT * FROM bill");
+    // Store order is the order the bills were stored in (SQLite's own order of a full read).
+    Statement st = db.prepare("SELECT * FROM bill ORDER BY rowid");
+    // A server names the columns once the statement has run.
+    bool more = st.step();
     const BillColumns c(st);
     columns = c.names();
     const std::array<int, 9> shown{c["bill_no"], c["date"],      c["e_id"],           c["c_num"],         c["c_name"],
@@ -174,7 +186,7 @@ std::optional<std::vector<StoredBill>> write_bill_and_sales_reports(Database& db
     RowFields<9> bill_row;
     RowFields<11> row;
     std::int64_t position = 0;
-    while (st.step()) {
+    for (; more; more = st.step()) {
         for (size_t i = 0; i < shown.size(); ++i)
             bill_row.fields[i] = field_of(st, shown[i], bill_row.buffers[i], bill_row.storage[i]);
         bills.row(bill_row.fields);
@@ -198,7 +210,7 @@ std::optional<std::vector<StoredBill>> write_bill_and_sales_reports(Database& db
         }
         if (!items.complete) {
             StoredBill& bill = failed.emplace_back();
-            for (int i = 0; i < columns.size(); ++i)
+            for (const int i : c.positions())
                 bill.push_back(st.value(i));
         }
         // Often enough for a bar that moves smoothly, seldom enough to cost nothing.
@@ -242,7 +254,7 @@ std::optional<ReportFiles> write_reports(Database& db, const QString& folder, co
     {
         // One read transaction: both reports see the same bills and inventory, and the store
         // is locked once instead of once per item looked up.
-        Transaction reading(db);
+        Transaction reading(db, Transaction::Mode::Snapshot);
         failed = write_bill_and_sales_reports(db, bills, sales, columns, progress);
         reading.commit();
     }

@@ -13,16 +13,13 @@
 #include "core/save_token.h"
 #include "core/store_ids.h"
 #include "core/store_writing.h"
+#include "core/tills.h"
 
 #include <map>
 
 namespace tovel {
 
 namespace {
-
-// A server that ends the save to keep another writer's change (a product edited meanwhile)
-// leaves nothing of it behind; the save then runs again from the start.
-constexpr int conflict_tries = 20;
 
 // The credit note of an exchange set against the bill: made with the bill's first save; a
 // bill saved again keeps its note and sets against it what its new net total takes.
@@ -35,8 +32,10 @@ SetOff set_exchange_against(Database& db, const OpenBill& bill, const QString& b
             note = read_credit_note(db, *cn_no);
     }
     const bool fresh = !note;
-    if (fresh)
+    if (fresh) {
         note = prepare_credit_note(db, *bill.exchange, now);
+        note->till = bill.till; // taken back where the bill is rung up
+    }
     set_against(*note, bill_no, net_total_paise(bill));
     if (fresh)
         store_credit_note(db, *note);
@@ -111,6 +110,7 @@ QString save_once(Database& db, const OpenBill& bill, std::vector<LedgerLine> li
     if (stored || !bill.buyer.empty())
         write_buyer(db, bill_no, bill.buyer);
     write_supply(db, bill_no, supply_of(bill));
+    write_bill_till(db, bill_no, bill.till);
     transaction.commit();
     return bill_no;
 }
@@ -121,14 +121,7 @@ QString save_bill(Database& db, const OpenBill& bill, const QDateTime& now, Cred
 {
     // The figures first: a rate that is not a number stops the save before it writes anything.
     const std::vector<LedgerLine> lines = ledger_lines(bill, QString());
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return save_once(db, bill, lines, now, credit_note);
-        } catch (const DbConflict&) {
-            if (attempt == conflict_tries)
-                throw;
-        }
-    }
+    return retry_on_conflict([&] { return save_once(db, bill, lines, now, credit_note); });
 }
 
 QString save_bill(const StoreAddress& store, const OpenBill& bill, const QDateTime& now, CreditNote* credit_note)

@@ -59,6 +59,7 @@ CreditNote credit_note_of(const ReturnableBill& bill, const ReturnRequest& reque
 
     CreditNote note;
     note.e_id = request.e_id;
+    note.till = request.till;
     note.bill_no = bill.bill_no;
     note.bill_date = bill.date;
     note.refund_mode = request.refund_mode;

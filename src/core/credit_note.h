@@ -40,6 +40,7 @@ struct ReturnRequest {
     QString e_id;
     QString refund_mode = QStringLiteral("Cash");
     std::vector<ReturnPick> picks;
+    QString till; // where it is taken back (see tills.h)
 };
 
 struct CreditNoteLine {
@@ -64,6 +65,7 @@ struct CreditNote {
     Paise set_off = 0;
     QString against_bill; // the bill of an exchange; empty otherwise
     bool before_ledger = false;
+    QString till; // where it was made; empty when none is recorded
     std::vector<CreditNoteLine> lines;
 
     Paise total() const; // the lines' nets, = refund + set_off

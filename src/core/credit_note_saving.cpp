@@ -34,11 +34,15 @@ CreditNote save_credit_note(const QString& store_path, const ReturnRequest& requ
 CreditNote save_credit_note(const StoreAddress& store, const ReturnRequest& request, const QDateTime& now)
 {
     const std::unique_ptr<Database> db = open_store_to_write(store);
-    Transaction transaction(*db, Transaction::Mode::Immediate);
-    const CreditNote note = prepare_credit_note(*db, request, now);
-    store_credit_note(*db, note);
-    transaction.commit();
-    return note;
+    return retry_on_conflict([&] {
+        // Under the bills' lock on a server: the number and what is returnable are read after
+        // every other till's save has committed.
+        Transaction transaction(*db, Transaction::Mode::Immediate);
+        const CreditNote note = prepare_credit_note(*db, request, now);
+        store_credit_note(*db, note);
+        transaction.commit();
+        return note;
+    });
 }
 
 } // namespace tovel

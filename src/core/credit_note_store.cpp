@@ -115,7 +115,7 @@ std::optional<ReturnableBill> returnable_bill(Database& db, const QString& bill_
 void write_credit_note(Database& db, const CreditNote& note)
 {
     Statement row = db.prepare("INSERT INTO credit_note(cn_no, made_at, e_id, bill_no, bill_date, refund_mode, refund, "
-                               "set_off, against_bill, before_ledger) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                               "set_off, against_bill, before_ledger, till) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     row.bind(1, note.cn_no)
         .bind(2, note.made_at)
         .bind(3, note.e_id)
@@ -125,10 +125,15 @@ void write_credit_note(Database& db, const CreditNote& note)
         .bind(7, note.refund)
         .bind(8, note.set_off)
         .bind(10, note.before_ledger ? 1 : 0);
-    if (note.against_bill.isEmpty())
-        row.bind_null(9);
-    else
-        row.bind(9, note.against_bill);
+    // NULL, not an empty text, for what is not there.
+    const auto bind_text = [&row](int index, const QString& text) {
+        if (text.isEmpty())
+            row.bind_null(index);
+        else
+            row.bind(index, text);
+    };
+    bind_text(9, note.against_bill);
+    bind_text(11, note.till);
     row.run();
     Statement st = db.prepare(
         "INSERT INTO credit_note_line(cn_no, position, bill_position, product_id, description, hsn, quantity, "
@@ -159,7 +164,7 @@ void rewrite_set_off(Database& db, const CreditNote& note)
 std::optional<CreditNote> read_credit_note(Database& db, const QString& cn_no)
 {
     Statement row = db.prepare("SELECT made_at, e_id, bill_no, bill_date, refund_mode, refund, set_off, against_bill, "
-                               "before_ledger FROM credit_note WHERE cn_no = ?");
+                               "before_ledger, till FROM credit_note WHERE cn_no = ?");
     row.bind(1, cn_no);
     if (!row.step())
         return std::nullopt;
@@ -174,6 +179,7 @@ std::optional<CreditNote> read_credit_note(Database& db, const QString& cn_no)
     note.set_off = row.integer(6);
     note.against_bill = row.is_null(7) ? QString() : row.text(7);
     note.before_ledger = row.integer(8) != 0;
+    note.till = row.is_null(9) ? QString() : row.text(9);
     Statement st = db.prepare(
         "SELECT position, bill_position, product_id, description, hsn, quantity, unit_price, "
         "gst_rate, amount, discount, taxable, cgst, sgst, igst FROM credit_note_line WHERE cn_no = ? "

@@ -33,6 +33,10 @@ int Database::changes() const
 {
     return connection_->changes();
 }
+bool Database::in_transaction() const
+{
+    return connection_->in_transaction();
+}
 Dialect Database::dialect() const
 {
     return connection_->dialect();

@@ -63,6 +63,8 @@ public:
     Statement prepare(std::string_view sql);
     std::int64_t last_insert_rowid() const;
     int changes() const;
+    // Whether a transaction is open (a failure may have ended it).
+    bool in_transaction() const;
     Dialect dialect() const;
     const StoreAddress& address() const { return address_; }
     // The SQLite file, empty for a store on a server.
@@ -121,8 +123,10 @@ private:
 class Transaction {
 public:
     // Immediate takes the store's write lock at once, so that two writers in Immediate mode
-    // run one after the other and neither reads what the other is about to change.
-    enum class Mode { Deferred, Immediate };
+    // run one after the other and neither reads what the other is about to change. Snapshot
+    // only reads, every statement seeing the store as it was at the first one (a report made
+    // while the tills keep selling).
+    enum class Mode { Deferred, Immediate, Snapshot };
     explicit Transaction(Database& db, Mode mode = Mode::Deferred);
     ~Transaction();
     Transaction(const Transaction&) = delete;

@@ -83,7 +83,32 @@ void read_figures(const std::string& text, DayReport& d)
 }
 
 constexpr const char* z_columns = "z_no, closed_at, e_id, last_bill_serial, last_credit_note_serial, last_no_sale, "
-                                  "opening_float, counted_cash, figures";
+                                  "opening_float, counted_cash, figures, till";
+
+// The Z reports of one till, or of the whole store (those without a till), bound as ?1.
+std::string of_till(const QString& till)
+{
+    return till.isEmpty() ? " WHERE till IS NULL" : " WHERE till = ?1";
+}
+
+Statement prepare_for(Database& db, const std::string& sql, const QString& till)
+{
+    Statement st = db.prepare(sql);
+    if (!till.isEmpty())
+        st.bind(1, till);
+    return st;
+}
+
+std::optional<DayStart> last_end(Database& db, const QString& till)
+{
+    Statement st = prepare_for(db,
+                               "SELECT last_bill_serial, last_credit_note_serial, last_no_sale FROM day_close"
+                                   + of_till(till) + " ORDER BY z_no DESC LIMIT 1",
+                               till);
+    if (!st.step())
+        return std::nullopt;
+    return DayStart{st.integer(0), st.integer(1), st.integer(2)};
+}
 
 std::optional<ZReport> read_one(Statement st)
 {
@@ -96,6 +121,7 @@ std::optional<ZReport> read_one(Statement st)
     z.day.end = {st.integer(3), st.integer(4), st.integer(5)};
     z.day.opening_float = st.integer(6);
     z.day.counted_cash = st.integer(7);
+    z.till = st.is_null(9) ? QString() : st.text(9);
     try {
         read_figures(st.text(8).toStdString(), z.day);
     } catch (const json::exception& e) {
@@ -106,46 +132,61 @@ std::optional<ZReport> read_one(Statement st)
 
 } // namespace
 
-DayStart day_start(Database& db)
+DayStart day_start(Database& db, const QString& till)
 {
-    Statement st = db.prepare(
-        "SELECT last_bill_serial, last_credit_note_serial, last_no_sale FROM day_close ORDER BY z_no DESC LIMIT 1");
-    if (!st.step())
-        return {};
-    return {st.integer(0), st.integer(1), st.integer(2)};
+    // A till that never closed a day of its own starts where the whole store last closed.
+    if (!till.isEmpty())
+        if (const std::optional<DayStart> own = last_end(db, till))
+            return *own;
+    return last_end(db, {}).value_or(DayStart{});
 }
 
-DayReport x_report(Database& db, const DayCount& count)
+DayReport x_report(Database& db, const DayCount& count, const QString& till)
 {
-    return day_report(db, day_start(db), count);
+    return day_report(db, day_start(db, till), count, till);
+}
+
+ZReport close_day(const StoreAddress& store, const QString& till, Paise opening_float, Paise counted_cash,
+                  const QString& e_id, const QDateTime& now)
+{
+    const std::unique_ptr<Database> connection = open_store_to_write(store);
+    Database& db = *connection;
+    return retry_on_conflict([&] {
+        // The bills' lock on a server: no till saves while the day's figures are counted.
+        Transaction transaction(db, Transaction::Mode::Immediate);
+        ZReport z;
+        Statement next = db.prepare("SELECT COALESCE(MAX(z_no), 0) + 1 FROM day_close");
+        next.step();
+        z.z_no = next.integer(0);
+        z.closed_at = now.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+        z.e_id = e_id;
+        z.till = till;
+        z.day = x_report(db, {opening_float, counted_cash}, till);
+        Statement insert = db.prepare(std::string("INSERT INTO day_close(") + z_columns
+                                      + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        insert.bind(1, z.z_no)
+            .bind(2, z.closed_at)
+            .bind(3, e_id)
+            .bind(4, z.day.end.last_bill_serial)
+            .bind(5, z.day.end.last_credit_note_serial)
+            .bind(6, z.day.end.last_no_sale)
+            .bind(7, opening_float)
+            .bind(8, counted_cash)
+            .bind(9, QString::fromStdString(figures_text(z.day)));
+        if (till.isEmpty())
+            insert.bind_null(10);
+        else
+            insert.bind(10, till);
+        insert.run();
+        transaction.commit();
+        return z;
+    });
 }
 
 ZReport close_day(const QString& store_path, Paise opening_float, Paise counted_cash, const QString& e_id,
                   const QDateTime& now)
 {
-    const std::unique_ptr<Database> connection = open_store_to_write(store_path);
-    Database& db = *connection;
-    Transaction transaction(db, Transaction::Mode::Immediate);
-    ZReport z;
-    Statement next = db.prepare("SELECT COALESCE(MAX(z_no), 0) + 1 FROM day_close");
-    next.step();
-    z.z_no = next.integer(0);
-    z.closed_at = now.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
-    z.e_id = e_id;
-    z.day = x_report(db, {opening_float, counted_cash});
-    db.prepare(std::string("INSERT INTO day_close(") + z_columns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        .bind(1, z.z_no)
-        .bind(2, z.closed_at)
-        .bind(3, e_id)
-        .bind(4, z.day.end.last_bill_serial)
-        .bind(5, z.day.end.last_credit_note_serial)
-        .bind(6, z.day.end.last_no_sale)
-        .bind(7, opening_float)
-        .bind(8, counted_cash)
-        .bind(9, QString::fromStdString(figures_text(z.day)))
-        .run();
-    transaction.commit();
-    return z;
+    return close_day(StoreAddress{store_path, {}}, {}, opening_float, counted_cash, e_id, now);
 }
 
 std::optional<ZReport> read_z_report(Database& db, std::int64_t z_no)
@@ -155,9 +196,11 @@ std::optional<ZReport> read_z_report(Database& db, std::int64_t z_no)
     return read_one(std::move(st));
 }
 
-std::optional<ZReport> last_z_report(Database& db)
+std::optional<ZReport> last_z_report(Database& db, const QString& till)
 {
-    return read_one(db.prepare(std::string("SELECT ") + z_columns + " FROM day_close ORDER BY z_no DESC LIMIT 1"));
+    return read_one(prepare_for(
+        db, std::string("SELECT ") + z_columns + " FROM day_close" + of_till(till) + " ORDER BY z_no DESC LIMIT 1",
+        till));
 }
 
 } // namespace tovel

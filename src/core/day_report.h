@@ -4,11 +4,12 @@
 // credit notes since the last Z report, their money by payment mode, their tax per rate from
 // the ledger, and the cash the drawer should hold.
 //
-// The day is everything numbered after the last Z report of this store (its working folder):
-// bills whose serial lies above the last one that Z saw, credit notes likewise, and the "No
-// sale" openings logged after it. Counting by number rather than by date keeps a bill saved a
-// second before the close on one side of it, whatever the clock or the date text says; the
-// first Z of a store takes every bill that has ledger lines.
+// The day is everything numbered after the last Z report: bills whose serial lies above the
+// last one that Z saw, credit notes likewise, and the "No sale" openings logged after it.
+// Counting by number rather than by date keeps a bill saved a second before the close on one
+// side of it, whatever the clock or the date text says; the first Z of a store takes every
+// bill that has ledger lines. A till on a shared store has a day of its own: its documents
+// after its own last Z (see day_close.h); the whole store's day takes every till's.
 //
 //     DayReport x = day_report(db, day_start(db), {.opening_float = 200000, .counted_cash = 1234500});
 //     x.sales.cash, x.expected_cash(), *x.difference()
@@ -102,8 +103,10 @@ ModeTotals payment_shares(const QString& payment_method, Paise net_total);
 // Which total a mode's money goes to, by its name: cash, card, UPI or wallet, a credit note.
 Paise& mode_total(ModeTotals& totals, const QString& mode);
 
-// The day that follows `start`, as the store stands now. Reads only; run it inside the
-// transaction that stores a Z report, so that `end` is exactly what the report counted.
-DayReport day_report(Database& db, const DayStart& start, const DayCount& count);
+// The day that follows `start`, as the store stands now: of the till `till` (the documents
+// recorded as made there), or with no till of the whole store (every document, whichever till
+// made it). Its end is where the whole store stands. Reads only; run it inside the transaction
+// that stores a Z report, so that `end` is exactly what the report counted.
+DayReport day_report(Database& db, const DayStart& start, const DayCount& count, const QString& till = {});
 
 } // namespace tovel

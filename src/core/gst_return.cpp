@@ -42,22 +42,30 @@ constexpr const char* lines_sql =
                                   " WHERE " IN_PERIOD("c.made_at");
 
 // The credit notes to registered buyers, per note and rate; the note's value is its lines' nets.
+// Grouped by the buyer's key too, for a server, which takes the buyer's columns only from a
+// group of its table's key.
 constexpr const char* cdnr_sql =
     "SELECT bb.gstin, bb.legal_name, c.cn_no, c.made_at, bb.state, l.gst_rate, sum(l.taxable),"
     " (SELECT sum(x.amount - x.discount) FROM credit_note_line x WHERE x.cn_no = c.cn_no)"
     " FROM credit_note c JOIN bill_buyer bb ON bb.bill_no = c.bill_no JOIN credit_note_line l ON l.cn_no = c.cn_no"
-    " WHERE " IN_PERIOD("c.made_at") " GROUP BY c.cn_no, l.gst_rate"
+    " WHERE " IN_PERIOD("c.made_at") " GROUP BY c.cn_no, bb.bill_no, l.gst_rate"
                                      " ORDER BY CAST(substr(c.cn_no, 3) AS INTEGER), l.gst_rate";
 
 constexpr const char* credit_note_docs_sql =
     "SELECT cn_no, CAST(substr(cn_no, 3) AS INTEGER), 0 FROM credit_note WHERE " IN_PERIOD("made_at");
 
-// Driven by the buyers (CROSS JOIN keeps that order): a bill in ten or fewer has one.
-constexpr const char* b2b_sql =
-    "SELECT bb.gstin, bb.legal_name, b.bill_no, b.date, bb.state, l.gst_rate, sum(l.taxable),"
-    " (SELECT sum(x.amount - x.discount) FROM bill_line x WHERE x.bill_no = b.bill_no)"
-    " FROM bill_buyer bb CROSS JOIN bill b ON b.bill_no = bb.bill_no CROSS JOIN bill_line l ON l.bill_no = b.bill_no"
-    " WHERE " IN_PERIOD("b.date") " GROUP BY b.bill_no, l.gst_rate ORDER BY " SERIAL("b.bill_no") ", l.gst_rate";
+// Driven by the buyers: a bill in ten or fewer has one. SQLite keeps the order of a CROSS JOIN;
+// a server's planner picks its own, and its CROSS JOIN takes no ON.
+std::string b2b_sql(Dialect dialect)
+{
+    const std::string join = dialect == Dialect::SQLite ? " CROSS JOIN " : " JOIN ";
+    return "SELECT bb.gstin, bb.legal_name, b.bill_no, b.date, bb.state, l.gst_rate, sum(l.taxable),"
+           " (SELECT sum(x.amount - x.discount) FROM bill_line x WHERE x.bill_no = b.bill_no)"
+           " FROM bill_buyer bb"
+           + join + "bill b ON b.bill_no = bb.bill_no" + join
+           + "bill_line l ON l.bill_no = b.bill_no WHERE " IN_PERIOD(
+               "b.date") " GROUP BY b.bill_no, bb.bill_no, l.gst_rate ORDER BY " SERIAL("b.bill_no") ", l.gst_rate";
+}
 
 // The numbers issued in the period, live and cancelled, with their serials; the first and last
 // are picked as they stream by, without a sort.
@@ -191,7 +199,7 @@ public:
         row(file, {"GSTIN/UIN of Recipient", "Receiver Name", "Invoice Number", "Invoice date", "Invoice Value",
                    "Place Of Supply", "Reverse Charge", "Applicable % of Tax Rate", "Invoice Type", "E-Commerce GSTIN",
                    "Rate", "Taxable Value", "Cess Amount"});
-        Statement st = period_query(db_, b2b_sql, period_);
+        Statement st = period_query(db_, b2b_sql(db_.dialect()), period_);
         while (st.step())
             row(file, {st.text(0), st.text(1), st.text(2), invoice_date(st.text(3)), paise_text(st.integer(7)),
                        place_of_supply_text(st.text(4)), QStringLiteral("N"), QString(), QStringLiteral("Regular B2B"),
@@ -350,7 +358,7 @@ GstReturnSummary write_gst_return(Database& db, const ReturnPeriod& period, cons
     if (!QDir().mkpath(summary.folder))
         throw GstReturnError("Cannot make the folder " + summary.folder.toStdString() + ".");
     // One read transaction: every file sees the same bills even while the tills keep selling.
-    Transaction tx(db);
+    Transaction tx(db, Transaction::Mode::Snapshot);
     ReturnWriter writer(db, period, store_state, summary);
     writer.collect_lines();
     writer.b2cs();

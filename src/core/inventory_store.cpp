@@ -6,12 +6,30 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace tovel {
 
+namespace {
+
+// The whole number that an INTEGER column compares equal to this text, as SQLite reads a text
+// beside a number ("0012", " 12 ", "+12" and "12.0" are 12); nothing when no id can equal it.
+std::optional<std::int64_t> id_of_text(const QString& text)
+{
+    if (const std::optional<std::int64_t> whole = parse_int(text))
+        return whole;
+    const std::optional<double> real = parse_real(text);
+    if (!real || std::trunc(*real) != *real || std::abs(*real) >= 0x1p63)
+        return std::nullopt;
+    return static_cast<std::int64_t>(*real);
+}
+
+} // namespace
+
 ProductPriceLookup::ProductPriceLookup(Database& db)
-    : statement_(db.prepare("SELECT product_discounted_price, product_gst FROM inventory WHERE product_id = ?"))
+    : statement_(db.prepare("SELECT product_discounted_price, product_gst FROM inventory WHERE product_id = ?")),
+      on_server_(db.dialect() == Dialect::PostgreSQL)
 {
 }
 
@@ -24,10 +42,17 @@ std::optional<ProductPrice> ProductPriceLookup::find(const QString& product_id)
                            && (product_id.size() == 1 || product_id[0] != u'0')
                            && std::all_of(product_id.begin(), product_id.end(),
                                           [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (canonical)
+    if (canonical) {
         statement_.bind(1, *parse_int(product_id));
-    else
+    } else if (!on_server_) {
         statement_.bind(1, product_id);
+    } else {
+        // A server compares no text with a number: it refuses the text instead of finding nothing.
+        const std::optional<std::int64_t> id = id_of_text(product_id);
+        if (!id)
+            return std::nullopt;
+        statement_.bind(1, *id);
+    }
     std::optional<ProductPrice> price;
     if (statement_.step())
         price = ProductPrice{statement_.value(0), statement_.value(1)};

@@ -35,6 +35,7 @@ public:
 
 private:
     Statement statement_;
+    bool on_server_;
 };
 
 // Takes `quantity` pieces off the stock of the product whose product_id equals the id text

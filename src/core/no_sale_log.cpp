@@ -4,10 +4,14 @@
 
 namespace tovel {
 
-void record_no_sale(Database& db, const QString& e_id, const QDateTime& at)
+void record_no_sale(Database& db, const QString& e_id, const QString& till, const QDateTime& at)
 {
-    Statement st = db.prepare("INSERT INTO no_sale(opened_at, e_id) VALUES(?1, ?2)");
+    Statement st = db.prepare("INSERT INTO no_sale(opened_at, e_id, till) VALUES(?1, ?2, ?3)");
     st.bind(1, at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))).bind(2, e_id);
+    if (till.isEmpty())
+        st.bind_null(3);
+    else
+        st.bind(3, till);
     st.run();
 }
 

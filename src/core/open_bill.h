@@ -25,6 +25,7 @@ struct OpenBill {
     QString bill_no;               // the number shown; the save may store the bill under the next free one
     QString stored_no;             // the number this till stored the bill under; empty until its first save
     QString e_id;                  // as the window shows it
+    QString till;                  // where it is rung up (see tills.h)
     QString c_num, c_name, c_mail; // as typed; blanks around them are dropped when stored
     BillTable table;
     QString discount_perc, discount_amt; // as typed

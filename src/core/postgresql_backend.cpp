@@ -290,10 +290,12 @@ public:
         // The lock comes before the first query, so that the transaction's snapshot is taken
         // only once every other writer in this mode has committed: such writers run one after
         // the other, and none of them sees the store older than the last one left it. Both go
-        // in one round trip.
+        // in one round trip. Snapshot gives every statement one snapshot: a server's statements
+        // otherwise each see the latest commits.
         const char* sql = mode == Transaction::Mode::Immediate
                               ? "BEGIN ISOLATION LEVEL REPEATABLE READ; LOCK TABLE bill IN SHARE ROW EXCLUSIVE MODE"
-                              : "BEGIN";
+                          : mode == Transaction::Mode::Snapshot ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"
+                                                                : "BEGIN";
         ensure_connected();
         in_transaction_ = true;
         try {

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <memory>
-#include <sqlite3.h>
 
 namespace tovel {
 
@@ -244,6 +243,9 @@ ImportResult import_products(Database& db, const QString& csv_path, const Clock&
     // since nothing else writes while the import runs.
     std::int64_t next_id = get_available_product_id(db);
     RowWriter writer = product_writer(db);
+    // SQLite undoes only the statement it refuses; a server undoes its whole transaction unless
+    // the row went in under a savepoint of its own.
+    const bool on_server = db.dialect() == Dialect::PostgreSQL;
     QStringList faults;
     while (reader.next(cells)) {
         if (all_empty(cells))
@@ -252,15 +254,24 @@ ImportResult import_products(Database& db, const QString& csv_path, const Clock&
         std::optional<ProductRow> product = product_from_record(record, &faults);
         if (product) {
             (*product)[inv::product_id] = QVariant::fromValue<qint64>(next_id);
+            // A server's number column holds no empty text: an empty cost is stored as NULL.
+            if (on_server && (*product)[inv::product_cost] == QVariant(QString()))
+                (*product)[inv::product_cost] = QVariant();
             try {
+                if (on_server)
+                    db.exec("SAVEPOINT product_row");
                 writer.insert(*product);
+                if (on_server)
+                    db.exec("RELEASE SAVEPOINT product_row");
                 ++next_id;
                 ++result.added;
                 continue;
             } catch (const DbError& refused) {
                 // A refused row fails alone; a failure that ended the transaction ends the import.
-                if (sqlite3_get_autocommit(db.handle()))
+                if (!db.in_transaction())
                     throw;
+                if (on_server)
+                    db.exec("ROLLBACK TO SAVEPOINT product_row");
                 faults = {QStringLiteral("the store refused it: ") + QString::fromUtf8(refused.what())};
             }
         }

@@ -148,6 +148,7 @@ public:
     int changes() const override { return sqlite3_changes(db_); }
     void begin(Transaction::Mode mode) override
     {
+        // A deferred transaction reads one snapshot from its first read on: Snapshot needs no more.
         exec(mode == Transaction::Mode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
     }
     bool in_transaction() const override { return !sqlite3_get_autocommit(db_); }

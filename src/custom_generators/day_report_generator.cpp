@@ -103,6 +103,8 @@ QStringList day_report_lines(const DayReportHeading& heading, const DayReport& d
     out.text(heading.z_no ? QStringLiteral("Day closed") : QStringLiteral("Printed"),
              heading.at.toString(QStringLiteral("dd/MM/yyyy-HH:mm:ss")));
     out.text(QStringLiteral("By"), drop_control_chars(heading.e_id));
+    if (!heading.till.isEmpty())
+        out.text(QStringLiteral("Till"), drop_control_chars(heading.till));
     if (!heading.z_no)
         out.heading(QStringLiteral("The day is still open: nothing is closed."));
     out.rule();

@@ -22,6 +22,7 @@ struct DayReportHeading {
     std::optional<std::int64_t> z_no; // none for an X report
     QDateTime at;                     // when it was printed, or the day closed
     QString e_id;                     // who asked for it
+    QString till;                     // the till whose day it is; empty for the whole store
 };
 
 // "X REPORT" or "Z REPORT 3".

@@ -1,6 +1,6 @@
 #pragma once
 
-// A store in memory with the program's schema, and short ways to put bills and products in it.
+// Short ways to put bills and products into a store.
 
 #include "core/database.h"
 #include "core/schema.h"
@@ -42,23 +42,14 @@ inline void add_bill(Database& db, const StoredBill& b)
         .run();
 }
 
-class BillStore {
-public:
-    BillStore() { create_schema(db); }
-
-    void add_product(std::int64_t id, const QVariant& discounted_price, const QVariant& gst)
-    {
-        db.prepare("INSERT INTO inventory(product_id, product_name, product_discounted_price, product_gst) "
-                   "VALUES (?, 'Shirt', ?, ?)")
-            .bind(1, id)
-            .bind(2, discounted_price)
-            .bind(3, gst)
-            .run();
-    }
-
-    void add_bill(const StoredBill& b) { testing::add_bill(db, b); }
-
-    Database db{QStringLiteral(":memory:")};
-};
+inline void add_product(Database& db, std::int64_t id, const QVariant& discounted_price, const QVariant& gst)
+{
+    db.prepare("INSERT INTO inventory(product_id, product_name, product_discounted_price, product_gst) "
+               "VALUES (?, 'Shirt', ?, ?)")
+        .bind(1, id)
+        .bind(2, discounted_price)
+        .bind(3, gst)
+        .run();
+}
 
 } // namespace tovel::testing

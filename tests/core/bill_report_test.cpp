@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "support/python_csv.h"
 #include "support/temp_dir.h"
+#include "support/test_stores.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,11 +15,11 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <ranges>
 
 namespace tovel {
 namespace {
 
-using testing::BillStore;
 using testing::StoredBill;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -157,43 +158,50 @@ TEST(ReportTimeStamp, DayMonthYearAnd24HourTime)
     EXPECT_EQ(report_time_stamp(QDateTime(QDate(2025, 12, 31), QTime(0, 0, 0))), "31-12-2025_00-00-00");
 }
 
-class WriteReports : public ::testing::Test {
+class WriteReports : public testing::SchemaStores {
 protected:
     void SetUp() override
     {
-        store.add_product(7, 1200.0, 12.0);
-        store.add_product(9, 400.0, qint64(5));
-        store.add_product(1, 349.0, 5.0);
-        store.add_product(2, 350.0, 12.0);
-        store.add_bill({.bill_no = "GQP0000001",
-                        .c_name = QString::fromUtf8("José Ñandú"),
-                        .bill_details = "ID-7: 1, ID-9: 2",
-                        .total = 2000.0,
-                        .net_total = 1800.0,
-                        .payment_method = "Cash: 1800.0"});
-        store.add_bill({.bill_no = "GQP0000002",
-                        .c_name = "Rao, \"Ravi\"",
-                        .c_mail = QVariant(),
-                        .bill_details = "ID-7: 1, ID-404: 1",
-                        .total = 1600.0,
-                        .net_total = 1600.0,
-                        .payment_method = "Cash: 500\nCard: 1100.0"});
-        store.add_bill({.bill_no = "GQP0000003",
-                        .c_name = QVariant(),
-                        .bill_details = "ID-1: 1, ID-2: 2",
-                        .total = 1049.0,
-                        .net_total = 999.0,
-                        .payment_method = "Cash: 500\nUPI/wallet: 499.0"});
+        SchemaStores::SetUp();
+        if (IsSkipped())
+            return;
+        add_product(7, 1200.0, 12.0);
+        add_product(9, 400.0, qint64(5));
+        add_product(1, 349.0, 5.0);
+        add_product(2, 350.0, 12.0);
+        add_bill({.bill_no = "GQP0000001",
+                  .c_name = QString::fromUtf8("José Ñandú"),
+                  .bill_details = "ID-7: 1, ID-9: 2",
+                  .total = 2000.0,
+                  .net_total = 1800.0,
+                  .payment_method = "Cash: 1800.0"});
+        add_bill({.bill_no = "GQP0000002",
+                  .c_name = "Rao, \"Ravi\"",
+                  .c_mail = QVariant(),
+                  .bill_details = "ID-7: 1, ID-404: 1",
+                  .total = 1600.0,
+                  .net_total = 1600.0,
+                  .payment_method = "Cash: 500\nCard: 1100.0"});
+        add_bill({.bill_no = "GQP0000003",
+                  .c_name = QVariant(),
+                  .bill_details = "ID-1: 1, ID-2: 2",
+                  .total = 1049.0,
+                  .net_total = 999.0,
+                  .payment_method = "Cash: 500\nUPI/wallet: 499.0"});
     }
 
-    ReportFiles write() { return write_reports(store.db, dir.path(), started).value(); }
+    void add_product(std::int64_t id, const QVariant& price, const QVariant& gst)
+    {
+        testing::add_product(db(), id, price, gst);
+    }
+    void add_bill(const StoredBill& bill) { testing::add_bill(db(), bill); }
+    ReportFiles write() { return write_reports(db(), dir.path(), started).value(); }
 
-    BillStore store;
     testing::TempDir dir;
     const QDateTime started{QDate(2024, 3, 5), QTime(14, 7, 9)};
 };
 
-TEST_F(WriteReports, BillReportHasOneRowPerBill)
+TEST_P(WriteReports, BillReportHasOneRowPerBill)
 {
     const ReportFiles files = write();
     EXPECT_EQ(files.bill_report, QDir(dir.path()).filePath("bill_report_05-03-2024_14-07-09.csv"));
@@ -210,7 +218,7 @@ TEST_F(WriteReports, BillReportHasOneRowPerBill)
     EXPECT_EQ(testing::python_csv_rows(files.bill_report), expected);
 }
 
-TEST_F(WriteReports, BytesAreUtf8WithCrLfAndMinimalQuotes)
+TEST_P(WriteReports, BytesAreUtf8WithCrLfAndMinimalQuotes)
 {
     const QByteArray bytes = dir.read(QFileInfo(write().bill_report).fileName());
     EXPECT_TRUE(bytes.startsWith("Bill No.,Date,Employee ID,"));
@@ -222,7 +230,7 @@ TEST_F(WriteReports, BytesAreUtf8WithCrLfAndMinimalQuotes)
     EXPECT_EQ(bytes.count("\r\n"), 4);
 }
 
-TEST_F(WriteReports, SalesReportKeepsPositionsAndTheLinesBeforeAFailure)
+TEST_P(WriteReports, SalesReportKeepsPositionsAndTheLinesBeforeAFailure)
 {
     const Rows expected{
         {"ID", "Bill No", "Date", "Product ID", "Quantity", "Discounted Price", "Double Discounted Price", "GST",
@@ -239,7 +247,7 @@ TEST_F(WriteReports, SalesReportKeepsPositionsAndTheLinesBeforeAFailure)
     EXPECT_EQ(testing::python_csv_rows(write().sales_report), expected);
 }
 
-TEST_F(WriteReports, FailedBillsHoldEveryColumnInTableOrder)
+TEST_P(WriteReports, FailedBillsHoldEveryColumnInTableOrder)
 {
     const ReportFiles files = write();
     EXPECT_EQ(QFileInfo(files.failed_bills).fileName(), "failed_bills_05-03-2024_14-07-09.csv");
@@ -253,20 +261,20 @@ TEST_F(WriteReports, FailedBillsHoldEveryColumnInTableOrder)
 }
 
 // Every real has a point and a digit after it, whatever its size: no exponent in any file.
-TEST_F(WriteReports, RealsOfEveryMagnitudeWithoutAnExponent)
+TEST_P(WriteReports, RealsOfEveryMagnitudeWithoutAnExponent)
 {
-    store.add_product(11, 1e-05, 0.0);
-    store.add_product(12, 1e17, 5.0);
-    store.add_bill({.bill_no = "GQP0000004",
-                    .bill_details = "ID-11: 1, ID-12: 1",
-                    .total = 1e17,
-                    .net_total = 1e17,
-                    .payment_method = "Cash: 1e+17"});
-    store.add_bill({.bill_no = "GQP0000005",
-                    .bill_details = "ID-404: 1",
-                    .total = 2e16,
-                    .net_total = 0.00001,
-                    .payment_method = "Cash: 1e-05"});
+    add_product(11, 1e-05, 0.0);
+    add_product(12, 1e17, 5.0);
+    add_bill({.bill_no = "GQP0000004",
+              .bill_details = "ID-11: 1, ID-12: 1",
+              .total = 1e17,
+              .net_total = 1e17,
+              .payment_method = "Cash: 1e+17"});
+    add_bill({.bill_no = "GQP0000005",
+              .bill_details = "ID-404: 1",
+              .total = 2e16,
+              .net_total = 0.00001,
+              .payment_method = "Cash: 1e-05"});
     const ReportFiles files = write();
     const Rows bills = testing::python_csv_rows(files.bill_report);
     ASSERT_EQ(bills.size(), 6u);
@@ -285,25 +293,77 @@ TEST_F(WriteReports, RealsOfEveryMagnitudeWithoutAnExponent)
     EXPECT_EQ(failed[2][8], "0.00001");
 }
 
-TEST_F(WriteReports, NoFailedFileWhenEveryBillIsItemised)
+// A bill saved again keeps its place: the order is the order the bills were first stored in.
+TEST_P(WriteReports, BillsComeInTheOrderTheyWereStored)
 {
-    store.add_product(404, 10.0, 5.0);
+    db().exec("UPDATE bill SET c_name = 'Asha K' WHERE bill_no = 'GQP0000001'");
+    const Rows bills = testing::python_csv_rows(write().bill_report);
+    ASSERT_EQ(bills.size(), 4u);
+    EXPECT_EQ(bills[1][0], "GQP0000001");
+    EXPECT_EQ(bills[1][4], "Asha K");
+    EXPECT_EQ(bills[3][0], "GQP0000003");
+}
+
+// The id text of an item finds the product that SQLite's comparison of a text with a number
+// finds, on either store; a text that is no number finds none and fails the bill.
+TEST_P(WriteReports, ItemIdsFindTheProductTheirNumberNames)
+{
+    add_product(12, 100.0, 5.0);
+    struct Case {
+        const char* id;
+        bool found;
+    };
+    const Case cases[] = {{"12", true},
+                          {"0012", true},
+                          {"12 ", true},
+                          {"+12", true},
+                          {"12.0", true},
+                          {"1.2e1", true},
+                          {"12.5", false},
+                          {"abc", false},
+                          {"", false},
+                          {"12a", false},
+                          {"99999999999999999999", false}};
+    db().exec("DELETE FROM bill");
+    int serial = 0;
+    for (const Case& c : cases)
+        add_bill({.bill_no = QString("GQP%1").arg(++serial, 7, 10, QChar('0')),
+                  .bill_details = QString("ID-%1: 1").arg(c.id),
+                  .total = 100.0,
+                  .net_total = 100.0,
+                  .payment_method = "Cash: 100.0"});
+    const ReportFiles files = write();
+    std::vector<std::string> sold, failed;
+    for (const auto& row : testing::python_csv_rows(files.sales_report) | std::views::drop(1))
+        sold.push_back(row[3]);
+    for (const auto& row : testing::python_csv_rows(files.failed_bills) | std::views::drop(1))
+        failed.push_back(row[6].substr(3, row[6].size() - 6));
+    std::vector<std::string> expect_sold, expect_failed;
+    for (const Case& c : cases)
+        (c.found ? expect_sold : expect_failed).push_back(c.id);
+    EXPECT_EQ(sold, expect_sold);
+    EXPECT_EQ(failed, expect_failed);
+}
+
+TEST_P(WriteReports, NoFailedFileWhenEveryBillIsItemised)
+{
+    add_product(404, 10.0, 5.0);
     const ReportFiles files = write();
     EXPECT_TRUE(files.failed_bills.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
-TEST_F(WriteReports, PricesAreTheInventorysCurrentOnes)
+TEST_P(WriteReports, PricesAreTheInventorysCurrentOnes)
 {
-    store.db.exec("UPDATE inventory SET product_discounted_price = 1000.0 WHERE product_id = 7");
+    db().exec("UPDATE inventory SET product_discounted_price = 1000.0 WHERE product_id = 7");
     const Rows rows = testing::python_csv_rows(write().sales_report);
     EXPECT_EQ(rows[1][5], "1000.0");
 }
 
-TEST_F(WriteReports, ASecondExportInTheSameSecondReplacesTheFirst)
+TEST_P(WriteReports, ASecondExportInTheSameSecondReplacesTheFirst)
 {
     write();
-    store.db.exec("DELETE FROM bill WHERE bill_no <> 'GQP0000003'");
+    db().exec("DELETE FROM bill WHERE bill_no <> 'GQP0000003'");
     const ReportFiles files = write();
     EXPECT_EQ(testing::python_csv_rows(files.bill_report).size(), 2u);
     EXPECT_EQ(testing::python_csv_rows(files.sales_report).size(), 3u);
@@ -312,11 +372,11 @@ TEST_F(WriteReports, ASecondExportInTheSameSecondReplacesTheFirst)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
-TEST_F(WriteReports, AFolderThatCannotBeWrittenIsAnErrorNamingTheFile)
+TEST_P(WriteReports, AFolderThatCannotBeWrittenIsAnErrorNamingTheFile)
 {
     const QString missing = dir.path("no/such/folder");
     try {
-        write_reports(store.db, missing, started);
+        write_reports(db(), missing, started);
         FAIL() << "no error";
     } catch (const CsvFileError& e) {
         EXPECT_NE(std::string(e.what()).find("bill_report_05-03-2024_14-07-09.csv"), std::string::npos) << e.what();
@@ -324,14 +384,14 @@ TEST_F(WriteReports, AFolderThatCannotBeWrittenIsAnErrorNamingTheFile)
 }
 
 // The export tells how far it is and stops when told to, leaving no report under its name.
-TEST_F(WriteReports, ProgressCountsTheBillsAndAStopLeavesNoFile)
+TEST_P(WriteReports, ProgressCountsTheBillsAndAStopLeavesNoFile)
 {
     for (int serial = 4; serial <= 3000; ++serial)
-        store.add_bill({.bill_no = QString("GQP%1").arg(serial, 7, 10, QChar('0')),
-                        .bill_details = "ID-7: 1",
-                        .total = 1200.0,
-                        .net_total = 1200.0,
-                        .payment_method = "Cash: 1200.0"});
+        add_bill({.bill_no = QString("GQP%1").arg(serial, 7, 10, QChar('0')),
+                  .bill_details = "ID-7: 1",
+                  .total = 1200.0,
+                  .net_total = 1200.0,
+                  .payment_method = "Cash: 1200.0"});
     struct Case {
         const char* what;
         std::int64_t stop_at; // -1: never
@@ -339,7 +399,7 @@ TEST_F(WriteReports, ProgressCountsTheBillsAndAStopLeavesNoFile)
     const Case cases[] = {{"at the start", 0}, {"part way", 1024}, {"at the end", 3000}, {"never", -1}};
     for (const Case& c : cases) {
         std::vector<std::int64_t> told;
-        const auto files = write_reports(store.db, dir.path(), started, [&](std::int64_t done, std::int64_t all) {
+        const auto files = write_reports(db(), dir.path(), started, [&](std::int64_t done, std::int64_t all) {
             EXPECT_EQ(all, 3000) << c.what;
             told.push_back(done);
             return done != c.stop_at;
@@ -353,12 +413,14 @@ TEST_F(WriteReports, ProgressCountsTheBillsAndAStopLeavesNoFile)
     EXPECT_EQ(testing::python_csv_rows(dir.path("bill_report_05-03-2024_14-07-09.csv")).size(), 3001u);
 }
 
-TEST_F(WriteReports, AFailedSalesReportLeavesNoBillReport)
+TEST_P(WriteReports, AFailedSalesReportLeavesNoBillReport)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("sales_report_05-03-2024_14-07-09.csv"));
     EXPECT_THROW(write(), CsvFileError);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
 }
+
+INSTANTIATE_TEST_SUITE_P(, WriteReports, ::testing::ValuesIn(testing::both_stores), testing::store_kind_name);
 
 } // namespace
 } // namespace tovel

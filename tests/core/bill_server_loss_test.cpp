@@ -8,9 +8,9 @@
 #include "core/bill_saving.h"
 #include "core/database.h"
 #include "core/money.h"
-#include "core/schema.h"
 #include "open_bill_fixture.h"
 #include "support/temp_dir.h"
+#include "till_processes.h"
 
 #include <QFile>
 #include <QProcess>
@@ -97,15 +97,7 @@ TEST(BillServerLoss, KilledServerLeavesEveryBillWholeOrAbsent)
     PrivateServer server(script);
     const StoreAddress store{{}, server.run("start")};
     ASSERT_FALSE(store.postgresql.isEmpty());
-    {
-        Database db(store);
-        create_schema(db);
-        for (int id = 1; id <= products; ++id)
-            db.prepare("INSERT INTO inventory(product_id, product_name, product_stock) VALUES (?, 'Item', ?)")
-                .bind(1, id)
-                .bind(2, std::int64_t(start_stock))
-                .run();
-    }
+    testing::stock_store(store, products, start_stock);
     testing::TempDir dir;
     const QString report = dir.path(QStringLiteral("till.txt"));
     const pid_t till = fork();

@@ -133,15 +133,14 @@ TEST_P(InvoiceSearch, ListShowsTheInvoiceColumnsAndRoundsOnlyTheListedNetTotal)
 
 // Cancelled bills leave the live list but keep their row, their lines, who and when; their
 // numbers are never handed out again.
-TEST(CancelBills, KeepsTheBillsAsCancelledAndCommits)
+class CancelBills : public testing::BothStores {};
+
+TEST_P(CancelBills, KeepsTheBillsAsCancelledAndCommits)
 {
-    testing::TempDir dir;
-    const QString path = dir.path("store.db");
-    {
-        Database db(path);
-        create_schema(db);
-    }
-    Database db(path);
+    const testing::TestStore store(GetParam());
+    const std::unique_ptr<Database> opened = store.open();
+    Database& db = *opened;
+    create_schema(db);
     for (const char* number : {"GQP0000001", "GQP0000002", "GQP0000003"})
         db.prepare("INSERT INTO bill(bill_no, c_name, net_total) VALUES (?, 'Asha', 10.5)").bind(1, number).run();
     db.exec(
@@ -149,7 +148,8 @@ TEST(CancelBills, KeepsTheBillsAsCancelledAndCommits)
     const QDateTime at(QDate(2025, 1, 5), QTime(14, 30, 5));
     cancel_bills(db, {"GQP0000003", "GQP0000001", "GQP0000009"}, at, "1");
 
-    Database other(path); // sees only what was committed
+    const std::unique_ptr<Database> second = store.open();
+    Database& other = *second; // sees only what was committed
     EXPECT_EQ(bill_numbers(all_rows(invoice_search(other, ""))), std::vector<std::string>{"GQP0000002"});
     EXPECT_EQ(bill_numbers(all_rows(invoice_list(other))), std::vector<std::string>{"GQP0000002"});
     Statement st = other.prepare(
@@ -168,6 +168,7 @@ TEST(CancelBills, KeepsTheBillsAsCancelledAndCommits)
     EXPECT_EQ(get_bill_number(other), "GQP0000004");
 }
 
+INSTANTIATE_TEST_SUITE_P(, CancelBills, ::testing::ValuesIn(testing::both_stores), testing::store_kind_name);
 INSTANTIATE_TEST_SUITE_P(, InvoiceSearch, ::testing::ValuesIn(testing::both_stores), testing::store_kind_name);
 
 } // namespace

@@ -4,10 +4,10 @@
 
 #include "core/bill_saving.h"
 #include "core/database.h"
-#include "core/schema.h"
 #include "open_bill_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_stores.h"
+#include "till_processes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,8 +15,6 @@
 
 #include <map>
 #include <set>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tovel {
 namespace {
@@ -41,24 +39,15 @@ OpenBill till_bill_of(int till, int i)
 // Saves every bill of its till; writes "<number> <i>" per saved bill to `report`.
 [[noreturn]] void run_till(const StoreAddress& store, int till, const QString& report)
 {
-    QFile out(report);
-    if (!out.open(QIODevice::WriteOnly))
-        _exit(2);
-    const QDateTime now(QDate(2025, 1, 5), QTime(14, 30, 5));
-    try {
+    testing::run_till_process(report, [&](QFile& out) {
+        const QDateTime now(QDate(2025, 1, 5), QTime(14, 30, 5));
         // Each till keeps its connection, as the program does.
         Database db(store);
         for (int i = 0; i < bills_per_till; ++i) {
             const QString number = save_till_bill(db, till_bill_of(till, i), now);
             out.write((number + u' ' + QString::number(i) + u'\n').toUtf8());
         }
-    } catch (const std::exception& e) {
-        out.write(QByteArray("failed: ") + e.what() + '\n');
-        out.close();
-        _exit(1);
-    }
-    out.close();
-    _exit(0);
+    });
 }
 
 using BillTills = testing::BothStores;
@@ -74,15 +63,7 @@ TEST_P(BillTills, FourTillsSavingAtOnceLoseNothing)
     StoreAddress store = test_store.address();
     if (!store.on_server())
         store.path = path(QStringLiteral("store.db"));
-    {
-        Database db(store);
-        create_schema(db);
-        for (int id = 1; id <= products; ++id)
-            db.prepare("INSERT INTO inventory(product_id, product_name, product_stock) VALUES (?, 'Item', ?)")
-                .bind(1, id)
-                .bind(2, std::int64_t(start_stock))
-                .run();
-    }
+    testing::stock_store(store, products, start_stock);
     std::vector<pid_t> children;
     for (int till = 0; till < tills; ++till) {
         const pid_t child = fork();
@@ -91,11 +72,7 @@ TEST_P(BillTills, FourTillsSavingAtOnceLoseNothing)
             run_till(store, till, path(QStringLiteral("till%1.txt").arg(till)));
         children.push_back(child);
     }
-    for (pid_t child : children) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a till failed to save";
-    }
+    EXPECT_EQ(testing::failed_tills(children), 0) << "a till failed to save";
 
     Database db(store);
     std::set<QString> numbers;

@@ -9,6 +9,7 @@
 #include "core/store_ids.h"
 #include "open_bill_fixture.h"
 #include "support/temp_dir.h"
+#include "support/test_stores.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -22,11 +23,21 @@ const QString first_bill = QStringLiteral("GQP0000001");
 
 // A store with products 42 (stock 10, 799.00 at 12 %) and 7 (stock 5, its MRP 450.50 at 5 %) and the
 // bill GQP0000001: three of 42 and two of 7, 7.5 % off, so that no line's figures divide
-// evenly by its units.
-class CreditNotes : public ::testing::Test {
+// evenly by its units; on both stores.
+class CreditNotes : public testing::BothStores {
 protected:
     void SetUp() override
     {
+        testing::BothStores::SetUp();
+        if (IsSkipped())
+            return;
+        fill();
+    }
+
+    void fill()
+    {
+        store_ = std::make_unique<testing::TestStore>(GetParam());
+        path_ = store_->address();
         {
             Database db(path_);
             create_schema(db);
@@ -43,13 +54,13 @@ protected:
     // Another store like the first, for one case of a table.
     void fresh_store()
     {
-        path_ = dir_.path(QStringLiteral("store%1.db").arg(++stores_));
-        SetUp();
+        store_.reset();
+        fill();
     }
 
     ReturnRequest request(std::vector<ReturnPick> picks, const QString& mode = QStringLiteral("Cash")) const
     {
-        return {first_bill, QStringLiteral("3"), mode, std::move(picks)};
+        return {first_bill, QStringLiteral("3"), mode, std::move(picks), QStringLiteral("Counter 1")};
     }
 
     std::int64_t value(const char* sql)
@@ -78,9 +89,8 @@ protected:
         return returnable_bill(db, bill_no).value();
     }
 
-    testing::TempDir dir_;
-    QString path_ = dir_.path(QStringLiteral("store.db"));
-    int stores_ = 0;
+    std::unique_ptr<testing::TestStore> store_;
+    StoreAddress path_;
     const QDateTime at_ = QDateTime(QDate(2025, 1, 5), QTime(14, 30, 5));
 };
 
@@ -93,7 +103,7 @@ LineTax plus(const LineTax& a, const LineTax& b)
 // A bill returned in one, two or three visits: each note is stored as returned, numbered in
 // its own series, refunded whole; once everything is back the notes add up to the ledger's
 // lines to the paisa and the stock is whole again.
-TEST_F(CreditNotes, VisitsGiveBackTheWholeBillToThePaisa)
+TEST_P(CreditNotes, VisitsGiveBackTheWholeBillToThePaisa)
 {
     using Visit = std::vector<ReturnPick>;
     const std::vector<std::vector<Visit>> plans{
@@ -114,6 +124,7 @@ TEST_F(CreditNotes, VisitsGiveBackTheWholeBillToThePaisa)
             const CreditNote note = save_credit_note(path_, request(plans[plan][visit]), at_);
             EXPECT_EQ(note.cn_no, document_number(DocumentSeries::CreditNote, static_cast<std::int64_t>(visit) + 1));
             EXPECT_EQ(note.made_at, QStringLiteral("05-01-2025 14:30:05"));
+            EXPECT_EQ(note.till, QStringLiteral("Counter 1"));
             EXPECT_EQ(note.bill_date, QStringLiteral("05-01-2025 14:30:05"));
             EXPECT_EQ(note.refund, note.total());
             EXPECT_EQ(note.set_off, 0);
@@ -135,7 +146,7 @@ TEST_F(CreditNotes, VisitsGiveBackTheWholeBillToThePaisa)
 
 // The same goods sold to a buyer in another state: the notes give back IGST, stored and read
 // back with them, and add up to the ledger's IGST.
-TEST_F(CreditNotes, NotesOfAnInterStateBillGiveBackItsIgst)
+TEST_P(CreditNotes, NotesOfAnInterStateBillGiveBackItsIgst)
 {
     OpenBill sale = till_bill({{42, 899.5, 3, 12.0}, {7, 449.95, 2, 5.0}});
     sale.net_total = sale.table.total() * 0.925;
@@ -161,7 +172,7 @@ TEST_F(CreditNotes, NotesOfAnInterStateBillGiveBackItsIgst)
     EXPECT_EQ(refunded, sold[0].tax);
 }
 
-TEST_F(CreditNotes, ReturnableIsSoldMinusWhatCameBack)
+TEST_P(CreditNotes, ReturnableIsSoldMinusWhatCameBack)
 {
     save_credit_note(path_, request({{1, 2}}), at_);
     const ReturnableBill bill = returnable();
@@ -175,7 +186,7 @@ TEST_F(CreditNotes, ReturnableIsSoldMinusWhatCameBack)
 }
 
 // What cannot be returned stops the save before it writes anything or takes a number.
-TEST_F(CreditNotes, RefusalsWriteNothing)
+TEST_P(CreditNotes, RefusalsWriteNothing)
 {
     save_credit_note(path_, request({{1, 2}}), at_);
     struct Case {
@@ -211,7 +222,7 @@ TEST_F(CreditNotes, RefusalsWriteNothing)
     EXPECT_EQ(save_credit_note(path_, request({{1, 1}}), at_).cn_no, QStringLiteral("CN0000002"));
 }
 
-TEST_F(CreditNotes, CancelledBillCannotBeReturned)
+TEST_P(CreditNotes, CancelledBillCannotBeReturned)
 {
     {
         Database db(path_);
@@ -222,7 +233,7 @@ TEST_F(CreditNotes, CancelledBillCannotBeReturned)
 }
 
 // The series counts its serial as a number, apart from the bills, and never hands one out twice.
-TEST_F(CreditNotes, NumbersFollowTheHighestSerial)
+TEST_P(CreditNotes, NumbersFollowTheHighestSerial)
 {
     {
         Database db(path_);
@@ -237,7 +248,7 @@ TEST_F(CreditNotes, NumbersFollowTheHighestSerial)
 
 // A bill stored before the ledger comes back by product and quantity from its item list, at
 // today's price and rate with no discount; a product no longer stocked has no price.
-TEST_F(CreditNotes, BillBeforeTheLedgerIsPricedAsToday)
+TEST_P(CreditNotes, BillBeforeTheLedgerIsPricedAsToday)
 {
     {
         Database db(path_);
@@ -276,7 +287,7 @@ TEST_F(CreditNotes, BillBeforeTheLedgerIsPricedAsToday)
 
 // An exchange stores its note with the new bill: set against it as far as the bill takes it,
 // the rest refunded; the bill's payment names the note first and its own mode pays the rest.
-TEST_F(CreditNotes, ExchangeSetsTheNoteAgainstTheNewBill)
+TEST_P(CreditNotes, ExchangeSetsTheNoteAgainstTheNewBill)
 {
     struct Case {
         const char* name;
@@ -295,6 +306,7 @@ TEST_F(CreditNotes, ExchangeSetsTheNoteAgainstTheNewBill)
         fresh_store();
         OpenBill swap = till_bill({{42, c.new_price}});
         swap.exchange = request({{2, 2}}, QStringLiteral("UPI/wallet"));
+        swap.till = QStringLiteral("Counter 2");
         CreditNote note;
         const QString bill_no = save_bill(path_, swap, at_, &note);
         EXPECT_EQ(bill_no, QStringLiteral("GQP0000002"));
@@ -304,6 +316,9 @@ TEST_F(CreditNotes, ExchangeSetsTheNoteAgainstTheNewBill)
         EXPECT_EQ(note.refund, c.refund);
         EXPECT_EQ(note.against_bill, bill_no);
         EXPECT_EQ(note.refund_mode, QStringLiteral("UPI/wallet"));
+        EXPECT_EQ(note.till, swap.till) << "taken back where the new bill is rung up";
+        EXPECT_EQ(text("SELECT till FROM credit_note"), swap.till);
+        EXPECT_EQ(text("SELECT till FROM bill_till WHERE bill_no = 'GQP0000002'"), swap.till);
         EXPECT_EQ(text("SELECT payment_method FROM bill WHERE bill_no = 'GQP0000002'"), QString::fromUtf8(c.payment));
         EXPECT_EQ(text("SELECT against_bill FROM credit_note"), bill_no);
         EXPECT_EQ(value("SELECT set_off FROM credit_note"), c.set_off);
@@ -325,7 +340,7 @@ TEST_F(CreditNotes, ExchangeSetsTheNoteAgainstTheNewBill)
     }
 }
 
-TEST_F(CreditNotes, ExchangeThatCannotBeReturnedSavesNoBill)
+TEST_P(CreditNotes, ExchangeThatCannotBeReturnedSavesNoBill)
 {
     OpenBill swap = till_bill({{42, 100.0}});
     swap.exchange = request({{2, 3}});
@@ -333,6 +348,8 @@ TEST_F(CreditNotes, ExchangeThatCannotBeReturnedSavesNoBill)
     EXPECT_EQ(value("SELECT COUNT(*) FROM bill"), 1);
     EXPECT_EQ(stock(42), 7);
 }
+
+INSTANTIATE_TEST_SUITE_P(, CreditNotes, ::testing::ValuesIn(testing::both_stores), testing::store_kind_name);
 
 TEST(SetOffPayment, ReceiptNamesTheNoteAndWhatIsLeft)
 {

@@ -8,9 +8,11 @@
 #include "core/schema.h"
 #include "open_bill_fixture.h"
 #include "support/temp_dir.h"
+#include "support/test_stores.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace tovel {
 namespace {
@@ -73,11 +75,16 @@ TEST(PaymentShares, EveryPartTakesItsAmountAndTheLastTheRest)
 }
 
 // One day at the till: a bill stored before the ledger, cash, card and UPI bills, two splits,
-// a discounted bill, four rates and a cancelled bill.
-class DayClose : public ::testing::Test {
+// a discounted bill, four rates and a cancelled bill; on both stores.
+class DayClose : public testing::BothStores {
 protected:
     void SetUp() override
     {
+        testing::BothStores::SetUp();
+        if (IsSkipped())
+            return;
+        store_ = std::make_unique<testing::TestStore>(GetParam());
+        path_ = store_->address();
         Database db(path_);
         create_schema(db);
         db.exec("INSERT INTO bill(bill_no, date, bill_details, total, net_total, payment_method) VALUES"
@@ -85,10 +92,12 @@ protected:
                 "INSERT INTO bill_before_ledger VALUES ('GQP0000001');");
     }
 
-    QString sell(const std::vector<TillRow>& rows, const Payment& payment, std::optional<double> net = std::nullopt)
+    QString sell(const std::vector<TillRow>& rows, const Payment& payment, std::optional<double> net = std::nullopt,
+                 const QString& till = {})
     {
         OpenBill bill = till_bill(rows, net);
         bill.payment = payment;
+        bill.till = till;
         return save_bill(path_, bill, at);
     }
 
@@ -102,11 +111,11 @@ protected:
         sell({{12, 1200.0, 2, 0.0}}, split("Card", "1000", "UPI/wallet", "1400"));
         Database db(path_);
         cancel_bills(db, {cancelled_}, at, QStringLiteral("1"));
-        record_no_sale(db, QStringLiteral("3"), at);
+        record_no_sale(db, QStringLiteral("3"), {}, at);
     }
 
     // The ledger's own sums over the bills that stand, straight from its lines.
-    static Paise ledger_sum(Database& db, const char* column, const char* where = "1")
+    static Paise ledger_sum(Database& db, const char* column, const char* where = "TRUE")
     {
         Statement st = db.prepare(std::string("SELECT COALESCE(SUM(") + column
                                   + "), 0) FROM bill_line JOIN bill USING (bill_no) WHERE " + where);
@@ -130,12 +139,19 @@ protected:
         EXPECT_EQ(by_rates, day.sales.total());
     }
 
+    // The whole store's day closed.
+    ZReport close(Paise opening_float, Paise counted_cash, const char* e_id, const QDateTime& now)
+    {
+        return close_day(path_, {}, opening_float, counted_cash, QString::fromLatin1(e_id), now);
+    }
+
     TempDir dir_;
-    QString path_ = dir_.path(QStringLiteral("store.db"));
+    std::unique_ptr<testing::TestStore> store_;
+    StoreAddress path_;
     QString cancelled_;
 };
 
-TEST_F(DayClose, TheXReportIsTheLedgersDayToThePaisa)
+TEST_P(DayClose, TheXReportIsTheLedgersDayToThePaisa)
 {
     ring_up_the_day();
     Database db(path_);
@@ -163,10 +179,10 @@ TEST_F(DayClose, TheXReportIsTheLedgersDayToThePaisa)
     EXPECT_FALSE(x_report(db, {.opening_float = 0}).difference()) << "no count, no difference";
 }
 
-TEST_F(DayClose, AZReportIsStoredNumberedAndTheNextDayStartsAfterIt)
+TEST_P(DayClose, AZReportIsStoredNumberedAndTheNextDayStartsAfterIt)
 {
     ring_up_the_day();
-    const ZReport first = close_day(path_, 200000, 492748, QStringLiteral("3"), at);
+    const ZReport first = close(200000, 492748, "3", at);
     EXPECT_EQ(first.z_no, 1);
     EXPECT_EQ(first.closed_at, QStringLiteral("20-12-2026 21:05:00"));
     EXPECT_EQ(first.day.difference(), 0);
@@ -188,7 +204,7 @@ TEST_F(DayClose, AZReportIsStoredNumberedAndTheNextDayStartsAfterIt)
 
     const QString next = sell({{5, 599.1, 1, 12.0}}, single("Cash"));
     EXPECT_EQ(next, QStringLiteral("GQP0000008"));
-    const ZReport second = close_day(path_, 150000, 209910, QStringLiteral("4"), at.addDays(1));
+    const ZReport second = close(150000, 209910, "4", at.addDays(1));
     EXPECT_EQ(second.z_no, 2);
     EXPECT_EQ(second.day.bills, (NumberRange{next, next, 1}));
     EXPECT_EQ(second.day.sales, ModeTotals{.cash = 59910});
@@ -202,7 +218,7 @@ TEST_F(DayClose, AZReportIsStoredNumberedAndTheNextDayStartsAfterIt)
 // Goods back the same day: part of the discounted cash bill refunded in cash, the card bill's
 // shirt exchanged for a dearer one (set off against the new bill, the rest paid in cash), and
 // the UPI bill's second line refunded by UPI. Then the next day's note only in the next Z.
-TEST_F(DayClose, CreditNotesByRefundModeAndTheirTaxFromTheirLines)
+TEST_P(DayClose, CreditNotesByRefundModeAndTheirTaxFromTheirLines)
 {
     ring_up_the_day();
     const QDateTime later = at.addSecs(60);
@@ -235,7 +251,7 @@ TEST_F(DayClose, CreditNotesByRefundModeAndTheirTaxFromTheirLines)
     EXPECT_EQ(refunded, x.refunds.total()) << "the notes' tax adds up to what they paid out and set off";
     EXPECT_EQ(x.end.last_credit_note_serial, 3);
 
-    close_day(path_, 200000, x.expected_cash(), QStringLiteral("3"), later);
+    close(200000, x.expected_cash(), "3", later);
     save_credit_note(path_, {"GQP0000002", "3", "Card", {{2, 1}}}, later.addDays(1));
     const DayReport next = x_report(db, {.opening_float = 200000});
     EXPECT_EQ(next.credit_notes, (NumberRange{"CN0000004", "CN0000004", 1}));
@@ -247,7 +263,7 @@ TEST_F(DayClose, CreditNotesByRefundModeAndTheirTaxFromTheirLines)
 
 // A sale to a business in another state carries IGST instead of CGST and SGST: the rate's
 // line shows both kinds, each as the ledger has it, and a return of it gives back IGST.
-TEST_F(DayClose, AnInterStateSaleShowsItsIgstBesideTheLocalTax)
+TEST_P(DayClose, AnInterStateSaleShowsItsIgstBesideTheLocalTax)
 {
     sell({{5, 1120.0, 1, 12.0}}, single("Cash"));
     OpenBill other_state = till_bill({{6, 2240.0, 1, 12.0}});
@@ -268,33 +284,150 @@ TEST_F(DayClose, AnInterStateSaleShowsItsIgstBesideTheLocalTax)
     EXPECT_EQ(x.refunds.card, 224000);
 }
 
-TEST_F(DayClose, AClosedDayCannotBeChangedOrDeleted)
+TEST_P(DayClose, AClosedDayCannotBeChangedOrDeleted)
 {
     ring_up_the_day();
-    const ZReport z = close_day(path_, 200000, 492748, QStringLiteral("3"), at);
+    const ZReport z = close(200000, 492748, "3", at);
     Database db(path_);
-    for (const char* sql : {"UPDATE day_close SET counted_cash = 0", "UPDATE day_close SET figures = '{}'",
-                            "DELETE FROM day_close", "INSERT OR REPLACE INTO day_close SELECT * FROM day_close"}) {
+    const bool on_server = GetParam() == testing::StoreKind::PostgreSQL;
+    for (const char* sql :
+         {"UPDATE day_close SET counted_cash = 0", "UPDATE day_close SET figures = '{}'", "DELETE FROM day_close",
+          on_server ? "TRUNCATE day_close" : "INSERT OR REPLACE INTO day_close SELECT * FROM day_close",
+          "INSERT INTO day_close SELECT * FROM day_close"}) {
         SCOPED_TRACE(sql);
         EXPECT_THROW(db.exec(sql), DbError);
     }
     EXPECT_EQ(read_z_report(db, 1), z);
 }
 
-TEST_F(DayClose, ADayWithoutSalesClosesOnItsFloat)
+TEST_P(DayClose, ADayWithoutSalesClosesOnItsFloat)
 {
-    const ZReport z = close_day(path_, 100000, 100000, QStringLiteral("3"), at);
+    const ZReport z = close(100000, 100000, "3", at);
     EXPECT_EQ(z.day.bills, NumberRange{});
     EXPECT_EQ(z.day.expected_cash(), 100000);
     EXPECT_EQ(z.day.difference(), 0);
     EXPECT_EQ(z.day.end, (DayStart{1, 0, 0})) << "the pre-ledger bill is behind the close too";
 }
 
-TEST_F(DayClose, AMissingStoreIsNotMade)
+TEST_P(DayClose, AMissingStoreIsNotMade)
 {
+    if (GetParam() != testing::StoreKind::SQLite)
+        GTEST_SKIP() << "a store file";
     EXPECT_THROW(close_day(dir_.path(QStringLiteral("none.db")), 0, 0, QStringLiteral("3"), at), DbError);
     EXPECT_FALSE(QFileInfo::exists(dir_.path(QStringLiteral("none.db"))));
 }
+
+// The figures that add up over tills: counts, money and tax.
+struct Sums {
+    std::int64_t bills = 0, cancelled = 0, credit_notes = 0, no_sales = 0;
+    ModeTotals sales, refunds;
+    std::map<GstRate, RateTotals> sales_tax, refund_tax;
+    bool operator==(const Sums&) const = default;
+};
+
+void add_rates(std::map<GstRate, RateTotals>& to, const std::vector<RateTotals>& rates)
+{
+    for (const RateTotals& r : rates) {
+        RateTotals& t = to[r.rate];
+        t = {r.rate, t.taxable + r.taxable, t.cgst + r.cgst, t.sgst + r.sgst, t.igst + r.igst};
+    }
+}
+
+void add_modes(ModeTotals& to, const ModeTotals& m)
+{
+    to = {to.cash + m.cash, to.card + m.card, to.upi + m.upi, to.other + m.other, to.set_off + m.set_off};
+}
+
+Sums sums_of(std::initializer_list<DayReport> days)
+{
+    Sums s;
+    for (const DayReport& d : days) {
+        s.bills += d.bills.count;
+        s.cancelled += d.cancelled_bills;
+        s.credit_notes += d.credit_notes.count;
+        s.no_sales += d.no_sales;
+        add_modes(s.sales, d.sales);
+        add_modes(s.refunds, d.refunds);
+        add_rates(s.sales_tax, d.sales_tax);
+        add_rates(s.refund_tax, d.refund_tax);
+    }
+    return s;
+}
+
+// Two tills on one store, each with its drawer: each Z counts the bills, credit notes and
+// drawer openings of its own till since its own last Z; the whole store's day is all of them
+// together since the store's last Z; a till that never closed starts at the store's last Z.
+TEST_P(DayClose, EachTillClosesItsOwnDrawerAndTheStoreAllOfThem)
+{
+    const QString one = QStringLiteral("Counter 1"), two = QStringLiteral("Counter 2");
+    const QString a = sell({{5, 1000.0, 1, 12.0}}, single("Cash"), std::nullopt, one);
+    const QString b = sell({{6, 2000.0, 1, 5.0}}, single("Card"), std::nullopt, two);
+    const QString c = sell({{7, 500.0, 2, 12.0}}, single("Cash"), std::nullopt, two);
+    save_credit_note(path_, {a, "3", "Cash", {{1, 1}}, one}, at);
+    OpenBill exchange = till_bill({{8, 1500.0, 1, 5.0}});
+    exchange.exchange = ReturnRequest{b, "3", "Cash", {{1, 1}}};
+    exchange.till = two;
+    const QString d = save_bill(path_, exchange, at); // its credit note is till two's
+    {
+        Database db(path_);
+        record_no_sale(db, QStringLiteral("3"), one, at);
+        record_no_sale(db, QStringLiteral("3"), two, at);
+        record_no_sale(db, QStringLiteral("3"), two, at);
+    }
+
+    Database db(path_);
+    const DayReport x1 = x_report(db, {.opening_float = 100000}, one);
+    const DayReport x2 = x_report(db, {.opening_float = 50000}, two);
+    EXPECT_EQ(x1.bills, (NumberRange{a, a, 1}));
+    EXPECT_EQ(x2.bills, (NumberRange{b, d, 3}));
+    EXPECT_EQ(x1.credit_notes, (NumberRange{"CN0000001", "CN0000001", 1}));
+    EXPECT_EQ(x2.credit_notes, (NumberRange{"CN0000002", "CN0000002", 1}));
+    EXPECT_EQ(x1.no_sales, 1);
+    EXPECT_EQ(x2.no_sales, 2);
+    EXPECT_EQ(x1.sales, ModeTotals{.cash = 100000});
+    EXPECT_EQ(x1.expected_cash(), 100000 + 100000 - 100000) << "the refund came out of this drawer";
+    EXPECT_EQ(x2.sales, (ModeTotals{.cash = 100000, .card = 200000, .set_off = 150000}));
+    EXPECT_EQ(x2.expected_cash(), 50000 + 100000 - 50000) << "the exchange's note is worth 500.00 more than its bill";
+    const DayReport store = x_report(db, {});
+    EXPECT_EQ(store.bills, (NumberRange{a, d, 4}));
+    EXPECT_EQ(sums_of({store}), sums_of({x1, x2}));
+
+    const ZReport z1 = close_day(path_, one, 100000, x1.expected_cash(), QStringLiteral("3"), at);
+    EXPECT_EQ(z1.till, one);
+    EXPECT_EQ(z1.day.bills, x1.bills);
+    EXPECT_EQ(z1.day.difference(), 0);
+    EXPECT_EQ(read_z_report(db, z1.z_no), z1);
+    EXPECT_EQ(last_z_report(db, one), z1);
+    EXPECT_FALSE(last_z_report(db, two));
+    EXPECT_FALSE(last_z_report(db)) << "a till's Z is not the store's";
+
+    // Till one's next day holds its new bill alone; till two's day is still open, and the
+    // store's takes everything since its own start.
+    const QString e = sell({{9, 300.0, 1, 0.0}}, single("UPI/wallet"), std::nullopt, one);
+    const QString f = sell({{10, 700.0, 1, 18.0}}, single("Cash"), std::nullopt, two);
+    const DayReport next1 = x_report(db, {}, one);
+    EXPECT_EQ(next1.bills, (NumberRange{e, e, 1}));
+    EXPECT_EQ(next1.no_sales, 0);
+    EXPECT_EQ(next1.credit_notes.count, 0);
+    const ZReport z2 = close_day(path_, two, 50000, 0, QStringLiteral("4"), at);
+    EXPECT_EQ(z2.day.bills, (NumberRange{b, f, 4}));
+    EXPECT_EQ(z2.day.no_sales, 2);
+    EXPECT_EQ(sums_of({x_report(db, {})}), sums_of({z1.day, next1, z2.day}));
+
+    // A third till bills before and after the whole store's close; its first day starts there.
+    const QString g = sell({{11, 100.0, 1, 5.0}}, single("Cash"), std::nullopt, QStringLiteral("Counter 3"));
+    const ZReport whole = close(0, 0, "1", at);
+    EXPECT_EQ(whole.till, QString());
+    EXPECT_EQ(whole.day.bills, (NumberRange{a, g, 7}));
+    EXPECT_EQ(whole.day.no_sales, 3);
+    EXPECT_EQ(last_z_report(db), whole);
+    const QString h = sell({{12, 100.0, 1, 5.0}}, single("Cash"), std::nullopt, QStringLiteral("Counter 3"));
+    EXPECT_EQ(x_report(db, {}, QStringLiteral("Counter 3")).bills, (NumberRange{h, h, 1}));
+    EXPECT_EQ(x_report(db, {}, one).bills, (NumberRange{e, e, 1})) << "the store's close leaves a till's day open";
+    EXPECT_EQ(x_report(db, {}).bills, (NumberRange{h, h, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(, DayClose, ::testing::ValuesIn(testing::both_stores), testing::store_kind_name);
 
 } // namespace
 } // namespace tovel

@@ -12,6 +12,7 @@
 #include "bill_fixture.h"
 #include "support/python_csv.h"
 #include "support/temp_dir.h"
+#include "support/test_stores.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,8 @@ struct Sold {
     QString description = QStringLiteral("Shirt");
 };
 
-// A store with bills sold through the ledger, as a till would have saved them.
-class GstReturnTest : public ::testing::Test {
+// A store with bills sold through the ledger, as a till would have saved them; on both stores.
+class GstReturnTest : public testing::SchemaStores {
 protected:
     void sell(const QString& bill_no, const QString& date, const std::vector<Sold>& lines, Paise discount = 0,
               const Buyer& buyer = {})
@@ -54,15 +55,15 @@ protected:
         row.date = date;
         row.total = to_rupees(total);
         row.net_total = to_rupees(total - discount);
-        store.add_bill(row);
+        testing::add_bill(db(), row);
         std::vector<LedgerLine> ledger;
         for (std::size_t i = 0; i < lines.size(); ++i)
             ledger.push_back({bill_no, static_cast<int>(i + 1), QStringLiteral("1"), lines[i].description, lines[i].hsn,
                               lines[i].quantity, lines[i].amount / lines[i].quantity, lines[i].rate, tax.lines[i]});
-        write_ledger_lines(db, bill_no, ledger);
+        write_ledger_lines(db(), bill_no, ledger);
         if (!buyer.empty())
-            write_buyer(db, bill_no, buyer);
-        write_supply(db, bill_no, supply);
+            write_buyer(db(), bill_no, buyer);
+        write_supply(db(), bill_no, supply);
     }
 
     void sell_before_ledger(const QString& bill_no, const QString& date, double net_total)
@@ -71,8 +72,8 @@ protected:
         row.bill_no = bill_no;
         row.date = date;
         row.net_total = net_total;
-        store.add_bill(row);
-        db.prepare("INSERT INTO bill_before_ledger VALUES (?)").bind(1, bill_no).run();
+        testing::add_bill(db(), row);
+        db().prepare("INSERT INTO bill_before_ledger VALUES (?)").bind(1, bill_no).run();
     }
 
     // A credit note for whole lines of a bill, each given back as it was sold.
@@ -85,24 +86,24 @@ protected:
         note.bill_no = bill_no;
         note.bill_date = made_at;
         note.refund_mode = QStringLiteral("Cash");
-        const std::vector<LedgerLine> sold = read_ledger_lines(db, bill_no);
+        const std::vector<LedgerLine> sold = read_ledger_lines(db(), bill_no);
         for (const int p : positions) {
             const LedgerLine& l = sold[static_cast<std::size_t>(p - 1)];
             note.lines.push_back({static_cast<int>(note.lines.size() + 1), p, l.product_id, l.description, l.hsn,
                                   l.quantity, l.unit_price, l.gst_rate, l.tax});
         }
         note.refund = note.total();
-        write_credit_note(db, note);
+        write_credit_note(db(), note);
     }
 
     void cancel(const QString& bill_no)
     {
-        cancel_bills(db, {bill_no}, QDateTime(QDate(2026, 12, 31), QTime(9, 0)), QStringLiteral("1"));
+        cancel_bills(db(), {bill_no}, QDateTime(QDate(2026, 12, 31), QTime(9, 0)), QStringLiteral("1"));
     }
 
     GstReturnSummary write(const ReturnPeriod& period = ReturnPeriod::month(2026, 11))
     {
-        return write_gst_return(db, period, QStringLiteral("29"), dir.path());
+        return write_gst_return(db(), period, QStringLiteral("29"), dir.path());
     }
 
     Rows read(const GstReturnSummary& summary, const QString& name)
@@ -111,8 +112,6 @@ protected:
     }
 
     testing::TempDir dir;
-    testing::BillStore store;
-    Database& db = store.db;
 };
 
 const Buyer acme{QStringLiteral("27AAPFU0939F1ZV"), QStringLiteral("Acme Traders, Pune"), QStringLiteral("Pune"),
@@ -123,7 +122,7 @@ const Buyer kiran{QStringLiteral("29AAGCB7383J1Z4"), QStringLiteral("Kiran Store
 
 // One month with every kind of bill: each file holds exactly its own bills, in the offline
 // tool's columns, with the amounts to the paisa.
-TEST_F(GstReturnTest, EachFileHoldsItsOwnBills)
+TEST_P(GstReturnTest, EachFileHoldsItsOwnBills)
 {
     sell("GQP0000010", "30-10-2026 18:00:00", {{100000, 500}});                           // the month before
     sell("GQP0000011", "01-11-2026 10:00:00", {{105000, 500}, {56000, 1200, "6109", 2}}); // consumer
@@ -203,7 +202,7 @@ TEST_F(GstReturnTest, EachFileHoldsItsOwnBills)
               (Rows{{"Bill No.", "Date", "Net Total"}, {"GQP0000009", "02-11-2026 11:00:00", "1797.3000000000002"}}));
 }
 
-TEST_F(GstReturnTest, AMonthWithoutBillsGivesHeadingsOnly)
+TEST_P(GstReturnTest, AMonthWithoutBillsGivesHeadingsOnly)
 {
     sell("GQP0000001", "30-10-2026 18:00:00", {{100000, 500}});
     const GstReturnSummary summary = write();
@@ -214,7 +213,7 @@ TEST_F(GstReturnTest, AMonthWithoutBillsGivesHeadingsOnly)
 }
 
 // A bill numbered past seven digits is still the last of the series, not the first.
-TEST_F(GstReturnTest, SeriesRunsByTheNumberNotTheText)
+TEST_P(GstReturnTest, SeriesRunsByTheNumberNotTheText)
 {
     sell("GQP9999999", "03-11-2026 10:00:00", {{100000, 500}});
     sell("GQP10000000", "04-11-2026 10:00:00", {{100000, 500}});
@@ -223,13 +222,15 @@ TEST_F(GstReturnTest, SeriesRunsByTheNumberNotTheText)
 }
 
 // A month's return reads that month's bills through the month index, not every bill.
-TEST_F(GstReturnTest, AMonthIsFoundThroughItsIndex)
+TEST_P(GstReturnTest, AMonthIsFoundThroughItsIndex)
 {
+    if (on_server())
+        GTEST_SKIP() << "SQLite's query plan";
     for (const char* table : {"bill", "cancelled_bill"}) {
-        Statement plan = db.prepare(QString("EXPLAIN QUERY PLAN SELECT bill_no FROM %1 WHERE"
-                                            " (substr(date, 7, 4) || substr(date, 4, 2)) BETWEEN ?1 AND ?2")
-                                        .arg(table)
-                                        .toStdString());
+        Statement plan = db().prepare(QString("EXPLAIN QUERY PLAN SELECT bill_no FROM %1 WHERE"
+                                              " (substr(date, 7, 4) || substr(date, 4, 2)) BETWEEN ?1 AND ?2")
+                                          .arg(table)
+                                          .toStdString());
         QString text;
         while (plan.step())
             text += plan.text(3) + u'\n';
@@ -237,11 +238,12 @@ TEST_F(GstReturnTest, AMonthIsFoundThroughItsIndex)
     }
 }
 
-TEST_F(GstReturnTest, RefusesAStoreWithoutAStateAndAFolderItCannotMake)
+TEST_P(GstReturnTest, RefusesAStoreWithoutAStateAndAFolderItCannotMake)
 {
-    EXPECT_THROW(write_gst_return(db, ReturnPeriod::month(2026, 11), QStringLiteral("99"), dir.path()), GstReturnError);
+    EXPECT_THROW(write_gst_return(db(), ReturnPeriod::month(2026, 11), QStringLiteral("99"), dir.path()),
+                 GstReturnError);
     dir.write("taken", "a file where the folder should go");
-    EXPECT_THROW(write_gst_return(db, ReturnPeriod::month(2026, 11), QStringLiteral("29"), dir.path("taken")),
+    EXPECT_THROW(write_gst_return(db(), ReturnPeriod::month(2026, 11), QStringLiteral("29"), dir.path("taken")),
                  GstReturnError);
 }
 
@@ -254,7 +256,7 @@ Paise paise_of(const std::string& text)
 
 // Random months of random bills: every table adds up to the ledger, and the tables agree with
 // each other, to the paisa.
-TEST_F(GstReturnTest, TablesAgreeWithTheLedgerOverRandomMonths)
+TEST_P(GstReturnTest, TablesAgreeWithTheLedgerOverRandomMonths)
 {
     std::mt19937 random(20261221);
     const GstRate rates[] = {0, 250, 500, 1200, 1800, 2800};
@@ -302,7 +304,7 @@ TEST_F(GstReturnTest, TablesAgreeWithTheLedgerOverRandomMonths)
         const QString key = QStringLiteral("%1-2026").arg(month, 2, 10, QChar(u'0'));
         const auto sums = [&](const char* sql) {
             std::map<bool, std::array<Paise, 5>> by_buyer; // net, taxable, igst, cgst, sgst
-            Statement st = db.prepare(sql);
+            Statement st = db().prepare(sql);
             st.bind(1, key);
             while (st.step())
                 by_buyer[st.integer(0) != 0] = {st.integer(1), st.integer(2), st.integer(3), st.integer(4),
@@ -369,6 +371,8 @@ TEST_F(GstReturnTest, TablesAgreeWithTheLedgerOverRandomMonths)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, GstReturnTest, ::testing::ValuesIn(testing::both_stores), testing::store_kind_name);
 
 TEST(ReturnMonth, TypedForms)
 {

@@ -7,6 +7,7 @@
 #include "product_text.h"
 #include "support/python_csv.h"
 #include "support/temp_dir.h"
+#include "support/test_stores.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,11 +130,26 @@ TEST(ProductImport, NumbersAreStoredAsNumbers)
     EXPECT_EQ((*p)[inv::supplier_phone].typeId(), QMetaType::QString);
 }
 
-class ImportTest : public ::testing::Test {
+// An import into a store of its own, on both stores.
+class ImportTest : public testing::SchemaStores {
 protected:
-    ImportTest() : db(dir.path("store.db")), clock(QDateTime(QDate(2025, 1, 5), QTime(14, 30, 5)))
+    ImportTest() : clock(QDateTime(QDate(2025, 1, 5), QTime(14, 30, 5))) {}
+
+    // The store refuses any product of this name, and then takes them again.
+    void refuse_name(const char* name)
     {
-        create_schema(db);
+        db().exec(!on_server()
+                      ? QString("CREATE TRIGGER refusal BEFORE INSERT ON inventory WHEN NEW.product_name = '%1'"
+                                " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                            .arg(name)
+                            .toStdString()
+                      : QString("ALTER TABLE inventory ADD CONSTRAINT refusal CHECK (product_name <> '%1')")
+                            .arg(name)
+                            .toStdString());
+    }
+    void accept_every_name()
+    {
+        db().exec(!on_server() ? "DROP TRIGGER refusal" : "ALTER TABLE inventory DROP CONSTRAINT refusal");
     }
 
     // Each call writes a file of its own.
@@ -159,7 +175,7 @@ protected:
     std::string refusal(const QString& path)
     {
         try {
-            import_products(db, path, clock);
+            import_products(db(), path, clock);
             return "";
         } catch (const ImportError& e) {
             return e.what();
@@ -167,12 +183,11 @@ protected:
     }
 
     TempDir dir;
-    Database db;
     FixedClock clock;
     int files = 0;
 };
 
-TEST_F(ImportTest, RecordCountLimits)
+TEST_P(ImportTest, RecordCountLimits)
 {
     const std::string too_many = "Please add upto 2000 products at a time.";
     struct Case {
@@ -191,13 +206,13 @@ TEST_F(ImportTest, RecordCountLimits)
         {"header only", products(0), "", 0},
     };
     for (const Case& c : cases) {
-        db.exec("DELETE FROM inventory");
+        db().exec("DELETE FROM inventory");
         EXPECT_EQ(refusal(c.path), c.refusal) << c.name;
-        EXPECT_EQ(product_count(db), c.added) << c.name;
+        EXPECT_EQ(product_count(db()), c.added) << c.name;
     }
 }
 
-TEST_F(ImportTest, HeaderCheck)
+TEST_P(ImportTest, HeaderCheck)
 {
     const std::string message =
         "Colmuns names not matching with database.\n\nPlease follow this order & format:\n"
@@ -226,45 +241,45 @@ TEST_F(ImportTest, HeaderCheck)
         {"byte-order mark before the header", "\xEF\xBB\xBF" + header, ""},
     };
     for (const Case& c : cases) {
-        db.exec("DELETE FROM inventory");
+        db().exec("DELETE FROM inventory");
         EXPECT_EQ(refusal(file(c.head + row)), c.refusal) << c.name;
-        EXPECT_EQ(product_count(db), c.refusal.empty() ? 1 : 0) << c.name;
+        EXPECT_EQ(product_count(db()), c.refusal.empty() ? 1 : 0) << c.name;
     }
 }
 
-TEST_F(ImportTest, TheFifteenthCellIsIgnored)
+TEST_P(ImportTest, TheFifteenthCellIsIgnored)
 {
-    import_products(db, file(header + ",notes\nShirt,,B,L,Red,,499,,5,,,,,a@b.in,my note\n"), clock);
-    EXPECT_EQ(stored(db, 1).last(), "a@b.in");
+    import_products(db(), file(header + ",notes\nShirt,,B,L,Red,,499,,5,,,,,a@b.in,my note\n"), clock);
+    EXPECT_EQ(stored(db(), 1).last(), "a@b.in");
 }
 
-TEST_F(ImportTest, NotUtf8IsRefusedAndNothingStored)
+TEST_P(ImportTest, NotUtf8IsRefusedAndNothingStored)
 {
     const std::string why = refusal(file(header + "\nCh\xE9mise,,B,L,Red,,499,,5\n", "latin1.csv"));
     EXPECT_NE(why.find("is not UTF-8 text"), std::string::npos) << why;
-    EXPECT_EQ(product_count(db), 0);
+    EXPECT_EQ(product_count(db()), 0);
 }
 
-TEST_F(ImportTest, IdsCountUpAndAFailedRecordUsesNone)
+TEST_P(ImportTest, IdsCountUpAndAFailedRecordUsesNone)
 {
-    db.exec("INSERT INTO inventory(product_id, product_name) VALUES (10, 'Old')");
+    db().exec("INSERT INTO inventory(product_id, product_name) VALUES (10, 'Old')");
     const ImportResult r = import_products(
-        db,
+        db(),
         file(header
              + "\r\nt-shirt,,b,XL,red,,400,,5\r\nBad,,b,L,red,,abc,,5\r\n,,,,,,,,,,,,,\r\n\r\n"
                "\"Shirt, \"\"slim\"\"\",,b,L,red,,300,,5\r\n"),
         clock);
     EXPECT_EQ(r.added, 2);
     EXPECT_EQ(r.failed, 1);
-    EXPECT_EQ(stored(db, 11).mid(1, 5), QStringList({"TShirt", "610510", "B", "Xl", "Red"}));
-    EXPECT_EQ(stored(db, 12).at(1), "ShirtSlim");
-    EXPECT_TRUE(stored(db, 13).isEmpty());
+    EXPECT_EQ(stored(db(), 11).mid(1, 5), QStringList({"TShirt", "610510", "B", "Xl", "Red"}));
+    EXPECT_EQ(stored(db(), 12).at(1), "ShirtSlim");
+    EXPECT_TRUE(stored(db(), 13).isEmpty());
 }
 
-TEST_F(ImportTest, FailedRowsFile)
+TEST_P(ImportTest, FailedRowsFile)
 {
     const ImportResult r = import_products(
-        db,
+        db(),
         file(header
              + ",notes\nBad,,b,L,red,,abc,,5,,,,,,ignored\nGood,,b,L,red,,1,,5\n\"a, b\",,\"say \"\"x\"\"\",L,red\n"),
         clock);
@@ -278,10 +293,9 @@ TEST_F(ImportTest, FailedRowsFile)
 
 // The reasons file as a spreadsheet or Python reads it: the header, then each failed record
 // with its line in the imported file and why it failed; mended, it imports as it is.
-TEST_F(ImportTest, ReasonsFileNamesTheLineAndTheFault)
+TEST_P(ImportTest, ReasonsFileNamesTheLineAndTheFault)
 {
-    db.exec("CREATE TRIGGER no_bad BEFORE INSERT ON inventory WHEN NEW.product_name = 'Refused'"
-            " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    refuse_name("Refused");
     const QString imported = file(header
                                   + ",notes\r\n"
                                     "Good,,b,L,red,,1,,5\r\n"
@@ -289,7 +303,7 @@ TEST_F(ImportTest, ReasonsFileNamesTheLineAndTheFault)
                                     "\"Two\nlines\",,b,L,red,,abc,,5,,,,,,note\r\n" // line 4, runs to 5
                                     ",,b,L\r\n"                                     // line 6: short
                                     "refused,,b,L,r,,1,,5\r\n");                    // line 7
-    const ImportResult r = import_products(db, imported, clock);
+    const ImportResult r = import_products(db(), imported, clock);
     EXPECT_EQ(r.failed, 3);
     EXPECT_EQ(r.reasons_path, dir.path("failed_05-01-2025_14-30-05_reasons.csv"));
     EXPECT_TRUE(dir.read("failed_05-01-2025_14-30-05_reasons.csv").startsWith("\xEF\xBB\xBF"));
@@ -315,18 +329,18 @@ TEST_F(ImportTest, ReasonsFileNamesTheLineAndTheFault)
                                                           "refused,,b,L,r,,1,,5\r\n");
 
     // Mended in place, the reasons file is an import file of its own.
-    db.exec("DROP TRIGGER no_bad");
+    accept_every_name();
     QByteArray mended = dir.read("failed_05-01-2025_14-30-05_reasons.csv");
     mended.replace(",abc,", ",499,").replace("\r\n,,b,L,,,,,,,,,,,6,", "\r\nCap,,b,L,red,,99,,5,,,,,,6,");
     clock.set(QDateTime(QDate(2025, 1, 5), QTime(15, 0, 0)));
-    const ImportResult again = import_products(db, file(mended), clock);
+    const ImportResult again = import_products(db(), file(mended), clock);
     EXPECT_EQ(again.added, 3);
     EXPECT_EQ(again.failed, 0);
 }
 
-TEST_F(ImportTest, NoFailedRowsFileWithoutFailures)
+TEST_P(ImportTest, NoFailedRowsFileWithoutFailures)
 {
-    const ImportResult r = import_products(db, products(3), clock);
+    const ImportResult r = import_products(db(), products(3), clock);
     EXPECT_EQ(r.failed_rows_path, failed_name());
     EXPECT_FALSE(QFile::exists(failed_name()));
     EXPECT_FALSE(QFile::exists(r.reasons_path));
@@ -336,32 +350,33 @@ TEST_F(ImportTest, NoFailedRowsFileWithoutFailures)
                   + "\nWhy each row failed, line by line: " + dir.path("failed_05-01-2025_14-30-05_reasons.csv"));
 }
 
-TEST_F(ImportTest, ARecordTheStoreRefusesFailsAlone)
+TEST_P(ImportTest, ARecordTheStoreRefusesFailsAlone)
 {
-    db.exec("CREATE TRIGGER no_bad BEFORE INSERT ON inventory WHEN NEW.product_name = 'Bad'"
-            " BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    const ImportResult r = import_products(db, file(header + "\nA,,b,L,r,,1,,5\nbad,,b,L,r,,1,,5\nC,,b,L,r,,1,,5\n"),
+    refuse_name("Bad");
+    const ImportResult r = import_products(db(), file(header + "\nA,,b,L,r,,1,,5\nbad,,b,L,r,,1,,5\nC,,b,L,r,,1,,5\n"),
                                            clock);
     EXPECT_EQ(r.added, 2);
     EXPECT_EQ(r.failed, 1);
-    EXPECT_EQ(stored(db, 2).at(1), "C");
+    EXPECT_EQ(stored(db(), 2).at(1), "C");
     EXPECT_EQ(dir.read("failed_05-01-2025_14-30-05.csv"), "\xEF\xBB\xBF"
                                                           "bad,,b,L,r,,1,,5\r\n");
 }
 
-TEST_F(ImportTest, FailedRowsThatCannotBeWrittenStoreNothing)
+TEST_P(ImportTest, FailedRowsThatCannotBeWrittenStoreNothing)
 {
     QDir().mkpath(failed_name()); // a folder where the file should go
     const std::string why = refusal(file(header + "\nGood,,b,L,r,,1,,5\nBad,,b,L,r,,x,,5\n"));
     EXPECT_NE(why.find("Cannot write the failed rows"), std::string::npos) << why;
-    EXPECT_EQ(product_count(db), 0);
+    EXPECT_EQ(product_count(db()), 0);
 }
 
-TEST_F(ImportTest, ImportKilledMidwayLeavesTheStoreAsItWas)
+TEST_P(ImportTest, ImportKilledMidwayLeavesTheStoreAsItWas)
 {
-    db.exec("INSERT INTO inventory(product_id, product_name) VALUES (1, 'Kept')");
+    if (on_server())
+        GTEST_SKIP() << "the kill comes from SQLite's update hook";
+    db().exec("INSERT INTO inventory(product_id, product_name) VALUES (1, 'Kept')");
     const QString path = products(1500);
-    const QString store = dir.path("store.db");
+    const QString store = store_->address().path;
     EXPECT_EXIT(
         {
             Database child(store);
@@ -381,6 +396,8 @@ TEST_F(ImportTest, ImportKilledMidwayLeavesTheStoreAsItWas)
     EXPECT_EQ(product_count(after), 1);
     EXPECT_EQ(stored(after, 1).at(1), "Kept");
 }
+
+INSTANTIATE_TEST_SUITE_P(, ImportTest, ::testing::ValuesIn(testing::both_stores), testing::store_kind_name);
 
 } // namespace
 } // namespace tovel

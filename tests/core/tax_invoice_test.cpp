@@ -5,34 +5,37 @@
 #include "core/schema.h"
 
 #include "bill_fixture.h"
+#include "support/test_stores.h"
 
 #include <gtest/gtest.h>
 
 namespace tovel {
 namespace {
 
-class TaxInvoiceTest : public ::testing::Test {
+// One bill of two lines, on both stores.
+class TaxInvoiceTest : public testing::SchemaStores {
 protected:
     void SetUp() override
     {
+        SchemaStores::SetUp();
+        if (IsSkipped())
+            return;
         testing::StoredBill bill;
         bill.bill_no = QStringLiteral("GQP0000042");
         bill.date = QStringLiteral("20-12-2026 14:15:30");
-        store.add_bill(bill);
+        testing::add_bill(db(), bill);
         // 1,049.50 at 5 % and 560.00 at 12 %, less 9.50: 1,600.00 paid.
         const BillTax tax = bill_tax({{104950, 500}, {56000, 1200}}, 160000);
-        write_ledger_lines(db, "GQP0000042",
+        write_ledger_lines(db(), "GQP0000042",
                            {{"GQP0000042", 1, "7", "Shirt", "6205", 1, 104950, 500, tax.lines[0]},
                             {"GQP0000042", 2, "9", "Tee", "6109", 2, 28000, 1200, tax.lines[1]}});
         config = Json::parse(R"({"store": {"store_name": "Tovel Fashions", "store_gstin": "29ABCDE1234F1Z5"}})");
     }
 
-    testing::BillStore store;
-    Database& db = store.db;
     Json config;
 };
 
-TEST_F(TaxInvoiceTest, TotalsFromTheLedgerAndTheRoundOff)
+TEST_P(TaxInvoiceTest, TotalsFromTheLedgerAndTheRoundOff)
 {
     struct Case {
         const char* invoice_key;
@@ -52,11 +55,11 @@ TEST_F(TaxInvoiceTest, TotalsFromTheLedgerAndTheRoundOff)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.net);
         const BillTax tax = bill_tax({{104950, 500}, {56000, 1200}}, c.net);
-        write_ledger_lines(db, "GQP0000042",
+        write_ledger_lines(db(), "GQP0000042",
                            {{"GQP0000042", 1, "7", "Shirt", "6205", 1, 104950, 500, tax.lines[0]},
                             {"GQP0000042", 2, "9", "Tee", "6109", 2, 28000, 1200, tax.lines[1]}});
         config["invoice"] = Json::parse(c.invoice_key);
-        const TaxInvoice invoice = gather_tax_invoice(db, config, "GQP0000042", InvoiceCopy::Original);
+        const TaxInvoice invoice = gather_tax_invoice(db(), config, "GQP0000042", InvoiceCopy::Original);
         EXPECT_EQ(invoice.amount, 160950);
         EXPECT_EQ(invoice.total, c.net);
         EXPECT_EQ(invoice.taxable + invoice.cgst + invoice.sgst, c.net);
@@ -65,9 +68,9 @@ TEST_F(TaxInvoiceTest, TotalsFromTheLedgerAndTheRoundOff)
     }
 }
 
-TEST_F(TaxInvoiceTest, PartiesAndTheCopyMark)
+TEST_P(TaxInvoiceTest, PartiesAndTheCopyMark)
 {
-    TaxInvoice invoice = gather_tax_invoice(db, config, "GQP0000042", InvoiceCopy::Original);
+    TaxInvoice invoice = gather_tax_invoice(db(), config, "GQP0000042", InvoiceCopy::Original);
     EXPECT_EQ(invoice.copy_mark, "ORIGINAL FOR RECIPIENT");
     EXPECT_EQ(invoice.supplier_state, "29-Karnataka");
     EXPECT_EQ(invoice.place_of_supply, "29-Karnataka"); // a consumer buys where the shop is
@@ -76,23 +79,23 @@ TEST_F(TaxInvoiceTest, PartiesAndTheCopyMark)
     EXPECT_EQ(invoice.amount_in_words, "Rupees One Thousand Six Hundred Only");
 
     const Buyer buyer{"27AAPFU0939F1ZV", "Acme Traders", "Pune", "27"};
-    write_buyer(db, "GQP0000042", buyer);
-    invoice = gather_tax_invoice(db, config, "GQP0000042", InvoiceCopy::Duplicate);
+    write_buyer(db(), "GQP0000042", buyer);
+    invoice = gather_tax_invoice(db(), config, "GQP0000042", InvoiceCopy::Duplicate);
     EXPECT_EQ(invoice.copy_mark, "DUPLICATE");
     EXPECT_EQ(invoice.buyer, buyer);
     EXPECT_EQ(invoice.place_of_supply, "27-Maharashtra");
 }
 
 // A bill to another state: the place stored at the sale, and IGST instead of the halves.
-TEST_F(TaxInvoiceTest, AnInterStateBillCarriesIgst)
+TEST_P(TaxInvoiceTest, AnInterStateBillCarriesIgst)
 {
     const BillTax tax = bill_tax({{104950, 500}, {56000, 1200}}, 160000, Supply::InterState);
-    write_ledger_lines(db, "GQP0000042",
+    write_ledger_lines(db(), "GQP0000042",
                        {{"GQP0000042", 1, "7", "Shirt", "6205", 1, 104950, 500, tax.lines[0]},
                         {"GQP0000042", 2, "9", "Tee", "6109", 2, 28000, 1200, tax.lines[1]}});
-    write_buyer(db, "GQP0000042", {"27AAPFU0939F1ZV", "Acme Traders", "Pune", "27"});
-    write_supply(db, "GQP0000042", {"29", "27"});
-    const TaxInvoice invoice = gather_tax_invoice(db, config, "GQP0000042", InvoiceCopy::Original);
+    write_buyer(db(), "GQP0000042", {"27AAPFU0939F1ZV", "Acme Traders", "Pune", "27"});
+    write_supply(db(), "GQP0000042", {"29", "27"});
+    const TaxInvoice invoice = gather_tax_invoice(db(), config, "GQP0000042", InvoiceCopy::Original);
     EXPECT_TRUE(invoice.inter_state);
     EXPECT_EQ(invoice.place_of_supply, "27-Maharashtra");
     EXPECT_EQ(invoice.cgst + invoice.sgst, 0);
@@ -101,21 +104,23 @@ TEST_F(TaxInvoiceTest, AnInterStateBillCarriesIgst)
 
     // A buyer within the state pays the halves.
     const BillTax halves = bill_tax({{104950, 500}, {56000, 1200}}, 160000);
-    write_ledger_lines(db, "GQP0000042",
+    write_ledger_lines(db(), "GQP0000042",
                        {{"GQP0000042", 1, "7", "Shirt", "6205", 1, 104950, 500, halves.lines[0]},
                         {"GQP0000042", 2, "9", "Tee", "6109", 2, 28000, 1200, halves.lines[1]}});
-    write_supply(db, "GQP0000042", {"29", "29"});
-    EXPECT_FALSE(gather_tax_invoice(db, config, "GQP0000042", InvoiceCopy::Original).inter_state);
+    write_supply(db(), "GQP0000042", {"29", "29"});
+    EXPECT_FALSE(gather_tax_invoice(db(), config, "GQP0000042", InvoiceCopy::Original).inter_state);
 }
 
-TEST_F(TaxInvoiceTest, RefusesABillWithoutLedgerLines)
+TEST_P(TaxInvoiceTest, RefusesABillWithoutLedgerLines)
 {
-    EXPECT_THROW(gather_tax_invoice(db, config, "GQP0000043", InvoiceCopy::Original), TaxInvoiceError);
+    EXPECT_THROW(gather_tax_invoice(db(), config, "GQP0000043", InvoiceCopy::Original), TaxInvoiceError);
     testing::StoredBill old;
     old.bill_no = QStringLiteral("GQP0000001");
-    store.add_bill(old);
-    EXPECT_THROW(gather_tax_invoice(db, config, "GQP0000001", InvoiceCopy::Original), TaxInvoiceError);
+    testing::add_bill(db(), old);
+    EXPECT_THROW(gather_tax_invoice(db(), config, "GQP0000001", InvoiceCopy::Original), TaxInvoiceError);
 }
+
+INSTANTIATE_TEST_SUITE_P(, TaxInvoiceTest, ::testing::ValuesIn(testing::both_stores), testing::store_kind_name);
 
 } // namespace
 } // namespace tovel

@@ -3,6 +3,7 @@
 // and drawer openings, and a store with rows the copy does not know, or a database already in
 // use, is refused with nothing written.
 
+#include "migration_tool.h"
 #include "support/store_migration.h"
 #include "support/temp_dir.h"
 #include "support/test_stores.h"
@@ -20,17 +21,17 @@
 #include "core/store_ids.h"
 
 #include <QDateTime>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace tovel {
 namespace {
 
 const QDateTime at(QDate(2025, 3, 4), QTime(10, 15, 0));
+const QString till = QStringLiteral("shop-pc");
 
 // A working folder whose store has products, three bills (one with a buyer from another
 // state), one of them cancelled, a held bill with a buyer, a return, a closed day and a
-// drawer opened before and after it.
+// drawer opened before and after it, all at one till.
 QString shop_with_sales(const testing::TempDir& dir)
 {
     WorkingFolderOptions options;
@@ -49,6 +50,7 @@ QString shop_with_sales(const testing::TempDir& dir)
         OpenBill bill = testing::till_bill({{1 + i, 449.0, 1 + i, 12.0}, {5, 99.5, 2, 5.0}});
         bill.c_num = QString::number(9'800'000'000LL + i);
         bill.c_name = QStringLiteral("Customer %1").arg(i);
+        bill.till = till;
         if (i == 1)
             bill.buyer = Buyer{QStringLiteral("29ABCDE1234F1Z5"), QStringLiteral("Buyer Pvt Ltd"),
                                QStringLiteral("MG Road"), QStringLiteral("29")};
@@ -61,10 +63,11 @@ QString shop_with_sales(const testing::TempDir& dir)
     held.buyer = Buyer{QStringLiteral("33GSPTN0741G1ZF"), QStringLiteral("GSTN"), QStringLiteral("Chennai"),
                        QStringLiteral("33")};
     EXPECT_TRUE(store_held_bill(db, held, at));
-    save_credit_note(store, {QStringLiteral("GQP0000003"), QStringLiteral("1"), QStringLiteral("Cash"), {{1, 1}}}, at);
-    record_no_sale(db, QStringLiteral("1"), at);
+    save_credit_note(store, {QStringLiteral("GQP0000003"), QStringLiteral("1"), QStringLiteral("Cash"), {{1, 1}}, till},
+                     at);
+    record_no_sale(db, QStringLiteral("1"), till, at);
     close_day(store, 200000, 250000, QStringLiteral("1"), at);
-    record_no_sale(db, QStringLiteral("1"), at.addSecs(60));
+    record_no_sale(db, QStringLiteral("1"), {}, at.addSecs(60));
     return store;
 }
 
@@ -124,15 +127,16 @@ TEST_F(StoreMigration, EveryRowArrivesAndNumberingGoesOn)
         {"held_bill_buyer", "held_id, gstin, state", "held_id"},
         {"credit_note",
          "cn_no, made_at, e_id, bill_no, bill_date, refund_mode, refund, set_off, against_bill, "
-         "before_ledger",
+         "before_ledger, till",
          "cn_no"},
         {"credit_note_line", "cn_no, position, bill_position, product_id, quantity, unit_price, taxable, cgst, igst",
          "cn_no, position"},
         {"day_close",
          "z_no, closed_at, e_id, last_bill_serial, last_credit_note_serial, last_no_sale, "
-         "opening_float, counted_cash, figures",
+         "opening_float, counted_cash, figures, till",
          "z_no"},
-        {"no_sale", "rowid, opened_at, e_id", "rowid"},
+        {"no_sale", "rowid, opened_at, e_id, till", "rowid"},
+        {"bill_till", "bill_no, till", "bill_no"},
     };
     for (const Table& t : tables) {
         SCOPED_TRACE(t.name);
@@ -150,11 +154,14 @@ TEST_F(StoreMigration, EveryRowArrivesAndNumberingGoesOn)
     // The next credit note and drawer opening go on from the copied ones, and the closed day
     // stays closed on the server.
     EXPECT_EQ(get_credit_note_number(server), QStringLiteral("CN0000002"));
-    record_no_sale(server, QStringLiteral("1"), at);
+    record_no_sale(server, QStringLiteral("1"), till, at);
     EXPECT_EQ(day_start(server), (DayStart{3, 1, 1}));
     const DayReport x = x_report(server, {});
     EXPECT_EQ(x.no_sales, 2);
     EXPECT_EQ(x.bills.first, QStringLiteral("GQP0000004"));
+    // The till never closed a day of its own: its day starts at the store's close.
+    EXPECT_EQ(day_start(server, till), (DayStart{3, 1, 1}));
+    EXPECT_EQ(x_report(server, {}, till).no_sales, 1);
     EXPECT_THROW(server.exec("DELETE FROM day_close"), DbError);
 }
 
@@ -189,13 +196,9 @@ TEST_F(StoreMigration, ToolPointsTheFolderAtTheServer)
     testing::TempDir dir;
     shop_with_sales(dir);
     testing::TestStore server_store(testing::StoreKind::PostgreSQL);
-    QProcess tool;
-    tool.start(QStringLiteral(TOVEL_MIGRATE_STORE),
-               {dir.path("shop"), QStringLiteral("--to-postgresql"), server_store.address().postgresql});
-    ASSERT_TRUE(tool.waitForFinished(120'000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
-    EXPECT_TRUE(out.contains(QStringLiteral("bill net_total"))) << out.toStdString();
+    const std::optional<QString> out = testing::run_migration_tool(dir.path("shop"), server_store.address().postgresql);
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->contains(QStringLiteral("bill net_total"))) << out->toStdString();
     const Json config = read_config(dir.path("shop/config.json"));
     EXPECT_EQ(config["database"]["postgresql"].get<std::string>(), server_store.address().postgresql.toStdString());
     Database server(server_store.address());

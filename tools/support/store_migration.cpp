@@ -72,6 +72,22 @@ QStringList tables_left_behind(Database& file)
 // Many rows a statement: a round trip per row would take minutes for a million products.
 constexpr int rows_per_insert = 400;
 
+// Whether each of these columns of the server's table holds numbers.
+std::vector<bool> number_columns(Database& server, const char* table, const QStringList& columns)
+{
+    Statement st = server.prepare("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                  "current_schema() AND table_name = ? AND data_type IN ('bigint', 'integer', "
+                                  "'smallint', 'double precision', 'real', 'numeric')");
+    st.bind(1, QString::fromLatin1(table));
+    QStringList numbers;
+    while (st.step())
+        numbers << st.text(0);
+    std::vector<bool> is_number;
+    for (const QString& column : columns)
+        is_number.push_back(numbers.contains(column));
+    return is_number;
+}
+
 void copy_table(Database& file, Database& server, const CopiedTable& table)
 {
     QStringList columns = table_columns(file, table.name);
@@ -90,6 +106,7 @@ void copy_table(Database& file, Database& server, const CopiedTable& table)
             sql += (r ? ", " : "") + one_row;
         return sql;
     };
+    const std::vector<bool> is_number = number_columns(server, table.name, columns);
     Statement full = server.prepare(insert_sql(rows_per_insert));
     std::vector<QVariant> pending;
     const auto flush = [&](Statement& st) {
@@ -104,8 +121,15 @@ void copy_table(Database& file, Database& server, const CopiedTable& table)
         pending.clear();
     };
     while (read.step()) {
-        for (int c = 0; c < width; ++c)
-            pending.push_back(read.value(c));
+        for (int c = 0; c < width; ++c) {
+            QVariant value = read.value(c);
+            // SQLite keeps an empty text in a number column (a product imported without a cost);
+            // a server's number column holds no text, and nothing there is NULL.
+            if (is_number[static_cast<std::size_t>(c)] && value.typeId() == QMetaType::QString
+                && value.toString().isEmpty())
+                value = QVariant();
+            pending.push_back(std::move(value));
+        }
         if (static_cast<int>(pending.size()) == width * rows_per_insert)
             flush(full);
     }

@@ -12,6 +12,7 @@
 #include "core/no_sale_log.h"
 #include "core/numbers.h"
 #include "core/raw_printer.h"
+#include "core/tills.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -188,7 +189,7 @@ void BillWindow::open_drawer()
         return;
     }
     try {
-        record_no_sale(ctx_.db, e_id->text(), ctx_.clock.now());
+        record_no_sale(ctx_.db, e_id->text(), till_name(ctx_.config_data), ctx_.clock.now());
     } catch (const std::exception& e) {
         ctx_.log.error(e);
         ctx_.prompter.info(&window_, QStringLiteral("Info"), bill_messages::database_failed);

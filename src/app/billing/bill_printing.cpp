@@ -11,6 +11,7 @@
 #include "core/receipt_archive.h"
 #include "core/store_ids.h"
 #include "core/tax_invoice.h"
+#include "core/tills.h"
 #include "custom_generators/esc_pos_cmd_generator.h"
 #include "documents/tax_invoice_pdf.h"
 
@@ -95,6 +96,7 @@ const OpenBill& BillWindow::open_bill()
 {
     bill_.bill_no = bill_no->text();
     bill_.e_id = e_id->text();
+    bill_.till = till_name(ctx_.config_data);
     bill_.c_num = c_num->text();
     bill_.c_name = c_name->text();
     bill_.c_mail = c_mail->text();

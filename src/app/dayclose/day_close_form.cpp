@@ -8,8 +8,10 @@
 #include "core/numbers.h"
 #include "core/raw_printer.h"
 #include "core/text_rules.h"
+#include "core/tills.h"
 #include "custom_generators/day_report_generator.h"
 
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -35,18 +37,14 @@ QLineEdit* amount_entry(QWidget* owner, const QString& text)
 } // namespace
 
 DayCloseForm::DayCloseForm(QWidget* owner, AppContext& ctx, QString e_id)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx), e_id_(std::move(e_id))
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ctx_(ctx),
+      e_id_(std::move(e_id)),
+      this_till_(till_name(ctx.config_data))
 {
     set_up_form_dialog(*this, title, QStringLiteral("day_close_form"), ctx);
 
-    // A shop keeps the same float day after day: the last close's is offered.
-    std::optional<ZReport> last;
-    try {
-        last = last_z_report(ctx.db);
-    } catch (const std::exception& e) {
-        ctx.log.error(e);
-    }
-    float_entry = amount_entry(this, last ? money_text(to_rupees(last->day.opening_float), false) : QString());
+    float_entry = amount_entry(this, QString());
     counted_entry = amount_entry(this, QString());
     preview = new QPlainTextEdit(this);
     preview->setReadOnly(true);
@@ -59,6 +57,14 @@ DayCloseForm::DayCloseForm(QWidget* owner, AppContext& ctx, QString e_id)
                             static_cast<int>(0.6 * ctx.screen_size.height()));
 
     auto* fields = new QFormLayout;
+    // One drawer a till: on a shared store each till closes its own, and the store its whole day.
+    if (ctx.db.address().on_server()) {
+        day_of = new QComboBox(this);
+        day_of->setObjectName(QStringLiteral("day_of"));
+        day_of->addItems(
+            {QStringLiteral("This till (%1)").arg(this_till_), QStringLiteral("Whole store (every till)")});
+        fields->addRow(QStringLiteral("Day of"), day_of);
+    }
     fields->addRow(QStringLiteral("Opening float"), float_entry);
     fields->addRow(QStringLiteral("Cash counted"), counted_entry);
 
@@ -68,7 +74,6 @@ DayCloseForm::DayCloseForm(QWidget* owner, AppContext& ctx, QString e_id)
     close_btn = new QPushButton(QStringLiteral("Close"), this);
     for (QPushButton* b : {x_btn, z_btn, reprint_btn, close_btn})
         b->setAutoDefault(false);
-    reprint_btn->setEnabled(last.has_value());
     connect(x_btn, &QPushButton::clicked, this, &DayCloseForm::print_x);
     connect(z_btn, &QPushButton::clicked, this, &DayCloseForm::close_the_day);
     connect(reprint_btn, &QPushButton::clicked, this, &DayCloseForm::reprint_last_z);
@@ -86,8 +91,30 @@ DayCloseForm::DayCloseForm(QWidget* owner, AppContext& ctx, QString e_id)
     column->addLayout(fields);
     column->addWidget(preview);
     column->addLayout(buttons);
-    show_x();
+    show_day_of();
+    if (day_of)
+        connect(day_of, &QComboBox::currentIndexChanged, this, &DayCloseForm::show_day_of);
     counted_entry->setFocus(Qt::OtherFocusReason);
+}
+
+QString DayCloseForm::till() const
+{
+    return day_of && day_of->currentIndex() == 0 ? this_till_ : QString();
+}
+
+void DayCloseForm::show_day_of()
+{
+    // A shop keeps the same float day after day: the last close's is offered.
+    std::optional<ZReport> last;
+    try {
+        last = last_z_report(ctx_.db, till());
+    } catch (const std::exception& e) {
+        ctx_.log.error(e);
+    }
+    day_.reset();
+    float_entry->setText(last ? money_text(to_rupees(last->day.opening_float), false) : QString());
+    reprint_btn->setEnabled(last.has_value());
+    show_x();
 }
 
 std::optional<DayCount> DayCloseForm::typed_count(bool counted_needed)
@@ -120,7 +147,7 @@ void DayCloseForm::show_x()
 {
     try {
         if (!day_)
-            day_ = x_report(ctx_.db, {});
+            day_ = x_report(ctx_.db, {}, till());
     } catch (const std::exception& e) {
         ctx_.log.error(e);
         preview->setPlainText(QStringLiteral("The day's figures could not be read: ") + QString::fromUtf8(e.what()));
@@ -128,7 +155,7 @@ void DayCloseForm::show_x()
     }
     day_->opening_float = parse_paise(float_entry->text().trimmed()).value_or(0);
     day_->counted_cash = parse_paise(counted_entry->text().trimmed());
-    preview->setPlainText(day_report_lines({std::nullopt, ctx_.clock.now(), e_id_}, *day_).join(u'\n'));
+    preview->setPlainText(day_report_lines({std::nullopt, ctx_.clock.now(), e_id_, till()}, *day_).join(u'\n'));
 }
 
 bool DayCloseForm::print(const DayReportHeading& heading, const DayReport& day, const QString& failure)
@@ -151,14 +178,14 @@ void DayCloseForm::print_x()
     if (!count)
         return;
     try {
-        day_ = x_report(ctx_.db, *count);
+        day_ = x_report(ctx_.db, *count, till());
     } catch (const std::exception& e) {
         ctx_.log.error(e);
         ctx_.prompter.error(this, title,
                             QStringLiteral("The day's figures could not be read: ") + QString::fromUtf8(e.what()));
         return;
     }
-    const DayReportHeading heading{std::nullopt, ctx_.clock.now(), e_id_};
+    const DayReportHeading heading{std::nullopt, ctx_.clock.now(), e_id_, till()};
     preview->setPlainText(day_report_lines(heading, *day_).join(u'\n'));
     print(heading, *day_, QStringLiteral("The X report could not be printed:"));
 }
@@ -175,7 +202,7 @@ void DayCloseForm::close_the_day()
     ZReport z;
     const QDateTime now = ctx_.clock.now();
     try {
-        z = close_day(ctx_.db.path(), count->opening_float, *count->counted_cash, e_id_, now);
+        z = close_day(ctx_.db.address(), till(), count->opening_float, *count->counted_cash, e_id_, now);
     } catch (const std::exception& e) {
         ctx_.log.error(e);
         ctx_.prompter.error(this, title,
@@ -184,7 +211,7 @@ void DayCloseForm::close_the_day()
         return;
     }
     day_.reset(); // the next day
-    const DayReportHeading heading{z.z_no, now, e_id_};
+    const DayReportHeading heading{z.z_no, now, e_id_, z.till};
     preview->setPlainText(day_report_lines(heading, z.day).join(u'\n'));
     reprint_btn->setEnabled(true);
     const QString name = QStringLiteral("Z report ") + int_text(z.z_no);
@@ -198,11 +225,11 @@ void DayCloseForm::close_the_day()
 void DayCloseForm::reprint_last_z()
 {
     try {
-        const std::optional<ZReport> z = last_z_report(ctx_.db);
+        const std::optional<ZReport> z = last_z_report(ctx_.db, till());
         if (!z)
             return;
         const DayReportHeading heading{
-            z->z_no, QDateTime::fromString(z->closed_at, QStringLiteral("dd-MM-yyyy HH:mm:ss")), z->e_id};
+            z->z_no, QDateTime::fromString(z->closed_at, QStringLiteral("dd-MM-yyyy HH:mm:ss")), z->e_id, z->till};
         preview->setPlainText(day_report_lines(heading, z->day).join(u'\n'));
         print(heading, z->day, QStringLiteral("The Z report could not be printed:"));
     } catch (const std::exception& e) {

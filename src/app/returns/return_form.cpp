@@ -7,6 +7,7 @@
 #include "core/credit_note_store.h"
 #include "core/error_log.h"
 #include "core/numbers.h"
+#include "core/tills.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -160,7 +161,8 @@ void ReturnForm::find_bill()
 
 ReturnRequest ReturnForm::request() const
 {
-    ReturnRequest request{bill_ ? bill_->bill_no : QString(), e_id_, refund_mode->currentText(), {}};
+    ReturnRequest request{
+        bill_ ? bill_->bill_no : QString(), e_id_, refund_mode->currentText(), {}, till_name(ctx_.config_data)};
     for (std::size_t i = 0; i < units.size(); ++i)
         if (units[i]->value() > 0)
             request.picks.push_back({bill_->lines[i].sold.position, units[i]->value()});
