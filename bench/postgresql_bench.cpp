@@ -6,6 +6,9 @@
 //          connection and run with PQexecPrepared.
 //   scan   a product looked up by id among 1,000,000 (what a scan at the till runs); baseline:
 //          the same SELECT prepared once, every column read.
+//   search the inventory browser's first part of a substring search (1,024 ids) and the
+//          billing match list's prefix search (501 ids) among 1,000,000; baseline: the same
+//          SQL text sent with PQexecParams (planned for its pattern), every id read.
 //
 //     TOVEL_BENCH_POSTGRESQL="host=... dbname=postgres" build/bench/postgresql_bench [saves per till]
 // The database "tovel_bench" is made on that server once (1,000,000 products) and reused while
@@ -15,6 +18,7 @@
 #include "core/database.h"
 #include "core/inventory_store.h"
 #include "core/schema.h"
+#include "core/store_sql.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -290,5 +294,61 @@ int main(int argc, char** argv)
     report("scan look-up (tovel)", figures(scan));
     report("scan look-up (raw libpq)", figures(raw_scan));
     ratio(figures(scan), figures(raw_scan));
+
+    // Keys of a few matches ("m 4711": Item 4711 and Item 47110 to 47119...) and of every
+    // product ("brand", "i": the first part only), anywhere in the text and at its start.
+    struct Search {
+        const char* what;
+        bool prefix; // the key begins the text, else it is anywhere in it
+        const char* raw_sql;
+        std::function<QString(std::int64_t)> key;
+        std::function<void(const QString&)> tovel;
+    };
+    const char* contains_sql =
+        "SELECT product_id FROM inventory WHERE (lower(CAST(product_id AS text) COLLATE \"C\") LIKE $1 OR "
+        "lower(CAST(product_name AS text) COLLATE \"C\") LIKE $1 OR lower(CAST(product_brand AS text) COLLATE "
+        "\"C\") LIKE $1 OR lower(CAST(product_size AS text) COLLATE \"C\") LIKE $1) ORDER BY product_id LIMIT 1024";
+    // Each column's index read in its order up to the limit, the brands without the names.
+    const char* begins_sql =
+        "SELECT product_id FROM ((SELECT product_id, 0 AS like_group, lower(CAST(product_name AS text) COLLATE "
+        "\"C\") AS like_text FROM inventory WHERE lower(CAST(product_name AS text) COLLATE \"C\") LIKE $1 ORDER BY "
+        "lower(CAST(product_name AS text) COLLATE \"C\"), product_id LIMIT 501) UNION ALL (SELECT product_id, 1 AS "
+        "like_group, lower(CAST(product_brand AS text) COLLATE \"C\") AS like_text FROM inventory WHERE "
+        "lower(CAST(product_brand AS text) COLLATE \"C\") LIKE $1 AND NOT coalesce(lower(CAST(product_name AS text) "
+        "COLLATE \"C\") LIKE $1, false) ORDER BY lower(CAST(product_brand AS text) COLLATE \"C\"), product_id LIMIT "
+        "501)) AS found ORDER BY like_group, like_text, product_id LIMIT 501";
+    const Search searches[] = {
+        {"contains 'm <n>'", false, contains_sql, [](std::int64_t n) { return "m " + QString::number(n); },
+         [&](const QString& key) { search_product_ids(db, key, {}, 1024); }},
+        {"contains 'brand'", false, contains_sql, [](std::int64_t) { return QStringLiteral("brand"); },
+         [&](const QString& key) { search_product_ids(db, key, {}, 1024); }},
+        {"begins 'item <n>'", true, begins_sql, [](std::int64_t n) { return "Item " + QString::number(n / 10); },
+         [&](const QString& key) { find_product_ids_by_prefix(db, key, 501); }},
+        {"begins 'i'", true, begins_sql, [](std::int64_t) { return QStringLiteral("i"); },
+         [&](const QString& key) { find_product_ids_by_prefix(db, key, 501); }},
+    };
+    std::uniform_int_distribution<std::int64_t> any_number(1000, 99999);
+    for (const Search& search : searches) {
+        std::vector<double> ours_ms, raw_ms;
+        for (int i = 0; i < 200; ++i) {
+            const QString key = search.key(any_number(rng));
+            // The raw side binds the pattern the store binds for that search.
+            const std::string pattern =
+                LikeSearch(Dialect::PostgreSQL, search.prefix ? key + u'%' : u'%' + key + u'%').pattern().toStdString();
+            ours_ms.push_back(time_ms([&] { search.tovel(key); }));
+            raw_ms.push_back(time_ms([&] {
+                // Planned for its pattern, as the program's statements are.
+                const char* values[] = {pattern.c_str()};
+                PGresult* r = PQexecParams(c.get(), search.raw_sql, 1, nullptr, values, nullptr, nullptr, 0);
+                for (int row = 0; row < PQntuples(r); ++row)
+                    (void)PQgetvalue(r, row, 0);
+                PQclear(r);
+            }));
+        }
+        std::printf("search among %lld products, 200 keys: %s\n", static_cast<long long>(products), search.what);
+        report("search (tovel)", figures(ours_ms));
+        report("search (raw libpq)", figures(raw_ms));
+        ratio(figures(ours_ms), figures(raw_ms));
+    }
     return 0;
 }

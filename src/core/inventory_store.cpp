@@ -117,24 +117,12 @@ std::optional<ProductRow> ProductLookup::find(std::int64_t product_id)
     return row;
 }
 
-namespace {
-
-// The products whose name or brand begins with the key, in SQLite's order on either store.
-Statement prefix_search(Database& db, const char* select, const QString& key, const char* tail = "")
-{
-    const LikeSearch like(db.dialect(), key + u'%');
-    Statement st = db.prepare(std::string(select) + " FROM inventory WHERE "
-                              + like.any_of({"product_name", "product_brand"})
-                              + like.prefix_order({"product_name", "product_brand"}, "product_id") + tail);
-    st.bind(1, like.pattern());
-    return st;
-}
-
-} // namespace
-
 std::vector<ProductRow> find_products_by_prefix(Database& db, const QString& key)
 {
-    Statement st = prefix_search(db, "SELECT *", key);
+    const LikeSearch like(db.dialect(), key + u'%');
+    Statement st = db.prepare("SELECT * FROM inventory WHERE " + like.any_of({"product_name", "product_brand"})
+                              + like.prefix_order({"product_name", "product_brand"}, "product_id"));
+    st.bind(1, like.pattern());
     std::vector<ProductRow> rows;
     while (st.step())
         rows.push_back(row_of(st));
@@ -349,7 +337,9 @@ void update_product(Database& db, const ProductRow& row)
 
 std::vector<std::int64_t> find_product_ids_by_prefix(Database& db, const QString& key, std::int64_t limit)
 {
-    Statement st = prefix_search(db, "SELECT product_id", key, " LIMIT ?2");
+    const LikeSearch like(db.dialect(), key + u'%');
+    Statement st = db.prepare(like.first_keys("inventory", {"product_name", "product_brand"}, "product_id"));
+    st.bind(1, like.pattern());
     st.bind(2, limit);
     return ids_of(st);
 }

@@ -328,8 +328,14 @@ public:
             lengths[i] = static_cast<int>(values[i].size());
             formats[i] = types[i] == bytea_oid ? 1 : 0;
         }
-        PGresult* result = PQexecPrepared(conn_, prepared(sql, types).c_str(), n, data.data(), lengths.data(),
-                                          formats.data(), 0);
+        // A LIKE's best plan depends on its pattern (an index range for a prefix, trigrams for
+        // a substring); the plan the server keeps for a prepared statement, made for any
+        // pattern, can read the whole table. Such a statement is planned at every run.
+        PGresult* result = sql.find(" LIKE ") != std::string::npos
+                               ? PQexecParams(conn_, sql.c_str(), n, types.data(), data.data(), lengths.data(),
+                                              formats.data(), 0)
+                               : PQexecPrepared(conn_, prepared(sql, types).c_str(), n, data.data(), lengths.data(),
+                                                formats.data(), 0);
         check(result, sql);
         const char* tuples = PQcmdTuples(result);
         changes_ = *tuples ? std::atoi(tuples) : 0;

@@ -31,10 +31,17 @@ public:
     // whose indexes give that order without a sort.
     std::string prefix_order(std::initializer_list<std::string_view> columns, std::string_view key) const;
 
+    // The keys of the first ?2 rows of `table` that any_of(columns) finds, in prefix_order's
+    // order, as one query that stops early: a server reads each column's index in its order
+    // only as far as the limit, instead of sorting every match.
+    std::string first_keys(std::string_view table, std::initializer_list<std::string_view> columns,
+                           std::string_view key) const;
+
     // The value to bind as ?1.
     const QString& pattern() const { return pattern_; }
 
 private:
+    bool seeks() const;
     std::string matches(std::string_view column) const;
     std::string folded(std::string_view column) const;
 

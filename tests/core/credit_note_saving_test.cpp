@@ -319,6 +319,12 @@ TEST_P(CreditNotes, ExchangeSetsTheNoteAgainstTheNewBill)
         EXPECT_EQ(note.till, swap.till) << "taken back where the new bill is rung up";
         EXPECT_EQ(text("SELECT till FROM credit_note"), swap.till);
         EXPECT_EQ(text("SELECT till FROM bill_till WHERE bill_no = 'GQP0000002'"), swap.till);
+        {
+            Database db(path_);
+            const std::vector<QString> notes{QStringLiteral("CN0000001")};
+            EXPECT_EQ(credit_notes_of_bill(db, first_bill), notes) << "the bill the goods came from";
+            EXPECT_EQ(credit_notes_of_bill(db, bill_no), notes) << "the bill they were set against";
+        }
         EXPECT_EQ(text("SELECT payment_method FROM bill WHERE bill_no = 'GQP0000002'"), QString::fromUtf8(c.payment));
         EXPECT_EQ(text("SELECT against_bill FROM credit_note"), bill_no);
         EXPECT_EQ(value("SELECT set_off FROM credit_note"), c.set_off);
