@@ -205,6 +205,9 @@ void bench_invoices(const QString& folder, const ImageSet& images)
     Raw raw(store);
     const std::string page = std::string("SELECT rowid, ") + bill_columns + " FROM bill WHERE rowid BETWEEN 1 AND 128";
     int rows = 0;
+    // The program has painted its sign-in and the hub before (fonts, styles): so has this.
+    s.nav->open(WindowSlot::Hub, nullptr);
+    wait_for_paint(s.nav->window(WindowSlot::Hub));
     // To the first paint, to every row told to the view (and the events after it run), and the
     // longest the window went without its timer meanwhile.
     std::vector<double> painted, all_told, frozen;
@@ -233,8 +236,10 @@ void bench_invoices(const QString& folder, const ImageSet& images)
     std::printf("invoice browser on %d bills\n", rows);
     std::printf("%-58s %9.2f ms\n", "  opened, to the first paint of the table", median(painted));
     std::printf("%-58s %9.2f ms\n", "  ... to every row in the table", median(all_told));
-    std::printf("%-58s %9.2f ms   (longest of all runs %.2f ms)\n", "    longest the window went without its timer",
-                median(frozen), *std::max_element(frozen.begin(), frozen.end()));
+    std::printf("%-58s %9.2f ms   (each run:", "    longest the window went without its timer", median(frozen));
+    for (double ms : frozen)
+        std::printf(" %.1f", ms);
+    std::printf(")\n");
     report("  its store reads (count, ends, first page)", query, raw_open);
 
     Invoice* b = open_and_paint<Invoice>(s);
