@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QStringTokenizer>
 #include <array>
+#include <limits>
 
 namespace tovel {
 
@@ -165,9 +166,18 @@ std::optional<std::vector<StoredBill>> write_bill_and_sales_reports(Database& db
             return std::nullopt;
     }
     // Store order is the order the bills were stored in (SQLite's own order of a full read).
-    Statement st = db.prepare("SELECT * FROM bill ORDER BY rowid");
+    // Read a page at a time: a server hands over all of a statement's rows at once, and a
+    // store's bills would not fit in a till's memory. The row id comes first, to go on from.
+    Statement st = db.prepare("SELECT rowid, * FROM bill WHERE rowid > ?1 ORDER BY rowid LIMIT ?2");
+    constexpr std::int64_t page = 4096;
+    std::int64_t after = std::numeric_limits<std::int64_t>::min();
+    const auto next_page = [&] {
+        st.reset();
+        st.bind(1, after).bind(2, page);
+        return st.step();
+    };
     // A server names the columns once the statement has run.
-    bool more = st.step();
+    bool more = next_page();
     const BillColumns c(st);
     columns = c.names();
     const std::array<int, 9> shown{c["bill_no"], c["date"],      c["e_id"],           c["c_num"],         c["c_name"],
@@ -186,7 +196,12 @@ std::optional<std::vector<StoredBill>> write_bill_and_sales_reports(Database& db
     RowFields<9> bill_row;
     RowFields<11> row;
     std::int64_t position = 0;
-    for (; more; more = st.step()) {
+    // After the last row of a full page, the next page.
+    for (std::int64_t in_page = 0; more; more = st.step() || (in_page == page && next_page())) {
+        if (in_page == page)
+            in_page = 0;
+        after = st.integer(0);
+        ++in_page;
         for (size_t i = 0; i < shown.size(); ++i)
             bill_row.fields[i] = field_of(st, shown[i], bill_row.buffers[i], bill_row.storage[i]);
         bills.row(bill_row.fields);

@@ -99,6 +99,14 @@ double real_of(const char* text, std::size_t size)
     return d;
 }
 
+// A real as SQLite writes it as text: "100.0", not "100".
+QByteArray sqlite_real_text(double value)
+{
+    char buffer[40];
+    sqlite3_snprintf(sizeof buffer, buffer, "%!.15g", value);
+    return QByteArray(buffer);
+}
+
 class PgConnection;
 
 class PgCursor final : public Cursor {
@@ -108,7 +116,8 @@ public:
           sql_(std::move(sql)),
           values_(parameters),
           nulls_(parameters, true),
-          types_(parameters, 0)
+          types_(parameters, 0),
+          reals_(parameters, false)
     {
     }
     ~PgCursor() override { PQclear(result_); }
@@ -120,6 +129,7 @@ public:
         char buffer[32];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
         set(index, QByteArray(buffer, end - buffer), 0);
+        reals_[index - 1] = true;
     }
     void bind_blob(int index, const QByteArray& bytes) override { set(index, bytes, bytea_oid); }
     void bind_null(int index) override
@@ -136,6 +146,7 @@ public:
         done();
         std::fill(nulls_.begin(), nulls_.end(), true);
         std::fill(types_.begin(), types_.end(), 0);
+        std::fill(reals_.begin(), reals_.end(), false);
     }
 
     int column_count() const override { return result_ ? PQnfields(result_) : 0; }
@@ -168,10 +179,7 @@ public:
             return {};
         const Oid type = PQftype(result_, column);
         if (is_real_type(type) && !(type == numeric_oid && is_whole(column))) {
-            // As SQLite writes a real as text: "100.0", not "100".
-            char buffer[40];
-            sqlite3_snprintf(sizeof buffer, buffer, "%!.15g", real(column));
-            return QString::fromLatin1(buffer);
+            return QString::fromLatin1(sqlite_real_text(real(column)));
         }
         if (type == bool_oid)
             return QString::number(integer(column));
@@ -205,6 +213,7 @@ private:
         values_[index - 1] = std::move(bytes);
         nulls_[index - 1] = false;
         types_[index - 1] = type;
+        reals_[index - 1] = false;
     }
     void done()
     {
@@ -226,6 +235,7 @@ private:
     std::vector<QByteArray> values_;
     std::vector<bool> nulls_;
     std::vector<Oid> types_;
+    std::vector<bool> reals_;
     PGresult* result_ = nullptr;
     int row_ = -1;
 };
@@ -317,25 +327,32 @@ public:
     }
 
     PGresult* run(const std::string& sql, const std::vector<QByteArray>& values, const std::vector<bool>& nulls,
-                  const std::vector<Oid>& types)
+                  const std::vector<Oid>& types, const std::vector<bool>& reals)
     {
         ensure_connected();
+        const Prepared& statement = prepared(sql, types);
         const int n = static_cast<int>(values.size());
         std::vector<const char*> data(n);
         std::vector<int> lengths(n), formats(n);
+        std::vector<QByteArray> texts(n);
         for (int i = 0; i < n; ++i) {
             data[i] = nulls[i] ? nullptr : values[i].constData();
             lengths[i] = static_cast<int>(values[i].size());
             formats[i] = types[i] == bytea_oid ? 1 : 0;
+            // A real that the server keeps as text is written as SQLite writes one ("12.0").
+            if (reals[i] && !nulls[i] && is_text_type(statement.parameter_types[static_cast<std::size_t>(i)])) {
+                texts[i] = sqlite_real_text(real_of(values[i].constData(), static_cast<std::size_t>(lengths[i])));
+                data[i] = texts[i].constData();
+                lengths[i] = static_cast<int>(texts[i].size());
+            }
         }
         // A LIKE's best plan depends on its pattern (an index range for a prefix, trigrams for
         // a substring); the plan the server keeps for a prepared statement, made for any
         // pattern, can read the whole table. Such a statement is planned at every run.
-        PGresult* result = sql.find(" LIKE ") != std::string::npos
-                               ? PQexecParams(conn_, sql.c_str(), n, types.data(), data.data(), lengths.data(),
-                                              formats.data(), 0)
-                               : PQexecPrepared(conn_, prepared(sql, types).c_str(), n, data.data(), lengths.data(),
-                                                formats.data(), 0);
+        PGresult* result =
+            sql.find(" LIKE ") != std::string::npos
+                ? PQexecParams(conn_, sql.c_str(), n, types.data(), data.data(), lengths.data(), formats.data(), 0)
+                : PQexecPrepared(conn_, statement.name.c_str(), n, data.data(), lengths.data(), formats.data(), 0);
         check(result, sql);
         const char* tuples = PQcmdTuples(result);
         changes_ = *tuples ? std::atoi(tuples) : 0;
@@ -343,9 +360,14 @@ public:
     }
 
 private:
-    // The server's name for the statement: each statement is parsed once per connection and
-    // run by name from then on. A connection made again starts with none.
-    const std::string& prepared(const std::string& sql, const std::vector<Oid>& types)
+    // The server's name for the statement and the types it gave the parameters: each statement
+    // is parsed once per connection and run by name from then on. A connection made again
+    // starts with none.
+    struct Prepared {
+        std::string name;
+        std::vector<Oid> parameter_types;
+    };
+    const Prepared& prepared(const std::string& sql, const std::vector<Oid>& types)
     {
         std::string key = sql;
         key.append(reinterpret_cast<const char*>(types.data()), types.size() * sizeof(Oid));
@@ -361,7 +383,13 @@ private:
         PGresult* made = PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), types.data());
         check(made, sql);
         PQclear(made);
-        return prepared_.emplace(std::move(key), std::move(name)).first->second;
+        PGresult* described = PQdescribePrepared(conn_, name.c_str());
+        check(described, sql);
+        Prepared statement{std::move(name), std::vector<Oid>(static_cast<std::size_t>(PQnparams(described)))};
+        for (int i = 0; i < PQnparams(described); ++i)
+            statement.parameter_types[static_cast<std::size_t>(i)] = PQparamtype(described, i);
+        PQclear(described);
+        return prepared_.emplace(std::move(key), std::move(statement)).first->second;
     }
 
     std::string error() const
@@ -409,7 +437,7 @@ private:
 
     PGconn* conn_ = nullptr;
     static constexpr std::size_t max_prepared = 1000;
-    std::unordered_map<std::string, std::string> prepared_; // SQL and parameter types -> name
+    std::unordered_map<std::string, Prepared> prepared_; // by SQL and parameter types
     std::uint64_t statements_named_ = 0;
     mutable bool in_transaction_ = false;
     int changes_ = 0;
@@ -418,7 +446,7 @@ private:
 bool PgCursor::step()
 {
     if (!result_) {
-        result_ = connection_.run(sql_, values_, nulls_, types_);
+        result_ = connection_.run(sql_, values_, nulls_, types_, reals_);
         row_ = 0;
     } else {
         ++row_;

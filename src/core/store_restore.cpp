@@ -1,6 +1,7 @@
 #include "core/store_restore.h"
 
 #include "core/folder_lock.h"
+#include "core/store_address.h"
 #include "core/store_backup.h"
 
 #include <QDir>
@@ -43,13 +44,30 @@ void move_aside(const QString& from, const QString& to, QStringList& kept)
     kept << to;
 }
 
+// Whether the folder's config.json names a server, read as far as that key: the settings
+// themselves may be what the backup puts right.
+bool on_server(const QDir& dir)
+{
+    QFile file(dir.filePath(QStringLiteral("config.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const Json config = Json::parse(file.readAll().toStdString(), nullptr, false);
+    return config.is_object() && config.contains("database") && store_address(config, dir.absolutePath()).on_server();
+}
+
 } // namespace
 
 RestoreResult restore_backup(const QString& working_dir, const QString& backup, const QDateTime& now)
 {
     const FolderLock lock(working_dir);
-    verify_backup(backup);
     const QDir dir(working_dir);
+    // The folder's backups hold a SQLite file; a store on a server is never in the folder.
+    if (on_server(dir))
+        throw BackupError("The store of " + native(dir.absolutePath()).toStdString()
+                          + " is on a PostgreSQL server: the server is backed up with pg_dump and put back with "
+                            "pg_restore (see \"Several tills on one store\" in the README), not from a folder "
+                            "backup.");
+    verify_backup(backup);
     const QDir from(backup);
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
     const QString store = dir.filePath(QStringLiteral("Database/store.db"));

@@ -16,7 +16,8 @@ struct RestoreResult {
 };
 
 // Throws FolderHeld while a program holds `working_dir`, BackupError for a backup that fails
-// its check or cannot be copied; the working folder is then as it was.
+// its check or cannot be copied, or for a folder whose store is on a server (config.json's
+// "database" key: that store is backed up by pg_dump); the working folder is then as it was.
 RestoreResult restore_backup(const QString& working_dir, const QString& backup, const QDateTime& now);
 
 } // namespace tovel

@@ -345,6 +345,27 @@ TEST_P(WriteReports, ItemIdsFindTheProductTheirNumberNames)
     EXPECT_EQ(failed, expect_failed);
 }
 
+// The export reads the bills 4,096 at a time: every page is read, each bill once, in order.
+TEST_P(WriteReports, BillsPastAPageAreReadWholeAndInOrder)
+{
+    Transaction tx(db());
+    for (int serial = 4; serial <= 4096 * 2 + 3; ++serial)
+        add_bill({.bill_no = QString("GQP%1").arg(serial, 7, 10, QChar('0')),
+                  .bill_details = "ID-9: 1",
+                  .total = 400.0,
+                  .net_total = 400.0,
+                  .payment_method = "Cash: 400.0"});
+    tx.commit();
+    const ReportFiles files = write();
+    const Rows bills = testing::python_csv_rows(files.bill_report);
+    ASSERT_EQ(bills.size(), 4096u * 2 + 4);
+    for (std::size_t i = 1; i < bills.size(); ++i)
+        ASSERT_EQ(bills[i][0], QString("GQP%1").arg(i, 7, 10, QChar('0')).toStdString());
+    const Rows sales = testing::python_csv_rows(files.sales_report);
+    EXPECT_EQ(sales.back()[0], std::to_string(4096 * 2 + 3));
+    EXPECT_EQ(sales.back()[1], "GQP0008195");
+}
+
 TEST_P(WriteReports, NoFailedFileWhenEveryBillIsItemised)
 {
     add_product(404, 10.0, 5.0);

@@ -214,7 +214,7 @@ TEST_F(Backups, RestoreBringsBackTheBillsAndTheNextBillNumber)
     EXPECT_FALSE(QFile::exists(store() + "-wal"));
 }
 
-TEST_F(Backups, RestoreIsRefusedWhileAProgramHoldsTheFolderOrForADamagedBackup)
+TEST_F(Backups, RestoreIsRefusedWhileAProgramHoldsTheFolderForADamagedBackupOrAStoreOnAServer)
 {
     const QString backup = make_backup(store(), config(), folder(), noon);
     const QByteArray before = dir.read("shop/Database/store.db");
@@ -222,6 +222,16 @@ TEST_F(Backups, RestoreIsRefusedWhileAProgramHoldsTheFolderOrForADamagedBackup)
         const FolderLock running(dir.path("shop"));
         EXPECT_THROW(restore_backup(dir.path("shop"), backup, noon), FolderHeld);
     }
+    // A folder whose store is on a server: its backup is the server's (pg_dump), said plainly.
+    const QByteArray settings = dir.read("shop/config.json");
+    dir.write("shop/config.json", R"({"billing": {"barcode_max_len": 13}, "database": {"postgresql": "host=db"}})");
+    try {
+        restore_backup(dir.path("shop"), backup, noon);
+        ADD_FAILURE() << "a folder backup was put over a store on a server";
+    } catch (const BackupError& e) {
+        EXPECT_NE(std::string(e.what()).find("backed up with pg_dump"), std::string::npos) << e.what();
+    }
+    dir.write("shop/config.json", settings);
     testing::damage_middle_page(backup + "/store.db");
     EXPECT_THROW(restore_backup(dir.path("shop"), backup, noon), BackupError);
     EXPECT_EQ(dir.read("shop/Database/store.db"), before);

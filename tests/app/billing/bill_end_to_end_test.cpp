@@ -84,10 +84,8 @@ TEST_F(CupsBilling, SaleIsStoredPrintedAndTheWindowCleared)
           "| 770.99            19.28     19.28     809.55 |\n", "| 3180.09          163.83    163.83    3507.75 |\n"})
         EXPECT_TRUE(receipt.contains(line)) << line;
     EXPECT_EQ(
-        stored(
-            "SELECT group_concat(product_id || ':' || quantity || ':' || unit_price || ':' || amount || ':' || "
-            "discount "
-            "|| ':' || taxable || ':' || cgst || ':' || sgst, ' ') FROM (SELECT * FROM bill_line ORDER BY position)"),
+        stored_rows("SELECT product_id, quantity, unit_price, amount, discount, taxable, cgst, sgst FROM bill_line "
+                    "ORDER BY position"),
         QStringLiteral("42:2:149900:299800:29980:240910:14455:14455 7:1:89950:89950:8995:77099:1928:1928"));
 
     EXPECT_EQ(bill->bill_no->text(), QStringLiteral("GQP0000002"));
@@ -124,10 +122,9 @@ TEST_F(CupsBilling, InterStateBillCarriesIgstFromTheFormToTheReceipt)
     EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last().text.toStdString();
 
     // The discount shares of the bill within the state, the tax on them all IGST.
-    EXPECT_EQ(
-        stored("SELECT group_concat(product_id || ':' || gst_rate || ':' || discount || ':' || taxable || ':' || cgst "
-               "|| ':' || sgst || ':' || igst, ' ') FROM (SELECT * FROM bill_line ORDER BY position)"),
-        QStringLiteral("42:1200:29980:240911:0:0:28909 7:500:8995:77100:0:0:3855"));
+    EXPECT_EQ(stored_rows(
+                  "SELECT product_id, gst_rate, discount, taxable, cgst, sgst, igst FROM bill_line ORDER BY position"),
+              QStringLiteral("42:1200:29980:240911:0:0:28909 7:500:8995:77100:0:0:3855"));
     EXPECT_EQ(stored("SELECT store_state || '|' || place_of_supply FROM bill_supply WHERE bill_no = 'GQP0000001'"),
               QStringLiteral("29|27"));
 

@@ -121,7 +121,7 @@ TEST_F(BillHold, HoldSignOutAndInAgainAndBringItBack)
         stored("SELECT bill_details || '|' || payment_method FROM bill WHERE bill_no = 'GQP0000002'").toStdString(),
         "ID-42: 1, ID-7: 3|Cash: 1000\nUPI/wallet: 2777.75");
     EXPECT_EQ(stock(7), 6);
-    EXPECT_EQ(stored("SELECT group_concat(bill_no || '|' || gstin || '|' || state) FROM bill_buyer"),
+    EXPECT_EQ(stored_rows("SELECT bill_no, gstin, state FROM bill_buyer", u'|', u','),
               QStringLiteral("GQP0000002|27AAPFU0939F1ZV|27"))
         << "the bill served meanwhile had no buyer";
     press(Qt::Key_F9);

@@ -151,7 +151,7 @@ TEST_F(BillKeys, F12PrintsAsTheButtonDoes)
     keys(QStringLiteral("4"));
     press(Qt::Key_F12);
     EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last().text.toStdString();
-    EXPECT_EQ(stored("SELECT bill_details || '|' || total FROM bill"), QStringLiteral("ID-7: 4|3598.0"));
+    EXPECT_EQ(stored_rows("SELECT bill_details, total FROM bill", u'|'), QStringLiteral("ID-7: 4|3598.0"));
     EXPECT_EQ(printer.jobs.size(), 1u);
 }
 

@@ -65,6 +65,23 @@ TEST_F(Startup, CompleteFolderShowsTheStartWindowAtTheWorkArea)
     EXPECT_EQ(out.str().find("Icon file not found"), std::string::npos);
 }
 
+// On a server the store is the server's: no check of the folder's file, no folder backups (the
+// server's backup is pg_dump), and a sign-in goes straight on.
+TEST_F(Startup, AStoreOnAServerIsNeitherCheckedNorBackedUpInTheFolder)
+{
+    if (!fixture.server)
+        GTEST_SKIP() << "the store is the folder's SQLite file here (TOVEL_TEST_APP_STORE=postgresql runs this)";
+    fixture.db.reset();
+    std::ostringstream out;
+    auto program = start(out);
+    EXPECT_EQ(program->db->dialect(), Dialect::PostgreSQL);
+    EXPECT_FALSE(program->guard);
+    EXPECT_TRUE(program->ctx->store_checked());
+    program->ctx->signed_in();
+    EXPECT_FALSE(QFileInfo::exists(folder("backups")));
+    EXPECT_FALSE(QFileInfo::exists(folder("Database/store.db")));
+}
+
 TEST_F(Startup, WithoutEitherIconFileTheDefaultIconIsKept)
 {
     QFile::remove(folder("assets/software_icon.png"));

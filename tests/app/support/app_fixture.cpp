@@ -30,14 +30,29 @@ const char* test_config = R"({
 
 } // namespace
 
+bool app_store_on_server()
+{
+    return qEnvironmentVariable("TOVEL_TEST_APP_STORE") == QLatin1String("postgresql");
+}
+
 AppFixture::AppFixture(QSize work_area, ScreenRegistry screens)
     : clock(QDateTime(QDate(2026, 12, 20), QTime(14, 15, 30)))
 {
     QDir(dir.path()).mkpath("Database");
-    db = std::make_unique<Database>(dir.path("Database/store.db"));
+    if (app_store_on_server()) {
+        server = std::make_unique<TestStore>(StoreKind::PostgreSQL);
+        db = server->open();
+    } else {
+        db = std::make_unique<Database>(dir.path("Database/store.db"));
+    }
     create_schema(*db);
     log = std::make_unique<ErrorLog>(dir.path("logs/app.log"), clock);
     const QString config_path = dir.write("config.json", test_config);
+    if (server) {
+        Json config = read_config(config_path);
+        update_config(config, config_path, "database",
+                      Json{{"postgresql", server->address().postgresql.toStdString()}});
+    }
     ctx = std::make_unique<AppContext>(screen_metrics(work_area), *db, *log, clock, prompter, dir.path());
     ctx->images = plain_images();
     ctx->set_config(read_config(config_path));
@@ -58,7 +73,7 @@ std::int64_t AppFixture::add_employee(const QString& username, const QString& pa
     Statement s = db->prepare(
         "INSERT INTO employee(emp_id, emp_username, emp_name, emp_mail, emp_phone, emp_address,"
         " emp_password, emp_designation) VALUES((SELECT COALESCE(MAX(emp_id), 0) + 1 FROM employee),"
-        " ?, ?, ?, ?, ?, ?, ?)");
+        " ?, ?, ?, ?, ?, ?, ?) RETURNING emp_id");
     s.bind(1, username)
         .bind(2, username + " Name")
         .bind(3, username + "@example.com")
@@ -66,8 +81,8 @@ std::int64_t AppFixture::add_employee(const QString& username, const QString& pa
         .bind(5, "Test address")
         .bind(6, digest.isEmpty() ? hash_password(password) : digest)
         .bind(7, designation);
-    s.run();
-    return db->last_insert_rowid();
+    s.step();
+    return s.integer(0);
 }
 
 void AppFixture::add_product(const TestProduct& p)

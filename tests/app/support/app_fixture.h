@@ -10,6 +10,10 @@
 //     AppFixture app(wide_screen, screens);     // register_screens() with stand-ins swapped in
 //     app.nav->start();                         // the start window, if the test needs it
 //     app.add_employee("asha", "pw1", "Admin");
+//
+// A test binary run with TOVEL_TEST_APP_STORE=postgresql keeps its store in a database of its
+// own on the test server instead (see tests/support/test_stores.h), as a till of a shop with
+// several counters does; config.json then names that server.
 
 #include "app/kit/app_context.h"
 #include "app/shell/navigation.h"
@@ -18,6 +22,7 @@
 #include "core/database.h"
 #include "core/error_log.h"
 #include "support/temp_dir.h"
+#include "support/test_stores.h"
 
 #include <QVariant>
 #include <cstdint>
@@ -54,6 +59,7 @@ public:
     TempDir dir;
     FixedClock clock;
     ScriptedPrompter prompter;
+    std::unique_ptr<TestStore> server; // the store on the test server, if there
     std::unique_ptr<Database> db;
     std::unique_ptr<ErrorLog> log;
     std::unique_ptr<AppContext> ctx;
@@ -71,6 +77,9 @@ public:
     // One small plain image for every screen image name.
     static ImageSet plain_images();
 };
+
+// Whether screen tests keep their store on the test server (TOVEL_TEST_APP_STORE=postgresql).
+bool app_store_on_server();
 
 // Runs the event loop until no deferred deletion or posted event is left.
 void settle();

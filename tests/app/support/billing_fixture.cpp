@@ -88,6 +88,19 @@ QString BillingTest::stored(const QString& sql) const
     return st.step() ? value_text(st.value(0)) : QStringLiteral("<no row>");
 }
 
+QString BillingTest::stored_rows(const QString& sql, QChar column_separator, QChar row_separator) const
+{
+    Statement st = app.db->prepare(sql.toStdString());
+    QStringList rows;
+    while (st.step()) {
+        QStringList cells;
+        for (int c = 0; c < st.column_count(); ++c)
+            cells << value_text(st.value(c));
+        rows << cells.join(column_separator);
+    }
+    return rows.join(row_separator);
+}
+
 qint64 BillingTest::stock(qint64 product_id) const
 {
     return stored(QStringLiteral("SELECT product_stock FROM inventory WHERE product_id = %1").arg(product_id))

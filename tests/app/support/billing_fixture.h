@@ -28,6 +28,9 @@ protected:
     void scan(qint64 product_id); // the 13-digit barcode and Return
     QStringList cells(int row) const;
     QString stored(const QString& sql) const; // the first value of a query, as text
+    // Every row of a query, its values as text joined by the separators (one SQL for both stores,
+    // which have no aggregate of texts in common).
+    QString stored_rows(const QString& sql, QChar column_separator = u':', QChar row_separator = u' ') const;
     qint64 stock(qint64 product_id) const;
     QString focused() const; // objectName-free: the member name of the focused widget
     void select_rows(std::initializer_list<int> rows);
