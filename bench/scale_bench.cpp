@@ -195,6 +195,40 @@ double jump_ms(QAbstractItemView* view, int row)
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
+// Opens the browser from the hub `runs` times: to the first paint, to every row told to the
+// view (and the events after it run), and the longest the window went without its timer
+// meanwhile. Prints `heading` with the rows' number, and answers it.
+template <typename Browser>
+int bench_opening(Screens& s, const char* heading)
+{
+    // The program has painted its sign-in and the hub before (fonts, styles): so has this.
+    s.nav->open(WindowSlot::Hub, nullptr);
+    wait_for_paint(s.nav->window(WindowSlot::Hub));
+    int rows = 0;
+    std::vector<double> painted, all_told, frozen;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        Heartbeat beat;
+        Browser* b = open_and_paint<Browser>(s);
+        painted.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        wait_for_all_rows(*b->model);
+        settle();
+        all_told.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        frozen.push_back(beat.longest_ms());
+        rows = b->model->rowCount();
+        close_browser(s, std::is_same_v<Browser, Invoice>);
+    }
+    std::printf(heading, rows);
+    std::printf("%-58s %9.2f ms\n", "  opened, to the first paint of the table", median(painted));
+    std::printf("%-58s %9.2f ms\n", "  ... to every row in the table", median(all_told));
+    std::printf("%-58s %9.2f ms   (each run:", "    longest the window went without its timer", median(frozen));
+    for (double ms : frozen)
+        std::printf(" %.1f", ms);
+    std::printf(")\n");
+    return rows;
+}
+
 const char* bill_columns = "bill_no, date, e_id, c_num, c_name, total, net_total, payment_method, payment_status";
 
 void bench_invoices(const QString& folder, const ImageSet& images)
@@ -204,26 +238,7 @@ void bench_invoices(const QString& folder, const ImageSet& images)
     Screens s(store, work.path(), images);
     Raw raw(store);
     const std::string page = std::string("SELECT rowid, ") + bill_columns + " FROM bill WHERE rowid BETWEEN 1 AND 128";
-    int rows = 0;
-    // The program has painted its sign-in and the hub before (fonts, styles): so has this.
-    s.nav->open(WindowSlot::Hub, nullptr);
-    wait_for_paint(s.nav->window(WindowSlot::Hub));
-    // To the first paint, to every row told to the view (and the events after it run), and the
-    // longest the window went without its timer meanwhile.
-    std::vector<double> painted, all_told, frozen;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        Heartbeat beat;
-        Invoice* b = open_and_paint<Invoice>(s);
-        painted.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        wait_for_all_rows(*b->model);
-        settle();
-        all_told.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        frozen.push_back(beat.longest_ms());
-        rows = b->model->rowCount();
-        close_browser(s, true);
-    }
+    const int rows = bench_opening<Invoice>(s, "invoice browser on %d bills\n");
     const double query = median_ms([&] {
         PagedRowsModel m({}, {});
         m.show(invoice_list(s.db));
@@ -233,13 +248,6 @@ void bench_invoices(const QString& folder, const ImageSet& images)
         raw.rows("SELECT (SELECT min(rowid) FROM bill), (SELECT max(rowid) FROM bill)");
         raw.rows(page.c_str());
     });
-    std::printf("invoice browser on %d bills\n", rows);
-    std::printf("%-58s %9.2f ms\n", "  opened, to the first paint of the table", median(painted));
-    std::printf("%-58s %9.2f ms\n", "  ... to every row in the table", median(all_told));
-    std::printf("%-58s %9.2f ms   (each run:", "    longest the window went without its timer", median(frozen));
-    for (double ms : frozen)
-        std::printf(" %.1f", ms);
-    std::printf(")\n");
     report("  its store reads (count, ends, first page)", query, raw_open);
 
     Invoice* b = open_and_paint<Invoice>(s);
@@ -320,11 +328,7 @@ void bench_inventory(const QString& folder, const ImageSet& images)
     QTemporaryDir work;
     Screens s(store, work.path(), images);
     Raw raw(store);
-    int rows = 0;
-    const double open = median_ms([&] {
-        rows = open_and_paint<Inventory>(s)->model->rowCount();
-        close_browser(s, false);
-    });
+    const int rows = bench_opening<Inventory>(s, "inventory browser on %d products\n");
     const double query = median_ms([&] {
         PagedRowsModel m({}, {});
         m.show(product_list(s.db));
@@ -336,8 +340,6 @@ void bench_inventory(const QString& folder, const ImageSet& images)
         raw.rows("SELECT rowid, * FROM inventory WHERE rowid BETWEEN 1 AND 128");
         raw.rows("SELECT count(*) FROM inventory WHERE product_stock <= 0");
     });
-    std::printf("inventory browser on %d products\n", rows);
-    std::printf("%-58s %9.2f ms\n", "  opened, to the first paint of the table", open);
     report("  its store reads (count, ends, first page, out of stock)", query, raw_open);
     const double old_purge = median_ms(
         [&] { raw.rows("SELECT product_id, product_stock FROM inventory NOT INDEXED WHERE product_stock <= 0"); });
@@ -346,16 +348,36 @@ void bench_inventory(const QString& folder, const ImageSet& images)
     report("  out-of-stock query: partial index (raw: without it)", purge, old_purge);
 
     Inventory* b = open_and_paint<Inventory>(s);
+    wait_for_all_rows(*b->model);
+    {
+        // After an update the whole list shows again with the product selected: the last one
+        // is told to the view at once, the rest of the list between paints.
+        const std::int64_t last = b->model->key(rows - 1);
+        double longest = 0;
+        const double reselect = median_ms(
+            [&] {
+                Heartbeat beat;
+                b->show_updated(last);
+                wait_for_paint(b->tree->viewport());
+                longest = std::max(longest, beat.longest_ms());
+            },
+            runs, [&] { wait_for_all_rows(*b->model); });
+        std::printf("%-58s %9.2f ms\n", "  the last product selected again after an update", reselect);
+        std::printf("%-58s %9.2f ms\n", "    longest the window went without its timer", longest);
+        wait_for_all_rows(*b->model);
+    }
     std::printf("%-58s %9.2f ms\n", "  jump to the middle and paint", jump_ms(b->tree, rows / 2));
     {
         // Products deleted here and there: positions are then found through the gap list.
         Transaction undo(s.db);
         s.db.exec("DELETE FROM inventory WHERE rowid % 1000 = 7");
         b->DisplayData();
+        wait_for_all_rows(*b->model);
         std::printf("%-58s %9.2f ms\n", "  with every thousandth deleted: jump to the middle, paint",
                     jump_ms(b->tree, b->model->rowCount() / 2));
         undo.rollback();
         b->DisplayData();
+        wait_for_all_rows(*b->model);
     }
     for (const char* key : {"shirt", "qqzzx"}) {
         b->product_key_entry->setText(key);

@@ -89,9 +89,7 @@ std::unique_ptr<RowSource> invoice_list(Database& db)
 
 std::unique_ptr<RowSource> invoice_list_in_parts(Database& db, std::int64_t first)
 {
-    std::vector<KeyedRow> rows = TableSource::first_rows(db, invoice_query(db), listed_cells, first);
-    const bool more = static_cast<std::int64_t>(rows.size()) == first;
-    return std::make_unique<RevealingSource>(std::move(rows), more, [&db] { return invoice_list(db); });
+    return TableSource::in_parts(db, invoice_query(db), listed_cells, first);
 }
 
 std::unique_ptr<RowSource> invoice_search(Database& db, const QString& key)

@@ -273,12 +273,21 @@ std::vector<KeyedRow> products_by_key(Database& db, std::span<const std::int64_t
     return rows;
 }
 
+TableSource::Query product_query(const Database& db)
+{
+    return {"inventory", "product_id", "*", "", db.dialect() == Dialect::SQLite};
+}
+
 } // namespace
 
 std::unique_ptr<RowSource> product_list(Database& db)
 {
-    return std::make_unique<TableSource>(
-        db, TableSource::Query{"inventory", "product_id", "*", "", db.dialect() == Dialect::SQLite}, product_row_cells);
+    return std::make_unique<TableSource>(db, product_query(db), product_row_cells);
+}
+
+std::unique_ptr<RowSource> product_list_in_parts(Database& db, std::int64_t first)
+{
+    return TableSource::in_parts(db, product_query(db), product_row_cells, first);
 }
 
 std::unique_ptr<RowSource> product_search(Database& db, const QString& key, std::int64_t first_ids)

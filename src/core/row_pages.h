@@ -110,6 +110,9 @@ public:
     TableSource(Database& db, Query query, CellReader cells);
     // The first `n` rows in key order, read without counting them.
     static std::vector<KeyedRow> first_rows(Database& db, const Query& query, const CellReader& cells, std::int64_t n);
+    // The same rows as a RevealingSource: the first `first` read at once, the table measured
+    // when the list first grows.
+    static std::unique_ptr<RowSource> in_parts(Database& db, Query query, CellReader cells, std::int64_t first);
 
     std::int64_t count() const override { return count_; }
     std::vector<KeyedRow> rows(std::int64_t first, std::int64_t n) override;

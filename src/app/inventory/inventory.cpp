@@ -78,7 +78,7 @@ void Inventory::store_failed(const QString& sentence, const std::exception& fail
 void Inventory::DisplayData()
 {
     try {
-        model->show(product_list(ctx_.db));
+        model->show(product_list_in_parts(ctx_.db));
     } catch (const std::exception& e) {
         store_failed("The products could not be read from the store.", e);
     }

@@ -49,7 +49,6 @@ void PagedRowsModel::grow()
         do
             added += source_->grow(grow_rows);
         while (!source_->complete() && turn.elapsed() < grow_turn_ms && added < grow_turn_rows);
-        added = std::min<std::int64_t>(added, INT_MAX - count_);
     } catch (const DbError& e) {
         grower_.stop();
         emit fetch_failed(QString::fromUtf8(e.what()));
@@ -57,7 +56,13 @@ void PagedRowsModel::grow()
     }
     if (source_->complete())
         grower_.stop();
-    if (added == 0)
+    tell_grown(added);
+}
+
+void PagedRowsModel::tell_grown(std::int64_t added)
+{
+    added = std::min<std::int64_t>(added, INT_MAX - count_);
+    if (added <= 0)
         return;
     beginInsertRows({}, count_, count_ + static_cast<int>(added) - 1);
     // The page that held the last rows was cut short at the old end (and may have been read
@@ -99,11 +104,29 @@ void PagedRowsModel::remove_rows(std::vector<int> rows)
     }
 }
 
-std::optional<int> PagedRowsModel::row_of(std::int64_t key) const
+std::optional<int> PagedRowsModel::row_of(std::int64_t key)
 {
     if (!source_)
         return std::nullopt;
-    const std::optional<std::int64_t> at = source_->position_of(key);
+    std::optional<std::int64_t> at = source_->position_of(key);
+    // A revealed list knows every position once it is made; a list still being found grows
+    // a part at a time until the key turns up or it ends.
+    std::int64_t added = 0;
+    try {
+        while ((!at || *at >= count_ + added) && !source_->complete()) {
+            const std::int64_t found = source_->grow(at ? *at + 1 - count_ - added : grow_rows);
+            if (found == 0)
+                break;
+            added += found;
+            at = source_->position_of(key);
+        }
+    } catch (const DbError&) {
+        tell_grown(added);
+        throw;
+    }
+    tell_grown(added);
+    if (source_->complete())
+        grower_.stop();
     if (!at || *at >= count_)
         return std::nullopt;
     return static_cast<int>(*at);

@@ -36,8 +36,9 @@ public:
     std::int64_t key(int row) const { return row_at(row).key; }
     // The display texts of a row.
     const QStringList& cells(int row) const { return row_at(row).cells; }
-    // The row of the key, when it is in the table.
-    std::optional<int> row_of(std::int64_t key) const;
+    // The row of the key, when it is in the list. A list still growing is told to the view
+    // up to that row at once, so that a row far down can be selected before its turn.
+    std::optional<int> row_of(std::int64_t key);
     // These columns hold stored amounts: shown through money_cell, kept as stored.
     void show_as_money(std::vector<int> columns) { money_columns_ = std::move(columns); }
 
@@ -63,6 +64,8 @@ private:
     static constexpr int first_growth_ms = 30;
 
     void grow();
+    // Tells the views of `added` rows the source gained at its end.
+    void tell_grown(std::int64_t added);
     const KeyedRow& row_at(int row) const;
     const std::vector<KeyedRow>& page(int number) const;
 

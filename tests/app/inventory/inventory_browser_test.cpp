@@ -75,14 +75,19 @@ TEST_F(Browser, TheModelHoldsToTheItemModelRulesThroughLoadsSearchesAndDeletes)
 
 TEST_F(Browser, ARowPageThatCannotBeReadIsReportedOnce)
 {
-    for (qint64 id = 1; id <= 300; ++id)
-        app.add_product(product(id, "Shirt"));
+    {
+        Transaction all(*app.db);
+        for (qint64 id = 1; id <= 1300; ++id)
+            app.add_product(product(id, "Shirt"));
+        all.commit();
+    }
     Inventory* b = open();
+    // The first rows are read at once; past them, pages are read as they are painted.
+    ASSERT_TRUE(QTest::qWaitFor([b] { return b->model->complete(); }));
     app.db->exec("ALTER TABLE inventory RENAME TO gone");
-    // Past the first page, which was read with the count.
-    EXPECT_EQ(b->model->data(b->model->index(200, inv::product_name), Qt::DisplayRole), "");
-    EXPECT_EQ(b->model->data(b->model->index(200, inv::product_id), Qt::DisplayRole), "");
-    EXPECT_EQ(b->model->data(b->model->index(201, inv::product_name), Qt::DisplayRole), "");
+    EXPECT_EQ(b->model->data(b->model->index(1200, inv::product_name), Qt::DisplayRole), "");
+    EXPECT_EQ(b->model->data(b->model->index(1200, inv::product_id), Qt::DisplayRole), "");
+    EXPECT_EQ(b->model->data(b->model->index(1201, inv::product_name), Qt::DisplayRole), "");
     testing::settle();
     ASSERT_EQ(app.prompter.of_kind(Kind::Error).size(), 1u);
     EXPECT_EQ(app.prompter.last().text, "Some products could not be read from the store.");

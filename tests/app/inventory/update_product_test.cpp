@@ -189,17 +189,23 @@ TEST_F(UpdateForm, ArrowKeysPassOverTheLockedFields)
 }
 
 // The row clicked in a search result lies elsewhere in the full list: the updated product is
-// selected again by its id, wherever it now lies, and scrolled into view.
+// selected again by its id, wherever it now lies, and scrolled into view. The full list shows
+// its first rows at once and the rest between paints: a product far down is selected at once
+// all the same, and stays selected while the rest of the list comes in.
 TEST_F(UpdateForm, AfterAnUpdateTheFullListShowsWithTheUpdatedProductSelected)
 {
-    for (qint64 id = 4; id <= 400; ++id)
-        app.add_product(product(id, id == 320 ? "Sherwani" : "Dhoti"));
+    {
+        Transaction all(*app.db);
+        for (qint64 id = 4; id <= 3000; ++id)
+            app.add_product(product(id, id == 320 ? "Sherwani" : id == 2900 ? "Pagri" : "Dhoti"));
+        all.commit();
+    }
     struct Case {
         const char* key;
         qint64 id;
         int row; // in the full list
     };
-    const Case cases[] = {{"kurta", 3, 2}, {"sherwani", 320, 319}};
+    const Case cases[] = {{"kurta", 3, 2}, {"sherwani", 320, 319}, {"pagri", 2900, 2899}};
     for (const Case& c : cases) {
         browser->product_key_entry->setText(c.key);
         browser->search_products();
@@ -208,10 +214,16 @@ TEST_F(UpdateForm, AfterAnUpdateTheFullListShowsWithTheUpdatedProductSelected)
         ASSERT_TRUE(form) << c.key;
         app.prompter.answer(true);
         form->update_product_details();
-        EXPECT_EQ(browser->model->rowCount(), 400) << c.key;
-        EXPECT_EQ(browser->selected_rows(), (std::vector<int>{c.row})) << c.key;
-        EXPECT_EQ(browser->tree->currentIndex().row(), c.row) << c.key;
-        EXPECT_EQ(browser->cell(c.row, inv::product_id), QVariant(c.id)) << c.key;
+        for (bool whole : {false, true}) {
+            if (whole) {
+                while (!browser->model->complete())
+                    QCoreApplication::processEvents();
+                EXPECT_EQ(browser->model->rowCount(), 3000) << c.key;
+            }
+            EXPECT_EQ(browser->selected_rows(), (std::vector<int>{c.row})) << c.key << whole;
+            EXPECT_EQ(browser->tree->currentIndex().row(), c.row) << c.key << whole;
+            EXPECT_EQ(browser->cell(c.row, inv::product_id), QVariant(c.id)) << c.key << whole;
+        }
         const QRect shown = browser->tree->visualRect(browser->model->index(c.row, 0));
         EXPECT_TRUE(browser->tree->viewport()->rect().intersects(shown)) << c.key;
     }

@@ -192,6 +192,39 @@ TEST_F(PagedRows, ARevealedListTellsItsRowsAPartAtATime)
     EXPECT_EQ(name(2'499'999), "n2500000");
 }
 
+// A row asked for before its turn is told to the view at once, with the rows above it; the
+// rest still follow between paints. A key not in the list is looked for to the list's end.
+TEST_F(PagedRows, ARowAskedForBeforeItsTurnIsToldAtOnce)
+{
+    const TableSource::Query query{"t", "rowid", "name", ""};
+    const auto cells = [](const Statement& st) { return QStringList{st.text(1)}; };
+    struct Case {
+        const char* list;
+        std::function<std::unique_ptr<RowSource>()> make;
+        std::int64_t key;
+        std::optional<int> row;
+        int told; // rows in the table once it is answered, at least
+    };
+    const Case cases[] = {
+        {"revealed, among the first rows", [&] { return TableSource::in_parts(db, query, cells, 100); }, 50, 49, 100},
+        {"revealed, far down", [&] { return TableSource::in_parts(db, query, cells, 100); }, 650, 649, 650},
+        {"revealed, not in it", [&] { return TableSource::in_parts(db, query, cells, 100); }, 701, std::nullopt, 700},
+        {"found as it grows, far down", [&] { return growing(40'000, 100); }, 20'001, 10'000, 10'001},
+        {"found as it grows, not in it", [&] { return growing(40'000, 100); }, 2, std::nullopt, 40'000},
+    };
+    for (const Case& c : cases) {
+        model.show(c.make());
+        ASSERT_EQ(model.rowCount(), 100) << c.list;
+        EXPECT_EQ(model.row_of(c.key), c.row) << c.list;
+        EXPECT_GE(model.rowCount(), c.told) << c.list;
+        if (c.row) {
+            EXPECT_EQ(model.key(*c.row), c.key) << c.list;
+        }
+        grow_to_the_end();
+        EXPECT_EQ(model.row_of(c.key), c.row) << c.list;
+    }
+}
+
 TEST_F(PagedRows, AListShownInsteadStopsTheGrowing)
 {
     model.show(growing(40'000, 100));
