@@ -30,11 +30,15 @@ void PagedRowsModel::show(std::unique_ptr<RowSource> source)
     count_ = count;
     pages_ = std::move(first);
     endResetModel();
-    // The view lays out and paints the first rows before the list grows.
-    if (complete())
-        grower_.stop();
-    else
-        grower_.start(first_growth_ms);
+    // The view lays out and paints the first rows before the list grows: the wait is counted
+    // from the event loop's next turn, so that whatever the caller does after show (a
+    // question at opening, say) does not use it up and run the growth before that paint.
+    grower_.stop();
+    if (!complete())
+        QTimer::singleShot(0, this, [this] {
+            if (!complete() && !grower_.isActive())
+                grower_.start(first_growth_ms);
+        });
 }
 
 void PagedRowsModel::grow()
