@@ -67,12 +67,31 @@ bool has_bills(Database& db)
     return st.step();
 }
 
-std::unique_ptr<RowSource> invoice_list(Database& db)
+namespace {
+
+TableSource::Query invoice_query(const Database& db)
 {
     // Only the SQLite store keeps the gap list (row_gaps.h); a server's list steps.
-    return std::make_unique<TableSource>(
-        db, TableSource::Query{"bill", "rowid", invoice_select_list(), "", db.dialect() == Dialect::SQLite},
-        [](const Statement& st) { return invoice_cells(st, true); });
+    return {"bill", "rowid", invoice_select_list(), "", db.dialect() == Dialect::SQLite};
+}
+
+QStringList listed_cells(const Statement& st)
+{
+    return invoice_cells(st, true);
+}
+
+} // namespace
+
+std::unique_ptr<RowSource> invoice_list(Database& db)
+{
+    return std::make_unique<TableSource>(db, invoice_query(db), listed_cells);
+}
+
+std::unique_ptr<RowSource> invoice_list_in_parts(Database& db, std::int64_t first)
+{
+    std::vector<KeyedRow> rows = TableSource::first_rows(db, invoice_query(db), listed_cells, first);
+    const bool more = static_cast<std::int64_t>(rows.size()) == first;
+    return std::make_unique<RevealingSource>(std::move(rows), more, [&db] { return invoice_list(db); });
 }
 
 std::unique_ptr<RowSource> invoice_search(Database& db, const QString& key)

@@ -140,22 +140,30 @@ public:
         const auto bytes = [](const std::optional<QByteArrayView>& text) {
             return text ? std::string(text->data(), static_cast<std::size_t>(text->size())) : std::string();
         };
-        Statement st = period_query(db_, lines_sql, period_);
-        while (st.step()) {
-            Key key{bytes(st.text_view(1)), std::string(), st.integer(3)};
-            if (key.hsn.empty())
-                key.what = bytes(st.text_view(2));
-            const bool to_buyer = st.integer(0) != 0;
-            Summed& s = sums[to_buyer ? 1 : 0][key];
-            s.quantity += st.integer(4);
-            s.value += st.integer(5);
-            s.taxable += st.integer(6);
-            s.igst += st.integer(7);
-            s.cgst += st.integer(8);
-            s.sgst += st.integer(9);
-            if (!to_buyer) {
-                QString place = st.text(10);
-                b2cs_[{place.isEmpty() ? store_state_ : place, key.rate}] += st.integer(6);
+        // A month at a time: a server hands over all of a statement's rows at once, and a
+        // year's million lines would sit in the till's memory.
+        Statement st = db_.prepare(lines_sql);
+        for (int year = period_.first_year, month = period_.first_month;
+             year < period_.last_year || (year == period_.last_year && month <= period_.last_month);
+             year += month == 12, month = month % 12 + 1) {
+            st.reset();
+            st.bind(1, month_key(year, month)).bind(2, month_key(year, month));
+            while (st.step()) {
+                Key key{bytes(st.text_view(1)), std::string(), st.integer(3)};
+                if (key.hsn.empty())
+                    key.what = bytes(st.text_view(2));
+                const bool to_buyer = st.integer(0) != 0;
+                Summed& s = sums[to_buyer ? 1 : 0][key];
+                s.quantity += st.integer(4);
+                s.value += st.integer(5);
+                s.taxable += st.integer(6);
+                s.igst += st.integer(7);
+                s.cgst += st.integer(8);
+                s.sgst += st.integer(9);
+                if (!to_buyer) {
+                    QString place = st.text(10);
+                    b2cs_[{place.isEmpty() ? store_state_ : place, key.rate}] += st.integer(6);
+                }
             }
         }
         for (const auto& [side, rows] : {std::pair{0, &to_consumers_}, std::pair{1, &to_buyers_}})

@@ -54,26 +54,56 @@ std::optional<std::int64_t> KeyListSource::position_of(std::int64_t key)
     return found - keys_.begin();
 }
 
-RevealingSource::RevealingSource(std::unique_ptr<RowSource> all, std::int64_t first)
-    : all_(std::move(all)), shown_(std::min(std::max<std::int64_t>(first, 0), all_->count()))
+RevealingSource::RevealingSource(std::vector<KeyedRow> first, bool more, Maker make_all)
+    : first_(std::move(first)),
+      make_all_(more ? std::move(make_all) : nullptr),
+      shown_(static_cast<std::int64_t>(first_.size()))
 {
 }
 
 std::vector<KeyedRow> RevealingSource::rows(std::int64_t first, std::int64_t n)
 {
-    if (first >= shown_)
+    if (first < 0 || first >= shown_ || n <= 0)
         return {};
-    return all_->rows(first, std::min(n, shown_ - first));
+    n = std::min(n, shown_ - first);
+    if (all_)
+        return all_->rows(first, n);
+    const auto from = first_.begin() + first;
+    return {from, from + n};
 }
 
 void RevealingSource::removed(std::span<const int> positions)
 {
-    all_->removed(positions);
+    if (all_) {
+        all_->removed(positions);
+    } else {
+        for (auto at = positions.rbegin(); at != positions.rend(); ++at)
+            first_.erase(first_.begin() + *at);
+    }
     shown_ -= static_cast<std::int64_t>(positions.size());
+}
+
+std::optional<std::int64_t> RevealingSource::position_of(std::int64_t key)
+{
+    if (all_)
+        return all_->position_of(key);
+    const auto found = std::find_if(first_.begin(), first_.end(),
+                                    [key](const KeyedRow& row) { return row.key == key; });
+    if (found == first_.end())
+        return std::nullopt;
+    return found - first_.begin();
 }
 
 std::int64_t RevealingSource::grow(std::int64_t limit)
 {
+    if (!all_) {
+        if (!make_all_)
+            return 0;
+        // The rows shown so far are the first of the whole list.
+        all_ = make_all_();
+        make_all_ = nullptr;
+        first_.clear();
+    }
     const std::int64_t told = std::min(limit, all_->count() - shown_);
     if (told > 0) {
         shown_ += told;
@@ -90,14 +120,34 @@ TableSource::TableSource(Database& db, Query query, CellReader cells)
     measure();
 }
 
+namespace {
+
+// No clause at all where none is needed: a bare count(*) is answered from the smallest index,
+// while any WHERE, even "WHERE 1", reads every row.
+std::string where_clause(const std::string& condition, const std::string& term)
+{
+    std::string sql = term;
+    if (!condition.empty())
+        sql += (sql.empty() ? "(" : " AND (") + condition + ")";
+    return sql.empty() ? sql : " WHERE " + sql;
+}
+
+} // namespace
+
 std::string TableSource::where(const std::string& term) const
 {
-    // No clause at all where none is needed: a bare count(*) is answered from the smallest
-    // index, while any WHERE, even "WHERE 1", reads every row.
-    std::string sql = term;
-    if (!query_.condition.empty())
-        sql += (sql.empty() ? "(" : " AND (") + query_.condition + ")";
-    return sql.empty() ? sql : " WHERE " + sql;
+    return where_clause(query_.condition, term);
+}
+
+std::vector<KeyedRow> TableSource::first_rows(Database& db, const Query& query, const CellReader& cells, std::int64_t n)
+{
+    Statement st = db.prepare("SELECT " + query.key + ", " + query.columns + " FROM " + query.table
+                              + where_clause(query.condition, {}) + " ORDER BY " + query.key + " LIMIT ?1");
+    st.bind(1, n);
+    std::vector<KeyedRow> rows;
+    while (st.step())
+        rows.push_back({st.integer(0), cells(st)});
+    return rows;
 }
 
 void TableSource::measure()

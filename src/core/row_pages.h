@@ -68,21 +68,26 @@ private:
     std::optional<std::int64_t> last_found_;
 };
 
-// Another list told a first part at a time: its first `first` rows at once, the rest as it
-// grows, so that a view lays out a few rows and paints them before it is told of millions.
+// A list told to a view a part at a time: its first rows, read on their own without a count,
+// at once; the whole list is made when it first grows, and its rows are then told a part at
+// a time. So a view paints the first rows before millions are counted or laid out.
 class RevealingSource final : public RowSource {
 public:
-    RevealingSource(std::unique_ptr<RowSource> all, std::int64_t first);
+    using Maker = std::function<std::unique_ptr<RowSource>()>;
+    // `more`: whether rows may follow the first ones; if not, they are the whole list.
+    RevealingSource(std::vector<KeyedRow> first, bool more, Maker make_all);
 
     std::int64_t count() const override { return shown_; }
     std::vector<KeyedRow> rows(std::int64_t first, std::int64_t n) override;
     void removed(std::span<const int> positions) override;
-    // Also past the rows told so far.
-    std::optional<std::int64_t> position_of(std::int64_t key) override { return all_->position_of(key); }
-    bool complete() const override { return shown_ >= all_->count() && all_->complete(); }
+    // Also past the rows told so far, once the whole list is made.
+    std::optional<std::int64_t> position_of(std::int64_t key) override;
+    bool complete() const override { return all_ ? shown_ >= all_->count() && all_->complete() : !make_all_; }
     std::int64_t grow(std::int64_t limit) override;
 
 private:
+    std::vector<KeyedRow> first_; // until the whole list is made
+    Maker make_all_;              // none once made, or when the first rows are all
     std::unique_ptr<RowSource> all_;
     std::int64_t shown_;
 };
@@ -103,6 +108,8 @@ public:
     // The cells of the current row: the statement's columns from 1 on (column 0 is the key).
     using CellReader = std::function<QStringList(const Statement&)>;
     TableSource(Database& db, Query query, CellReader cells);
+    // The first `n` rows in key order, read without counting them.
+    static std::vector<KeyedRow> first_rows(Database& db, const Query& query, const CellReader& cells, std::int64_t n);
 
     std::int64_t count() const override { return count_; }
     std::vector<KeyedRow> rows(std::int64_t first, std::int64_t n) override;

@@ -126,6 +126,7 @@ TEST_P(InvoiceSearch, ListShowsTheInvoiceColumnsAndRoundsOnlyTheListedNetTotal)
     const InvoiceRow listed{"GQP0000001", "05-03-2024 14:07:09",     "2",      "9876543210", "", "1797.3000000000002",
                             "1797.3",     "Cash: 500\nCard: 1297.3", "Success"};
     EXPECT_EQ(all_rows(invoice_list(db())), std::vector{listed});
+    EXPECT_EQ(all_rows(invoice_list_in_parts(db(), 1)), std::vector{listed});
     InvoiceRow searched = listed;
     searched[6] = "1797.3000000000002";
     EXPECT_EQ(all_rows(invoice_search(db(), "GQP")), std::vector{searched});

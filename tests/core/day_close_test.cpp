@@ -373,6 +373,7 @@ TEST_P(DayClose, EachTillClosesItsOwnDrawerAndTheStoreAllOfThem)
         record_no_sale(db, QStringLiteral("3"), one, at);
         record_no_sale(db, QStringLiteral("3"), two, at);
         record_no_sale(db, QStringLiteral("3"), two, at);
+        cancel_bills(db, {c}, at, QStringLiteral("1"));
     }
 
     Database db(path_);
@@ -380,14 +381,15 @@ TEST_P(DayClose, EachTillClosesItsOwnDrawerAndTheStoreAllOfThem)
     const DayReport x2 = x_report(db, {.opening_float = 50000}, two);
     EXPECT_EQ(x1.bills, (NumberRange{a, a, 1}));
     EXPECT_EQ(x2.bills, (NumberRange{b, d, 3}));
+    EXPECT_EQ(x2.cancelled_bills, 1) << "a cancelled bill stays its till's number";
     EXPECT_EQ(x1.credit_notes, (NumberRange{"CN0000001", "CN0000001", 1}));
     EXPECT_EQ(x2.credit_notes, (NumberRange{"CN0000002", "CN0000002", 1}));
     EXPECT_EQ(x1.no_sales, 1);
     EXPECT_EQ(x2.no_sales, 2);
     EXPECT_EQ(x1.sales, ModeTotals{.cash = 100000});
     EXPECT_EQ(x1.expected_cash(), 100000 + 100000 - 100000) << "the refund came out of this drawer";
-    EXPECT_EQ(x2.sales, (ModeTotals{.cash = 100000, .card = 200000, .set_off = 150000}));
-    EXPECT_EQ(x2.expected_cash(), 50000 + 100000 - 50000) << "the exchange's note is worth 500.00 more than its bill";
+    EXPECT_EQ(x2.sales, (ModeTotals{.card = 200000, .set_off = 150000}));
+    EXPECT_EQ(x2.expected_cash(), 50000 - 50000) << "the exchange's note is worth 500.00 more than its bill";
     const DayReport store = x_report(db, {});
     EXPECT_EQ(store.bills, (NumberRange{a, d, 4}));
     EXPECT_EQ(sums_of({store}), sums_of({x1, x2}));

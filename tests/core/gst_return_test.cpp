@@ -212,6 +212,19 @@ TEST_P(GstReturnTest, AMonthWithoutBillsGivesHeadingsOnly)
     EXPECT_FALSE(summary.files.contains("bills_before_ledger.csv"));
 }
 
+// A period across the new year takes every month in it, and none outside it.
+TEST_P(GstReturnTest, APeriodAcrossTheYearTakesEachOfItsMonths)
+{
+    sell("GQP0000001", "30-11-2026 18:00:00", {{100000, 500}});
+    sell("GQP0000002", "01-12-2026 10:00:00", {{210000, 500}});
+    sell("GQP0000003", "31-01-2027 10:00:00", {{420000, 500}, {105000, 500}});
+    sell("GQP0000004", "01-02-2027 10:00:00", {{100000, 500}});
+    const Rows hsn = read(write({2026, 12, 2027, 1}), "hsn(b2c).csv");
+    ASSERT_EQ(hsn.size(), 2u);
+    EXPECT_EQ(hsn[1][3], "3");
+    EXPECT_EQ(hsn[1][4], "7350.00");
+}
+
 // A bill numbered past seven digits is still the last of the series, not the first.
 TEST_P(GstReturnTest, SeriesRunsByTheNumberNotTheText)
 {

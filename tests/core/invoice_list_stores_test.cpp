@@ -38,6 +38,21 @@ TEST_P(InvoiceListStores, PagesPastCancelledBills)
     EXPECT_EQ(rows[0].cells.value(0), "GQP0000149");
     EXPECT_EQ(rows[1].cells.value(0), "GQP0000152");
     EXPECT_EQ(list->rows(296, 5).size(), 1u);
+
+    // In parts: the first rows read on their own, then the whole list; the same rows.
+    const std::unique_ptr<RowSource> parts = invoice_list_in_parts(*db, 100);
+    ASSERT_EQ(parts->count(), 100);
+    while (!parts->complete())
+        parts->grow(64);
+    ASSERT_EQ(parts->count(), 297);
+    const auto keys = [](const std::vector<KeyedRow>& rows) {
+        std::vector<std::int64_t> out;
+        for (const KeyedRow& row : rows)
+            out.push_back(row.key);
+        return out;
+    };
+    EXPECT_EQ(keys(parts->rows(0, 297)), keys(list->rows(0, 297)));
+    EXPECT_EQ(parts->rows(98, 1).front().cells, list->rows(98, 1).front().cells);
 }
 
 // The search's matches are collected on a reader thread over a connection of its own.

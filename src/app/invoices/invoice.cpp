@@ -109,10 +109,9 @@ QStringList Invoice::selected_bill_numbers() const
 void Invoice::DisplayData()
 {
     drop_search();
-    // The view lays out and paints the first rows before it is told of all (for millions of
-    // bills that alone holds the window for tens of milliseconds).
-    catch_and_report("Invoice.DisplayData",
-                     [&] { model->show(std::make_unique<RevealingSource>(invoice_list(ctx_.db), first_rows)); });
+    // The view paints the first rows before the bills are counted and before it is told of
+    // all of them (for millions of bills each holds the window for tens of milliseconds).
+    catch_and_report("Invoice.DisplayData", [&] { model->show(invoice_list_in_parts(ctx_.db, first_rows)); });
 }
 
 void Invoice::search_bill()

@@ -142,26 +142,50 @@ TEST_F(PagedRows, AGrowingListAddsItsRowsAtTheEndBetweenPaints)
     EXPECT_EQ(model.row_of(13), 5);
 }
 
-// A list known at once told a first part at a time: the removals meanwhile stay removed,
-// and millions of rows are told a million at a time, between paints.
+// A list told a part at a time: its first rows read on their own, the whole list made when it
+// grows. Removals before and after stay removed, and millions of rows are told a million at a
+// time, between paints.
 TEST_F(PagedRows, ARevealedListTellsItsRowsAPartAtATime)
 {
-    model.show(std::make_unique<RevealingSource>(table(), 100));
+    int made = 0;
+    const auto whole_table = [&] {
+        ++made;
+        return table();
+    };
+    const TableSource::Query query{"t", "rowid", "name", ""};
+    const auto cells = [](const Statement& st) { return QStringList{st.text(1)}; };
+    model.show(std::make_unique<RevealingSource>(TableSource::first_rows(db, query, cells, 100), true, whole_table));
     ASSERT_EQ(model.rowCount(), 100);
     EXPECT_FALSE(model.complete());
     EXPECT_EQ(name(99), "n100");
+    EXPECT_EQ(model.row_of(50), 49);
     delete_from_store({5, 99});
     model.remove_rows({5, 99});
+    EXPECT_EQ(made, 0);
     grow_to_the_end();
+    EXPECT_EQ(made, 1);
     ASSERT_EQ(model.rowCount(), 698);
     EXPECT_EQ(name(98), "n101");
     EXPECT_EQ(name(697), "n700");
     EXPECT_EQ(model.row_of(700), 697);
+    delete_from_store({0});
+    model.remove_rows({0});
+    EXPECT_EQ(name(0), "n2");
+    EXPECT_EQ(model.rowCount(), 697);
+
+    // Fewer first rows than asked for are the whole list: it is never made.
+    model.show(std::make_unique<RevealingSource>(TableSource::first_rows(db, query, cells, 1000), false, whole_table));
+    EXPECT_TRUE(model.complete());
+    EXPECT_EQ(model.rowCount(), 697);
+    EXPECT_EQ(made, 1);
 
     std::vector<std::int64_t> many(2'500'000);
     std::iota(many.begin(), many.end(), 1);
+    std::vector<KeyedRow> first;
+    for (std::int64_t k = 1; k <= 1024; ++k)
+        first.push_back({k, {"n" + QString::number(k)}});
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    model.show(std::make_unique<RevealingSource>(keys(std::move(many)), 1024));
+    model.show(std::make_unique<RevealingSource>(std::move(first), true, [&] { return keys(std::move(many)); }));
     grow_to_the_end();
     EXPECT_EQ(model.rowCount(), 2'500'000);
     EXPECT_EQ(inserted.count(), 3);
