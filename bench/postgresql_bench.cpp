@@ -245,22 +245,32 @@ int main(int argc, char** argv)
     }
     const QByteArray raw_conninfo = store.postgresql.toUtf8();
 
-    const std::vector<double> ours = four_tills(saves, [&](int t, double* out) {
-        Database db(store);
-        std::mt19937_64 rng(100 + t);
-        for (int i = 0; i < saves; ++i) {
-            const OpenBill b = bench_bill(rng, 7'000'000'000LL + t * 1'000'000 + i);
-            out[i] = time_ms([&] { save_till_bill(db, b, QDateTime::currentDateTime()); });
-        }
-    });
-    const std::vector<double> raw = four_tills(saves, [&](int t, double* out) {
-        RawConnection c(raw_conninfo.constData());
-        RawSave raw_save(c);
-        std::mt19937_64 rng(200 + t);
-        for (int i = 0; i < saves; ++i)
-            out[i] = time_ms([&] { raw_save(rng, 6'000'000'000LL + t * 1'000'000 + i); });
-    });
-    std::printf("%d tills x %d saves each, local socket\n", tills, saves);
+    // The two take turns, five rounds each, so that a machine busy with other work weighs on
+    // both alike.
+    constexpr int rounds = 5;
+    const int per_round = std::max(1, saves / rounds);
+    std::vector<double> ours, raw;
+    for (int round = 0; round < rounds; ++round) {
+        const std::int64_t serial = std::int64_t(round) * per_round;
+        const std::vector<double> ours_round = four_tills(per_round, [&](int t, double* out) {
+            Database db(store);
+            std::mt19937_64 rng(100 + 10 * round + t);
+            for (int i = 0; i < per_round; ++i) {
+                const OpenBill b = bench_bill(rng, 7'000'000'000LL + t * 1'000'000 + serial + i);
+                out[i] = time_ms([&] { save_till_bill(db, b, QDateTime::currentDateTime()); });
+            }
+        });
+        const std::vector<double> raw_round = four_tills(per_round, [&](int t, double* out) {
+            RawConnection c(raw_conninfo.constData());
+            RawSave raw_save(c);
+            std::mt19937_64 rng(200 + 10 * round + t);
+            for (int i = 0; i < per_round; ++i)
+                out[i] = time_ms([&] { raw_save(rng, 6'000'000'000LL + t * 1'000'000 + serial + i); });
+        });
+        ours.insert(ours.end(), ours_round.begin(), ours_round.end());
+        raw.insert(raw.end(), raw_round.begin(), raw_round.end());
+    }
+    std::printf("%d tills x %d saves each, local socket\n", tills, rounds * per_round);
     report("bill save (tovel)", figures(ours));
     report("bill save (raw libpq)", figures(raw));
     ratio(figures(ours), figures(raw));
