@@ -154,10 +154,10 @@ std::unique_ptr<RowSource> TableSource::in_parts(Database& db, Query query, Cell
 {
     std::vector<KeyedRow> rows = first_rows(db, query, cells, first);
     const bool more = static_cast<std::int64_t>(rows.size()) == first;
-    return std::make_unique<RevealingSource>(
-        std::move(rows), more, [&db, query = std::move(query), cells = std::move(cells)] {
-            return std::make_unique<TableSource>(db, query, cells);
-        });
+    return std::make_unique<RevealingSource>(std::move(rows), more,
+                                             [&db, query = std::move(query), cells = std::move(cells)] {
+                                                 return std::make_unique<TableSource>(db, query, cells);
+                                             });
 }
 
 void TableSource::measure()
