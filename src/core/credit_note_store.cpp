@@ -5,6 +5,7 @@
 #include "core/inventory_store.h"
 #include "core/numbers.h"
 #include "core/open_bill.h"
+#include "core/store_sql.h"
 
 #include <map>
 
@@ -118,7 +119,7 @@ void write_credit_note(Database& db, const CreditNote& note)
                                "set_off, against_bill, before_ledger, till) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     row.bind(1, note.cn_no)
         .bind(2, note.made_at)
-        .bind(3, note.e_id)
+        .bind(3, numeric_value(db.dialect(), note.e_id))
         .bind(4, note.bill_no)
         .bind(5, note.bill_date)
         .bind(6, note.refund_mode)

@@ -1,6 +1,7 @@
 #include "core/day_close.h"
 
 #include "core/database.h"
+#include "core/store_sql.h"
 #include "core/store_writing.h"
 
 #include <nlohmann/json.hpp>
@@ -166,7 +167,7 @@ ZReport close_day(const StoreAddress& store, const QString& till, Paise opening_
                                       + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         insert.bind(1, z.z_no)
             .bind(2, z.closed_at)
-            .bind(3, e_id)
+            .bind(3, numeric_value(db.dialect(), e_id))
             .bind(4, z.day.end.last_bill_serial)
             .bind(5, z.day.end.last_credit_note_serial)
             .bind(6, z.day.end.last_no_sale)

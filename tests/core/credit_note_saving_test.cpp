@@ -222,6 +222,17 @@ TEST_P(CreditNotes, RefusalsWriteNothing)
     EXPECT_EQ(save_credit_note(path_, request({{1, 1}}), at_).cn_no, QStringLiteral("CN0000002"));
 }
 
+// Without a signed-in id (the invoice browser before an administrator is known) the note is
+// stored all the same: a server's numeric column takes NULL where SQLite keeps the empty text.
+TEST_P(CreditNotes, NoteWithoutAnIdIsStored)
+{
+    ReturnRequest without_id = request({{1, 1}});
+    without_id.e_id.clear();
+    const CreditNote note = save_credit_note(path_, without_id, at_);
+    Database db(path_);
+    EXPECT_EQ(read_credit_note(db, note.cn_no), note);
+}
+
 TEST_P(CreditNotes, CancelledBillCannotBeReturned)
 {
     {

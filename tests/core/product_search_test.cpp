@@ -70,7 +70,12 @@ protected:
         std::uniform_int_distribution<int> coin(0, 1);
         QString key = random_text(6);
         if (coin(rng)) {
-            Statement st = db.prepare("SELECT product_name FROM inventory ORDER BY random() LIMIT 1");
+            // A row picked by the test's own generator, so that a failing run can be run again.
+            Statement count = db.prepare("SELECT COUNT(*) FROM inventory");
+            count.step();
+            std::uniform_int_distribution<std::int64_t> row(0, std::max<std::int64_t>(0, count.integer(0) - 1));
+            Statement st = db.prepare("SELECT product_name FROM inventory ORDER BY product_id LIMIT 1 OFFSET ?");
+            st.bind(1, row(rng));
             if (st.step()) {
                 const QString name = st.text(0);
                 std::uniform_int_distribution<int> from(0, std::max<int>(0, static_cast<int>(name.size()) - 3));
@@ -161,8 +166,9 @@ TEST_F(ProductSearch, IndexAndLikeAgreeOnRandomKeys)
         }
         default:
             on_both([&](Database& store) {
+                // Each move takes a thousand of its own, so that no two moves meet on one id.
                 store.prepare("UPDATE inventory SET product_id = ? WHERE product_id = ?")
-                    .bind(1, id + 1000)
+                    .bind(1, id + 1000 * (i + 1))
                     .bind(2, id)
                     .run();
             });

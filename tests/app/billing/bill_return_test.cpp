@@ -115,10 +115,9 @@ TEST_F(TillReturns, PartOfABillAndThenTheRest)
     for (const char* column : {"amount", "discount", "taxable", "cgst", "sgst"}) {
         SCOPED_TRACE(column);
         const QString c = QString::fromUtf8(column);
-        EXPECT_EQ(stored("SELECT group_concat(s, ',') FROM (SELECT SUM(" + c
-                         + ") AS s FROM credit_note_line GROUP BY bill_position ORDER BY bill_position)"),
-                  stored("SELECT group_concat(" + c + ", ',') FROM (SELECT " + c + " FROM bill_line WHERE bill_no = '"
-                         + sold + "' ORDER BY position)"));
+        EXPECT_EQ(
+            stored_rows("SELECT SUM(" + c + ") FROM credit_note_line GROUP BY bill_position ORDER BY bill_position"),
+            stored_rows("SELECT " + c + " FROM bill_line WHERE bill_no = '" + sold + "' ORDER BY position"));
     }
 
     // Nothing is left to come back.
@@ -239,10 +238,7 @@ TEST_F(TillReturns, AnExchangeIsNotHeldAndCanBeDropped)
 TEST_F(TillReturns, UnknownOrCancelledBillsOfferNothing)
 {
     const QString sold = sell();
-    {
-        Database db(app.dir.path(QStringLiteral("Database/store.db")));
-        cancel_bills(db, {sold}, app.clock.now(), QStringLiteral("1"));
-    }
+    cancel_bills(*app.db, {sold}, app.clock.now(), QStringLiteral("1"));
     struct Case {
         QString number;
         QString says;

@@ -24,9 +24,8 @@ protected:
                       "store_address2": "Bengaluru", "store_phone": "9876543210", "store_email": "", "store_website": ""}})");
         app.ctx->set_config(read_config(app.dir.path("config.json")));
         app.add_product({});
-        const QString store = app.dir.path("Database/store.db");
-        ASSERT_EQ(save_bill(store, till_bill({{1, 499.0, 2}}), app.clock.now()), "GQP0000001");
-        ASSERT_EQ(save_bill(store, till_bill({{1, 499.0, 1}}), app.clock.now()), "GQP0000002");
+        ASSERT_EQ(save_bill(*app.db, till_bill({{1, 499.0, 2}}), app.clock.now()), "GQP0000001");
+        ASSERT_EQ(save_bill(*app.db, till_bill({{1, 499.0, 1}}), app.clock.now()), "GQP0000002");
         open();
         app.nav->window(WindowSlot::Invoices)->activateWindow();
     }
