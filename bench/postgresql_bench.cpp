@@ -101,17 +101,56 @@ public:
 
     PGresult* run(const char* sql, const std::vector<std::string>& params)
     {
-        auto [at, fresh] = names_.try_emplace(sql, "raw" + std::to_string(names_.size() + 1));
-        if (fresh)
-            PQclear(PQprepare(c_, at->second.c_str(), sql, 0, nullptr));
-        std::vector<const char*> values;
-        for (const std::string& p : params)
-            values.push_back(p.c_str());
-        return PQexecPrepared(c_, at->second.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr,
+        const std::vector<const char*> values = pointers(params);
+        return PQexecPrepared(c_, name(sql).c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr,
                               0);
     }
 
+    using Write = std::pair<std::string, std::vector<std::string>>;
+    // The writes and COMMIT in one round trip (libpq's pipeline), as the program sends them.
+    void commit_with(const std::vector<Write>& writes)
+    {
+        for (const Write& w : writes)
+            name(w.first.c_str());
+        PQenterPipelineMode(c_);
+        for (const Write& w : writes) {
+            const std::vector<const char*> values = pointers(w.second);
+            PQsendQueryPrepared(c_, name(w.first.c_str()).c_str(), static_cast<int>(values.size()), values.data(),
+                                nullptr, nullptr, 0);
+        }
+        PQsendQueryParams(c_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQpipelineSync(c_);
+        for (PGresult* r;;) {
+            if (!(r = PQgetResult(c_)))
+                continue;
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_FATAL_ERROR)
+                std::fprintf(stderr, "raw: %s", PQresultErrorMessage(r));
+            PQclear(r);
+            if (status == PGRES_PIPELINE_SYNC)
+                break;
+        }
+        while (PGresult* r = PQgetResult(c_))
+            PQclear(r);
+        PQexitPipelineMode(c_);
+    }
+
 private:
+    const std::string& name(const char* sql)
+    {
+        auto [at, fresh] = names_.try_emplace(sql, "raw" + std::to_string(names_.size() + 1));
+        if (fresh)
+            PQclear(PQprepare(c_, at->second.c_str(), sql, 0, nullptr));
+        return at->second;
+    }
+    static std::vector<const char*> pointers(const std::vector<std::string>& params)
+    {
+        std::vector<const char*> values;
+        for (const std::string& p : params)
+            values.push_back(p.c_str());
+        return values;
+    }
+
     PGconn* c_;
     std::map<std::string, std::string> names_;
 };
@@ -124,9 +163,9 @@ void done(PGresult* r)
 }
 
 // The same statements as the save sends, with the same lock and isolation and the same round
-// trips (BEGIN with the lock, the number, the token, the stock of all three lines, the
-// customer, the bill, its ledger lines, the place of supply, COMMIT), each prepared once on
-// the connection as the program does.
+// trips (BEGIN with the lock, the number, the token, then the stock of all three lines, the
+// customer, the bill, its ledger lines, the place of supply and COMMIT in one pipeline), each
+// prepared once on the connection as the program does.
 class RawSave {
 public:
     explicit RawSave(RawConnection& c) : c_(c) {}
@@ -149,17 +188,21 @@ public:
             stock.push_back(std::to_string(any_id(rng)));
             stock.push_back(std::to_string(k + 1));
         }
-        done(run("UPDATE inventory SET product_stock = product_stock - CASE product_id WHEN $1 THEN CAST($2 AS "
-                 "BIGINT) WHEN $3 THEN CAST($4 AS BIGINT) WHEN $5 THEN CAST($6 AS BIGINT) END WHERE product_id IN "
-                 "($1, $3, $5)",
-                 stock));
-        done(run("INSERT INTO customer(phone, name, mail) VALUES ($1, $2, $3) ON CONFLICT (phone) DO UPDATE SET name "
-                 "= excluded.name, mail = excluded.mail",
-                 {phone_text, "Raw Customer", ""}));
-        done(run("INSERT INTO bill(date, e_id, c_num, c_name, c_mail, bill_details, total, net_total, "
-                 "payment_method, payment_status, bill_no) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
-                 {"05-01-2025 14:30:05", "2", phone_text, "Raw Customer", "", "ID-1: 1, ID-2: 2, ID-3: 3", "5994.0",
-                  "5394.6", "Cash: 5394.6", "Success", no}));
+        std::vector<RawConnection::Write> writes;
+        writes.push_back(
+            {"UPDATE inventory SET product_stock = product_stock - CASE product_id WHEN $1 THEN CAST($2 AS "
+             "BIGINT) WHEN $3 THEN CAST($4 AS BIGINT) WHEN $5 THEN CAST($6 AS BIGINT) END WHERE product_id IN "
+             "($1, $3, $5)",
+             stock});
+        writes.push_back(
+            {"INSERT INTO customer(phone, name, mail) VALUES ($1, $2, $3) ON CONFLICT (phone) DO UPDATE SET name "
+             "= excluded.name, mail = excluded.mail",
+             {phone_text, "Raw Customer", ""}});
+        writes.push_back(
+            {"INSERT INTO bill(date, e_id, c_num, c_name, c_mail, bill_details, total, net_total, "
+             "payment_method, payment_status, bill_no) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
+             {"05-01-2025 14:30:05", "2", phone_text, "Raw Customer", "", "ID-1: 1, ID-2: 2, ID-3: 3", "5994.0",
+              "5394.6", "Cash: 5394.6", "Success", no}});
         std::string lines = "INSERT INTO bill_line(bill_no, position, product_id, description, hsn, quantity, "
                             "unit_price, gst_rate, amount, discount, taxable, cgst, sgst, igst) VALUES ";
         std::vector<std::string> values;
@@ -171,12 +214,13 @@ public:
             values.insert(values.end(), {no, std::to_string(k), "1", "Brand Item-Blue/M", "6205", "1", "99900", "1200",
                                          "99900", "9990", "80277", "4817", "4816", "0"});
         }
-        done(run(lines.c_str(), values));
-        done(run("INSERT INTO bill_supply(bill_no, store_state, place_of_supply) VALUES ($1, $2, $3) ON CONFLICT "
-                 "(bill_no) DO UPDATE SET store_state = excluded.store_state, place_of_supply = "
-                 "excluded.place_of_supply",
-                 {no, "", ""}));
-        done(PQexec(c_.get(), "COMMIT"));
+        writes.push_back({lines, values});
+        writes.push_back(
+            {"INSERT INTO bill_supply(bill_no, store_state, place_of_supply) VALUES ($1, $2, $3) ON CONFLICT "
+             "(bill_no) DO UPDATE SET store_state = excluded.store_state, place_of_supply = "
+             "excluded.place_of_supply",
+             {no, "", ""}});
+        c_.commit_with(writes);
     }
 
 private:

@@ -68,6 +68,8 @@ QString save_once(Database& db, const OpenBill& bill, std::vector<LedgerLine> li
         if (const std::optional<QString> earlier = claim_save_token(db, bill.save_token, bill_no))
             return stored_before(db, bill, *earlier, credit_note);
     }
+    // The writes from here on go to a server in one round trip with the commit.
+    db.defer_writes();
     // What each product's stock gives back for the bill as stored before, less what it takes now.
     std::map<QString, std::int64_t> taken;
     if (stored) {

@@ -21,6 +21,10 @@ void Database::exec(std::string_view sql)
 {
     connection_->exec(sql);
 }
+void Database::defer_writes()
+{
+    connection_->defer_writes();
+}
 Statement Database::prepare(std::string_view sql)
 {
     return Statement(connection_->prepare(sql));
@@ -115,8 +119,7 @@ bool Statement::step()
 
 void Statement::run()
 {
-    while (step()) {
-    }
+    cursor_->run();
 }
 
 void Statement::reset()

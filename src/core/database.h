@@ -60,6 +60,11 @@ public:
 
     // Runs one or more statements that take no parameters.
     void exec(std::string_view sql);
+    // Inside a transaction: until it ends, a store on a server sends each Statement::run()
+    // without waiting for its answer, and reads the answers (throwing the first failure) at
+    // the next statement that reads rows, or with the commit, in one round trip. changes() is
+    // not known meanwhile. A SQLite store runs each statement at once, as always.
+    void defer_writes();
     Statement prepare(std::string_view sql);
     std::int64_t last_insert_rowid() const;
     int changes() const;

@@ -17,6 +17,12 @@ public:
     virtual void bind_blob(int index, const QByteArray& bytes) = 0;
     virtual void bind_null(int index) = 0;
     virtual bool step() = 0;
+    // Runs a statement for no rows.
+    virtual void run()
+    {
+        while (step()) {
+        }
+    }
     virtual void reset() = 0;
     virtual int column_count() const = 0;
     virtual QString column_name(int column) const = 0;
@@ -38,6 +44,8 @@ public:
     virtual int changes() const = 0;
     virtual void begin(Transaction::Mode mode) = 0;
     virtual bool in_transaction() const = 0;
+    // See Database::defer_writes; a store that answers at once need not.
+    virtual void defer_writes() {}
     virtual sqlite3* sqlite_handle() const { return nullptr; }
 };
 

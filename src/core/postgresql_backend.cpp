@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <libpq-fe.h>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <unordered_map>
@@ -141,6 +142,7 @@ public:
     }
 
     bool step() override;
+    void run() override;
     void reset() override
     {
         done();
@@ -274,6 +276,26 @@ public:
     {
         const std::string text(sql);
         const bool ends = text == "COMMIT" || text == "ROLLBACK";
+        if (ends)
+            defer_ = false;
+        if (text == "COMMIT" && PQpipelineStatus(conn_) == PQ_PIPELINE_ON) {
+            // The commit goes with the writes sent before it, in the same round trip; after a
+            // failed write the server skips it and the transaction waits for its ROLLBACK.
+            if (!PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0))
+                throw DbError("the connection to the store server was lost: " + error());
+            drain();
+            in_transaction_ = false;
+            return;
+        }
+        if (text == "ROLLBACK") {
+            try {
+                drain();
+            } catch (const DbError&) {
+                // The failure is the reason for the rollback, told already or about to be.
+            }
+        } else {
+            drain();
+        }
         ensure_connected();
         PGresult* result = PQexec(conn_, text.c_str());
         if (ends)
@@ -326,26 +348,71 @@ public:
         return in_transaction_;
     }
 
+    // The parameters as libpq takes them.
+    struct Sent {
+        std::vector<const char*> data;
+        std::vector<int> lengths, formats;
+        std::vector<QByteArray> texts;
+    };
+    static Sent sent(const std::vector<Oid>& parameter_types, const std::vector<QByteArray>& values,
+                     const std::vector<bool>& nulls, const std::vector<Oid>& types, const std::vector<bool>& reals)
+    {
+        const std::size_t n = values.size();
+        Sent out{std::vector<const char*>(n), std::vector<int>(n), std::vector<int>(n), std::vector<QByteArray>(n)};
+        for (std::size_t i = 0; i < n; ++i) {
+            out.data[i] = nulls[i] ? nullptr : values[i].constData();
+            out.lengths[i] = static_cast<int>(values[i].size());
+            out.formats[i] = types[i] == bytea_oid ? 1 : 0;
+            // A real that the server keeps as text is written as SQLite writes one ("12.0").
+            if (reals[i] && !nulls[i] && is_text_type(parameter_types[i])) {
+                out.texts[i] = sqlite_real_text(
+                    real_of(values[i].constData(), static_cast<std::size_t>(out.lengths[i])));
+                out.data[i] = out.texts[i].constData();
+                out.lengths[i] = static_cast<int>(out.texts[i].size());
+            }
+        }
+        return out;
+    }
+
+    // Until the transaction ends, statements run for no rows are sent without waiting for
+    // their answers (libpq's pipeline); the answers are read at the next statement that
+    // reads, or with the commit.
+    void defer_writes() override
+    {
+        if (in_transaction_)
+            defer_ = true;
+    }
+    bool deferring() const { return defer_; }
+
+    void send(const std::string& sql, const std::vector<QByteArray>& values, const std::vector<bool>& nulls,
+              const std::vector<Oid>& types, const std::vector<bool>& reals)
+    {
+        if (PQpipelineStatus(conn_) == PQ_PIPELINE_OFF || !is_prepared(sql, types)) {
+            drain();
+            ensure_connected();
+            prepared(sql, types);
+            if (!PQenterPipelineMode(conn_))
+                throw DbError("the connection to the store server was lost: " + error());
+        }
+        const Prepared& statement = prepared(sql, types);
+        const Sent p = sent(statement.parameter_types, values, nulls, types, reals);
+        if (!PQsendQueryPrepared(conn_, statement.name.c_str(), static_cast<int>(values.size()), p.data.data(),
+                                 p.lengths.data(), p.formats.data(), 0))
+            throw DbError("the connection to the store server was lost: " + error());
+        sent_sql_.push_back(sql);
+    }
+
     PGresult* run(const std::string& sql, const std::vector<QByteArray>& values, const std::vector<bool>& nulls,
                   const std::vector<Oid>& types, const std::vector<bool>& reals)
     {
+        drain();
         ensure_connected();
         const Prepared& statement = prepared(sql, types);
         const int n = static_cast<int>(values.size());
-        std::vector<const char*> data(n);
-        std::vector<int> lengths(n), formats(n);
-        std::vector<QByteArray> texts(n);
-        for (int i = 0; i < n; ++i) {
-            data[i] = nulls[i] ? nullptr : values[i].constData();
-            lengths[i] = static_cast<int>(values[i].size());
-            formats[i] = types[i] == bytea_oid ? 1 : 0;
-            // A real that the server keeps as text is written as SQLite writes one ("12.0").
-            if (reals[i] && !nulls[i] && is_text_type(statement.parameter_types[static_cast<std::size_t>(i)])) {
-                texts[i] = sqlite_real_text(real_of(values[i].constData(), static_cast<std::size_t>(lengths[i])));
-                data[i] = texts[i].constData();
-                lengths[i] = static_cast<int>(texts[i].size());
-            }
-        }
+        const Sent p = sent(statement.parameter_types, values, nulls, types, reals);
+        const auto& data = p.data;
+        const auto& lengths = p.lengths;
+        const auto& formats = p.formats;
         // A LIKE's best plan depends on its pattern (an index range for a prefix, trigrams for
         // a substring); the plan the server keeps for a prepared statement, made for any
         // pattern, can read the whole table. Such a statement is planned at every run.
@@ -360,6 +427,61 @@ public:
     }
 
 private:
+    // Reads the answers of the statements sent without waiting, and leaves the pipeline:
+    // throws the first failure among them.
+    void drain()
+    {
+        if (PQpipelineStatus(conn_) == PQ_PIPELINE_OFF)
+            return;
+        PQpipelineSync(conn_);
+        std::optional<std::string> failure;
+        bool conflict = false;
+        std::size_t answered = 0;
+        for (;;) {
+            PGresult* result = PQgetResult(conn_);
+            if (!result) {
+                // Each statement's answer ends with a null; a lost connection gives nulls only.
+                if (PQstatus(conn_) != CONNECTION_OK || ++answered > sent_sql_.size())
+                    break;
+                continue;
+            }
+            const ExecStatusType status = PQresultStatus(result);
+            if (status == PGRES_PIPELINE_SYNC) {
+                PQclear(result);
+                // What follows the sync is the end of the answers.
+                while (PQstatus(conn_) == CONNECTION_OK && (result = PQgetResult(conn_)))
+                    PQclear(result);
+                break;
+            }
+            if (status == PGRES_FATAL_ERROR && !failure) {
+                const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+                conflict = state && (std::string_view(state) == "40001" || std::string_view(state) == "40P01");
+                std::string msg = PQresultErrorMessage(result);
+                while (!msg.empty() && msg.back() == '\n')
+                    msg.pop_back();
+                const std::size_t at = std::min(answered, sent_sql_.size() - 1);
+                failure = msg + " (in: " + sent_sql_[at] + ")";
+            }
+            PQclear(result);
+        }
+        sent_sql_.clear();
+        if (PQstatus(conn_) != CONNECTION_OK)
+            throw DbError("the connection to the store server was lost: " + error());
+        PQexitPipelineMode(conn_);
+        if (failure) {
+            if (conflict)
+                throw DbConflict(*failure);
+            throw DbError(*failure);
+        }
+    }
+
+    bool is_prepared(const std::string& sql, const std::vector<Oid>& types) const
+    {
+        std::string key = sql;
+        key.append(reinterpret_cast<const char*>(types.data()), types.size() * sizeof(Oid));
+        return prepared_.contains(key);
+    }
+
     // The server's name for the statement and the types it gave the parameters: each statement
     // is parsed once per connection and run by name from then on. A connection made again
     // starts with none.
@@ -439,9 +561,22 @@ private:
     static constexpr std::size_t max_prepared = 1000;
     std::unordered_map<std::string, Prepared> prepared_; // by SQL and parameter types
     std::uint64_t statements_named_ = 0;
+    bool defer_ = false;
+    std::vector<std::string> sent_sql_; // the statements sent and not yet answered
     mutable bool in_transaction_ = false;
     int changes_ = 0;
 };
+
+void PgCursor::run()
+{
+    if (!connection_.deferring()) {
+        while (step()) {
+        }
+        return;
+    }
+    done();
+    connection_.send(sql_, values_, nulls_, types_, reals_);
+}
 
 bool PgCursor::step()
 {

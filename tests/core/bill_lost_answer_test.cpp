@@ -66,10 +66,8 @@ private:
 
     void pass()
     {
-        // A simple query "COMMIT": type 'Q', length 11, the text and its terminating zero.
-        static const std::string commit("Q\0\0\0\x0b"
-                                        "COMMIT\0",
-                                        12);
+        // The text of a COMMIT with its terminating zero, sent as a simple query or parsed.
+        static const std::string commit("COMMIT\0", 7);
         while (!stop_) {
             std::vector<pollfd> fds{{listener_, POLLIN, 0}};
             for (const Pair& p : pairs_) {

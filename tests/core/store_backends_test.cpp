@@ -115,6 +115,44 @@ TEST_P(StoreBackends, TransactionIsAllOrNothing)
     EXPECT_EQ(count.integer(0), 1);
 }
 
+// Writes sent without waiting for their answers: a failing one fails the commit and leaves
+// nothing, a read among them sees the writes before it, and the connection goes on after.
+TEST_P(StoreBackends, DeferredWritesAreAllOrNothing)
+{
+    testing::TestStore store(GetParam());
+    Database db(store.address());
+    create_schema(db);
+    const auto insert = [&db](const char* phone) {
+        db.prepare("INSERT INTO customer(phone, name, mail) VALUES (?, 'Deferred', '')").bind(1, phone).run();
+    };
+    const auto customers = [&db] {
+        Statement count = db.prepare("SELECT COUNT(*) FROM customer");
+        return count.step() ? count.integer(0) : -1;
+    };
+    {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        db.defer_writes();
+        EXPECT_THROW(
+            {
+                insert("1");
+                insert("1"); // the same phone twice
+                tx.commit();
+            },
+            DbError);
+    }
+    EXPECT_EQ(customers(), 0);
+    {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        db.defer_writes();
+        insert("2");
+        insert("3");
+        EXPECT_EQ(customers(), 2);
+        insert("4");
+        tx.commit();
+    }
+    EXPECT_EQ(customers(), 3);
+}
+
 TEST_P(StoreBackends, FaultsAreDbErrors)
 {
     testing::TestStore store(GetParam());
