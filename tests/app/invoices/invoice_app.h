@@ -25,7 +25,12 @@ using Message = std::pair<QString, QString>;
 
 class InvoiceApp : public ::testing::Test {
 protected:
-    explicit InvoiceApp(QSize work_area = design_screen) : app(work_area) { app.ctx->printer = &printer; }
+    // The browser is an administrator's: one is signed in, as the hub's sign-in leaves it.
+    explicit InvoiceApp(QSize work_area = design_screen) : app(work_area)
+    {
+        app.ctx->printer = &printer;
+        app.nav->admin_id = QStringLiteral("1");
+    }
 
     // A bill of product 1 once unless told otherwise.
     void put(const QString& bill_no, const QString& c_num = "9876543210", const QString& c_name = "Asha",

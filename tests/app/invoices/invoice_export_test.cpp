@@ -35,7 +35,9 @@ protected:
     void put_many(int bills)
     {
         app.db->exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(bills)
-                     + ") INSERT INTO bill SELECT printf('GQP%07d', x), '20-12-2026 14:15:30', 2, '9000000000',"
+                     + ") INSERT INTO bill(bill_no, date, e_id, c_num, c_name, c_mail, bill_details, total, net_total,"
+                       " payment_method, payment_status) SELECT 'GQP' || substr(CAST(10000000 + x AS TEXT), 2),"
+                       " '20-12-2026 14:15:30', 2, '9000000000',"
                        " 'Ravi', '', 'ID-1: 1', 449.0, 449.0, 'Cash: 449.0', 'Success' FROM n");
     }
 
