@@ -46,8 +46,8 @@ SetOff set_exchange_against(Database& db, const OpenBill& bill, const QString& b
     return {note->cn_no, note->set_off};
 }
 
-// A bill whose first save went through unanswered: nothing more is stored, and the caller
-// gets its number and the credit note of its exchange as stored.
+// A bill whose first save went through unanswered and which has been cancelled since: nothing
+// more is stored, and the caller gets its number and the credit note of its exchange as stored.
 QString stored_before(Database& db, const OpenBill& bill, const QString& bill_no, CreditNote* credit_note)
 {
     const auto cn_no = credit_note && bill.exchange ? credit_note_against(db, bill_no) : std::nullopt;
@@ -61,12 +61,17 @@ QString save_once(Database& db, const OpenBill& bill, std::vector<LedgerLine> li
 {
     Transaction transaction(db, Transaction::Mode::Immediate);
 
-    const std::optional<QString> stored = bill.stored_no.isEmpty() ? std::nullopt
-                                                                   : stored_bill_details(db, bill.stored_no);
-    const QString bill_no = stored ? bill.stored_no : get_bill_number(db);
+    std::optional<QString> stored = bill.stored_no.isEmpty() ? std::nullopt : stored_bill_details(db, bill.stored_no);
+    QString bill_no = stored ? bill.stored_no : get_bill_number(db);
     if (!stored) {
-        if (const std::optional<QString> earlier = claim_save_token(db, bill.save_token, bill_no))
-            return stored_before(db, bill, *earlier, credit_note);
+        // Stored before, its answer lost: the bill is saved again in place, as a stored bill is,
+        // so that the receipt printed now and the store agree even after an edit in the window.
+        if (const std::optional<QString> earlier = claim_save_token(db, bill.save_token, bill_no)) {
+            stored = stored_bill_details(db, *earlier);
+            if (!stored)
+                return stored_before(db, bill, *earlier, credit_note);
+            bill_no = *earlier;
+        }
     }
     // The writes from here on go to a server in one round trip with the commit.
     db.defer_writes();

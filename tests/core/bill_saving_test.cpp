@@ -261,18 +261,28 @@ TEST_P(BillSaving, SlabRateIsTheRateStored)
 
 // A Print after a save whose answer never came (the server gone at the commit): the window
 // still holds the bill as unsaved, with the token of its first save. It is stored once.
+// A bill whose first save went through unanswered is saved again in place, as a stored bill
+// is: once, as the window has it now, so that the receipt printed then matches the store.
 TEST_P(BillSaving, BillWhoseTokenIsStoredIsStoredOnce)
 {
     OpenBill b = bill();
     const QString first = save_bill(path_, b, at_);
-    b.net_total = 1000.0; // whatever the window changed meanwhile: the stored bill stands
+    b.net_total = 1000.0; // changed in the window meanwhile
     EXPECT_EQ(save_bill(path_, b, at_.addSecs(60)), first);
     EXPECT_EQ(count("SELECT COUNT(*) FROM bill"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM bill_line"), 2);
-    EXPECT_EQ(text("SELECT date FROM bill"), QStringLiteral("05-01-2025 14:30:05"));
-    EXPECT_EQ(text("SELECT net_total FROM bill"), QStringLiteral("1617.57"));
+    EXPECT_EQ(text("SELECT date FROM bill"), QStringLiteral("05-01-2025"));
+    EXPECT_EQ(text("SELECT net_total FROM bill"), QStringLiteral("1000.0"));
     EXPECT_EQ(stock(42), 8);
     EXPECT_EQ(stock(7), 0);
+    // Cancelled since: its number comes back and nothing is stored again.
+    {
+        Database db(path_);
+        cancel_bills(db, {first}, at_, QStringLiteral("1"));
+    }
+    EXPECT_EQ(save_bill(path_, b, at_.addSecs(120)), first);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM bill"), 0);
+    EXPECT_EQ(stock(42), 8);
     // A new bill in the window has a token of its own.
     EXPECT_NE(save_bill(path_, bill(), at_), first);
     EXPECT_EQ(count("SELECT COUNT(*) FROM bill_save_token"), 2);
