@@ -77,7 +77,8 @@ void BackgroundReader::work(const Request& request)
         if (!current(request.ticket) || quit_)
             return;
         db_.reset();
-        failed_(request.ticket, failure.what());
+        if (failed_)
+            failed_(request.ticket, failure.what());
     }
 }
 

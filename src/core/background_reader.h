@@ -29,6 +29,7 @@ public:
     using Job = std::function<void(Database& db, std::uint64_t ticket)>;
     // Told on the reader's thread when a job that is still the newest fails: the connection
     // cannot be opened, or its query fails. The connection is opened again for the next job.
+    // None for jobs that hand their failures back themselves.
     using Failed = std::function<void(std::uint64_t ticket, const std::string& reason)>;
 
     BackgroundReader(StoreAddress store, Failed failed);

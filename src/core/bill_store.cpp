@@ -87,9 +87,9 @@ std::unique_ptr<RowSource> invoice_list(Database& db)
     return std::make_unique<TableSource>(db, invoice_query(db), listed_cells);
 }
 
-std::unique_ptr<RowSource> invoice_list_in_parts(Database& db, std::int64_t first)
+std::unique_ptr<RowSource> invoice_list_in_parts(Database& db, std::int64_t first, BackgroundReader* measurer)
 {
-    return TableSource::in_parts(db, invoice_query(db), listed_cells, first);
+    return TableSource::in_parts(db, invoice_query(db), listed_cells, first, measurer);
 }
 
 std::unique_ptr<RowSource> invoice_search(Database& db, const QString& key)

@@ -28,8 +28,8 @@ using InvoiceRow = QStringList;
 // Every bill in store order, the net total rounded to two places; keyed by row id.
 std::unique_ptr<RowSource> invoice_list(Database& db);
 // The same list in parts (RevealingSource): its first `first` bills read at once, the rest
-// counted and told as it grows.
-std::unique_ptr<RowSource> invoice_list_in_parts(Database& db, std::int64_t first);
+// counted (on `measurer`'s thread when given) and told as it grows.
+std::unique_ptr<RowSource> invoice_list_in_parts(Database& db, std::int64_t first, BackgroundReader* measurer = nullptr);
 
 // The bills whose bill_no, c_num or c_name begins with `key` (case of ASCII letters ignored;
 // a % or _ in the key is a wildcard), in the order the store finds them, every cell as stored.

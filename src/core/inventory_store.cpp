@@ -285,9 +285,9 @@ std::unique_ptr<RowSource> product_list(Database& db)
     return std::make_unique<TableSource>(db, product_query(db), product_row_cells);
 }
 
-std::unique_ptr<RowSource> product_list_in_parts(Database& db, std::int64_t first)
+std::unique_ptr<RowSource> product_list_in_parts(Database& db, std::int64_t first, BackgroundReader* measurer)
 {
-    return TableSource::in_parts(db, product_query(db), product_row_cells, first);
+    return TableSource::in_parts(db, product_query(db), product_row_cells, first, measurer);
 }
 
 std::unique_ptr<RowSource> product_search(Database& db, const QString& key, std::int64_t first_ids)

@@ -97,8 +97,9 @@ std::vector<ProductCells> product_cells(Database& db, std::span<const std::int64
 // row its display texts in inventory_columns order.
 std::unique_ptr<RowSource> product_list(Database& db);
 // The same list in parts (RevealingSource): its first `first` products read at once, the
-// rest counted and told as it grows.
-std::unique_ptr<RowSource> product_list_in_parts(Database& db, std::int64_t first = 1024);
+// rest counted (on `measurer`'s thread when given) and told as it grows.
+std::unique_ptr<RowSource> product_list_in_parts(Database& db, std::int64_t first = 1024,
+                                                 BackgroundReader* measurer = nullptr);
 // The products search_product_ids finds, in its order, as product_list gives them. The
 // first `first_ids` are found at once, the rest as the source grows, so that the first rows
 // show before every match is counted.

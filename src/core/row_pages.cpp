@@ -1,9 +1,11 @@
 #include "core/row_pages.h"
 
+#include "core/background_reader.h"
 #include "core/database.h"
 #include "core/row_gaps.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace tovel {
 
@@ -54,9 +56,12 @@ std::optional<std::int64_t> KeyListSource::position_of(std::int64_t key)
     return found - keys_.begin();
 }
 
-RevealingSource::RevealingSource(std::vector<KeyedRow> first, bool more, Maker make_all)
+RevealingSource::RevealingSource(std::vector<KeyedRow> first, bool more, Maker make_all, Ready ready,
+                                 Removed removed)
     : first_(std::move(first)),
       make_all_(more ? std::move(make_all) : nullptr),
+      ready_(std::move(ready)),
+      removed_(std::move(removed)),
       shown_(static_cast<std::int64_t>(first_.size()))
 {
 }
@@ -79,6 +84,8 @@ void RevealingSource::removed(std::span<const int> positions)
     } else {
         for (auto at = positions.rbegin(); at != positions.rend(); ++at)
             first_.erase(first_.begin() + *at);
+        if (make_all_ && removed_)
+            removed_();
     }
     shown_ -= static_cast<std::int64_t>(positions.size());
 }
@@ -117,7 +124,13 @@ std::int64_t RevealingSource::grow(std::int64_t limit)
 TableSource::TableSource(Database& db, Query query, CellReader cells)
     : db_(db), query_(std::move(query)), cells_(std::move(cells))
 {
-    measure();
+    take(measure(db_, query_));
+}
+
+TableSource::TableSource(Database& db, Query query, CellReader cells, Measure measured)
+    : db_(db), query_(std::move(query)), cells_(std::move(cells))
+{
+    take(std::move(measured));
 }
 
 namespace {
@@ -150,56 +163,133 @@ std::vector<KeyedRow> TableSource::first_rows(Database& db, const Query& query, 
     return rows;
 }
 
-std::unique_ptr<RowSource> TableSource::in_parts(Database& db, Query query, CellReader cells, std::int64_t first)
+namespace {
+
+// A table's measure taken on a reader's thread, for the list that waits for it. A newer ask
+// (rows removed meanwhile) or the list's end leaves an older one's answer unread.
+class MeasureElsewhere {
+public:
+    MeasureElsewhere(BackgroundReader& reader, TableSource::Query query) : reader_(reader), query_(std::move(query))
+    {
+        ask();
+    }
+
+    void ask()
+    {
+        slot_ = std::make_shared<Slot>();
+        reader_.run([slot = slot_, query = query_](Database& db, std::uint64_t) {
+            // Marked done even on failure: the list then measures on its own connection and
+            // reports the failure there, as it would have without the reader.
+            struct Done {
+                Slot& slot;
+                ~Done()
+                {
+                    std::lock_guard lock(slot.mutex);
+                    slot.done = true;
+                }
+            } done{*slot};
+            TableSource::Measure measured = TableSource::measure(db, query);
+            std::lock_guard lock(slot->mutex);
+            slot->measured = std::move(measured);
+        });
+    }
+    bool ready() const
+    {
+        std::lock_guard lock(slot_->mutex);
+        return slot_->done;
+    }
+    std::optional<TableSource::Measure> take()
+    {
+        std::lock_guard lock(slot_->mutex);
+        return std::move(slot_->measured);
+    }
+
+private:
+    struct Slot {
+        std::mutex mutex;
+        bool done = false;
+        std::optional<TableSource::Measure> measured;
+    };
+    BackgroundReader& reader_;
+    TableSource::Query query_;
+    std::shared_ptr<Slot> slot_;
+};
+
+} // namespace
+
+std::unique_ptr<RowSource> TableSource::in_parts(Database& db, Query query, CellReader cells, std::int64_t first,
+                                                 BackgroundReader* measurer)
 {
     std::vector<KeyedRow> rows = first_rows(db, query, cells, first);
     const bool more = static_cast<std::int64_t>(rows.size()) == first;
-    return std::make_unique<RevealingSource>(std::move(rows), more,
-                                             [&db, query = std::move(query), cells = std::move(cells)] {
-                                                 return std::make_unique<TableSource>(db, query, cells);
-                                             });
+    if (!more || !measurer)
+        return std::make_unique<RevealingSource>(std::move(rows), more,
+                                                 [&db, query = std::move(query), cells = std::move(cells)] {
+                                                     return std::make_unique<TableSource>(db, query, cells);
+                                                 });
+    auto elsewhere = std::make_shared<MeasureElsewhere>(*measurer, query);
+    return std::make_unique<RevealingSource>(
+        std::move(rows), more,
+        [&db, query = std::move(query), cells = std::move(cells), elsewhere]() -> std::unique_ptr<RowSource> {
+            if (elsewhere->ready())
+                if (std::optional<Measure> measured = elsewhere->take())
+                    return std::make_unique<TableSource>(db, query, cells, std::move(*measured));
+            return std::make_unique<TableSource>(db, query, cells);
+        },
+        [elsewhere] { return elsewhere->ready(); }, [elsewhere] { elsewhere->ask(); });
 }
 
-void TableSource::measure()
+TableSource::Measure TableSource::measure(Database& db, const Query& query)
+{
+    Measure measured;
+    const auto where = [&query] { return where_clause(query.condition, {}); };
+    // Without a condition the count walks the smallest index, and the ends are one seek each.
+    Statement counted = db.prepare("SELECT count(*) FROM " + query.table + where());
+    measured.count = counted.step() ? counted.integer(0) : 0;
+    if (measured.count == 0)
+        return measured;
+    const std::string& key = query.key;
+    Statement ends = db.prepare("SELECT (SELECT min(" + key + ") FROM " + query.table + where() + "), (SELECT max("
+                                + key + ") FROM " + query.table + where() + ")");
+    ends.step();
+    measured.first_key = ends.integer(0);
+    measured.dense = ends.integer(1) - measured.first_key + 1 == measured.count;
+    if (!measured.dense && query.gaps_kept && query.condition.empty()
+        && !read_gaps(db, query, measured, ends.integer(1)))
+        measured.gaps.reset();
+    return measured;
+}
+
+void TableSource::take(Measure measured)
 {
     anchors_.clear();
-    // Without a condition the count walks the smallest index, and the ends are one seek each.
-    Statement counted = db_.prepare("SELECT count(*) FROM " + query_.table + where());
-    count_ = counted.step() ? counted.integer(0) : 0;
-    dense_ = false;
-    if (count_ == 0)
-        return;
-    const std::string& key = query_.key;
-    Statement ends = db_.prepare("SELECT (SELECT min(" + key + ") FROM " + query_.table + where() + "), (SELECT max("
-                                 + key + ") FROM " + query_.table + where() + ")");
-    ends.step();
-    first_key_ = ends.integer(0);
-    dense_ = ends.integer(1) - first_key_ + 1 == count_;
-    gaps_.reset();
-    if (!dense_ && query_.gaps_kept && query_.condition.empty() && !read_gaps(ends.integer(1)))
-        gaps_.reset();
-    anchors_.emplace(0, first_key_);
+    count_ = measured.count;
+    first_key_ = measured.first_key;
+    dense_ = measured.dense;
+    gaps_ = std::move(measured.gaps);
+    if (count_ > 0)
+        anchors_.emplace(0, first_key_);
 }
 
-bool TableSource::read_gaps(std::int64_t last_key)
+bool TableSource::read_gaps(Database& db, const Query& query, Measure& measured, std::int64_t last_key)
 {
     // Many gaps (ids chosen by hand, a big purge) cost more to read at every opening than
     // stepping does; a list that does not add up (rows renumbered, written around the
     // triggers) is not used at all.
     constexpr std::int64_t most_gaps = 100'000;
-    const std::vector<RowGap> gaps = read_row_gaps(db_, query_.table, most_gaps);
+    const std::vector<RowGap> gaps = read_row_gaps(db, query.table, most_gaps);
     if (static_cast<std::int64_t>(gaps.size()) > most_gaps)
         return false;
-    gaps_.emplace();
-    gaps_->reserve(gaps.size());
+    std::vector<GapMark>& marks = measured.gaps.emplace();
+    marks.reserve(gaps.size());
     std::int64_t missing = 0;
     for (const RowGap& gap : gaps) {
-        if (gap.lo <= first_key_ || gap.hi >= last_key || gap.hi < gap.lo)
+        if (gap.lo <= measured.first_key || gap.hi >= last_key || gap.hi < gap.lo)
             return false;
-        gaps_->push_back({gap.lo, gap.lo - first_key_ - missing, missing + gap.hi - gap.lo + 1});
-        missing = gaps_->back().missing_through;
+        marks.push_back({gap.lo, gap.lo - measured.first_key - missing, missing + gap.hi - gap.lo + 1});
+        missing = marks.back().missing_through;
     }
-    return last_key - first_key_ + 1 - missing == count_;
+    return last_key - measured.first_key + 1 - missing == measured.count;
 }
 
 std::vector<KeyedRow> TableSource::rows(std::int64_t first, std::int64_t n)
@@ -243,7 +333,7 @@ std::vector<KeyedRow> TableSource::rows(std::int64_t first, std::int64_t n)
 
 void TableSource::removed(std::span<const int>)
 {
-    measure();
+    take(measure(db_, query_));
 }
 
 std::optional<std::int64_t> TableSource::position_of(std::int64_t key)

@@ -16,6 +16,7 @@
 
 namespace tovel {
 
+class BackgroundReader;
 class Database;
 class Statement;
 
@@ -39,6 +40,9 @@ public:
     // with each grow(), which answers how many it added.
     virtual bool complete() const { return true; }
     virtual std::int64_t grow(std::int64_t /*limit*/) { return 0; }
+    // Whether growing now would wait for a measure still being taken on another connection;
+    // grow() then takes it on this one instead.
+    virtual bool waiting() const { return false; }
 };
 
 // A list of keys, such as a search's matches, in their own order: known in advance, or found
@@ -74,8 +78,13 @@ private:
 class RevealingSource final : public RowSource {
 public:
     using Maker = std::function<std::unique_ptr<RowSource>()>;
+    // Whether the whole list is ready to be made without a long read on this thread.
+    using Ready = std::function<bool()>;
+    // Told when rows are removed before the whole list is made: a measure taken meanwhile may
+    // still hold them.
+    using Removed = std::function<void()>;
     // `more`: whether rows may follow the first ones; if not, they are the whole list.
-    RevealingSource(std::vector<KeyedRow> first, bool more, Maker make_all);
+    RevealingSource(std::vector<KeyedRow> first, bool more, Maker make_all, Ready ready = {}, Removed removed = {});
 
     std::int64_t count() const override { return shown_; }
     std::vector<KeyedRow> rows(std::int64_t first, std::int64_t n) override;
@@ -84,10 +93,13 @@ public:
     std::optional<std::int64_t> position_of(std::int64_t key) override;
     bool complete() const override { return all_ ? shown_ >= all_->count() && all_->complete() : !make_all_; }
     std::int64_t grow(std::int64_t limit) override;
+    bool waiting() const override { return make_all_ && ready_ && !ready_(); }
 
 private:
     std::vector<KeyedRow> first_; // until the whole list is made
     Maker make_all_;              // none once made, or when the first rows are all
+    Ready ready_;
+    Removed removed_;
     std::unique_ptr<RowSource> all_;
     std::int64_t shown_;
 };
@@ -107,12 +119,36 @@ public:
     };
     // The cells of the current row: the statement's columns from 1 on (column 0 is the key).
     using CellReader = std::function<QStringList(const Statement&)>;
+    // What paging needs to know of the table: its count, its ends and its gaps. Taken on any
+    // connection; at millions of rows the count alone takes tens of milliseconds.
+    // From the store's gap list when it is short and agrees with the count: for each gap, how
+    // many rows lie below it and how many ids are missing up to its end. A position is then
+    // one search away from its key.
+    struct GapMark {
+        std::int64_t lo = 0;
+        std::int64_t rows_below = 0;
+        std::int64_t missing_through = 0;
+    };
+
+    struct Measure {
+        std::int64_t count = 0;
+        std::int64_t first_key = 0;
+        bool dense = false;
+        std::optional<std::vector<GapMark>> gaps;
+    };
+    static Measure measure(Database& db, const Query& query);
+
     TableSource(Database& db, Query query, CellReader cells);
+    // With a measure already taken, on this connection or another one.
+    TableSource(Database& db, Query query, CellReader cells, Measure measured);
     // The first `n` rows in key order, read without counting them.
     static std::vector<KeyedRow> first_rows(Database& db, const Query& query, const CellReader& cells, std::int64_t n);
-    // The same rows as a RevealingSource: the first `first` read at once, the table measured
-    // when the list first grows.
-    static std::unique_ptr<RowSource> in_parts(Database& db, Query query, CellReader cells, std::int64_t first);
+    // The same rows as a RevealingSource: the first `first` read at once, the whole list made
+    // when it first grows. With a `measurer` the table is measured on that reader's thread
+    // meanwhile, and the list waits for it before it grows; asked for a row before then, it
+    // measures on this connection.
+    static std::unique_ptr<RowSource> in_parts(Database& db, Query query, CellReader cells, std::int64_t first,
+                                               BackgroundReader* measurer = nullptr);
 
     std::int64_t count() const override { return count_; }
     std::vector<KeyedRow> rows(std::int64_t first, std::int64_t n) override;
@@ -125,8 +161,8 @@ public:
     Paging paging() const { return dense_ ? Paging::by_range : gaps_ ? Paging::by_gap_list : Paging::by_stepping; }
 
 private:
-    void measure();
-    bool read_gaps(std::int64_t last_key);
+    void take(Measure measured);
+    static bool read_gaps(Database& db, const Query& query, Measure& measured, std::int64_t last_key);
     std::string where(const std::string& term = {}) const;
 
     Database& db_;
@@ -137,14 +173,7 @@ private:
     // No key missing between the first and the last: a position is then a key's distance from
     // the first, and any page is one range read.
     bool dense_ = false;
-    // Else, from the store's gap list when it is short and agrees with the count: for each
-    // gap, how many rows lie below it and how many ids are missing up to its end. A position
-    // is then one search away from its key.
-    struct GapMark {
-        std::int64_t lo = 0;
-        std::int64_t rows_below = 0;
-        std::int64_t missing_through = 0;
-    };
+    // Else the gap marks, when the store keeps them.
     std::optional<std::vector<GapMark>> gaps_;
     // Without either: positions whose keys are known from pages read, so that a page is found
     // by stepping on from the nearest one instead of from the top.

@@ -26,7 +26,11 @@ const std::vector<int> column_widths{60, 180, 100, 140, 60, 120, 60, 100, 100, 8
 } // namespace
 
 Inventory::Inventory(Window& window, AppContext& ctx, Navigator& nav)
-    : QObject(&window), window_(window), ctx_(ctx), nav_(nav)
+    : QObject(&window),
+      window_(window),
+      ctx_(ctx),
+      nav_(nav),
+      measures_(std::make_unique<BackgroundReader>(ctx.db.address(), nullptr))
 {
     const layout::Screen& L = layout::inventory_layout;
     model = new PagedRowsModel(headings, Qt::AlignLeft | Qt::AlignVCenter, this);
@@ -78,7 +82,7 @@ void Inventory::store_failed(const QString& sentence, const std::exception& fail
 void Inventory::DisplayData()
 {
     try {
-        model->show(product_list_in_parts(ctx_.db));
+        model->show(product_list_in_parts(ctx_.db, 1024, measures_.get()));
     } catch (const std::exception& e) {
         store_failed("The products could not be read from the store.", e);
     }

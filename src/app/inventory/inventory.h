@@ -4,12 +4,14 @@
 // of stock at opening, the add and update forms, and price stickers for the selected rows.
 
 #include "app/kit/browser_frame.h"
+#include "core/background_reader.h"
 #include "core/sheet_viewer.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QMenu;
@@ -66,6 +68,8 @@ private:
     Window& window_;
     AppContext& ctx_;
     Navigator& nav_;
+    // Counts the whole list on a thread of its own while its first rows show.
+    std::unique_ptr<BackgroundReader> measures_;
 };
 
 } // namespace tovel

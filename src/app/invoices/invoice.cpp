@@ -61,7 +61,11 @@ ReprintMessage reprint_message(const QString& what, ReprintResult result)
 } // namespace
 
 Invoice::Invoice(Window& window, AppContext& ctx, Navigator& nav)
-    : QObject(&window), window_(window), ctx_(ctx), nav_(nav)
+    : QObject(&window),
+      window_(window),
+      ctx_(ctx),
+      nav_(nav),
+      measures_(std::make_unique<BackgroundReader>(ctx.db.address(), nullptr))
 {
     model = new PagedRowsModel(headings, Qt::AlignLeft | Qt::AlignVCenter, &window);
     model->show_as_money({column_position(invoice_columns, "total"), column_position(invoice_columns, "net_total")});
@@ -111,7 +115,8 @@ void Invoice::DisplayData()
     drop_search();
     // The view paints the first rows before the bills are counted and before it is told of
     // all of them (for millions of bills each holds the window for tens of milliseconds).
-    catch_and_report("Invoice.DisplayData", [&] { model->show(invoice_list_in_parts(ctx_.db, first_rows)); });
+    catch_and_report("Invoice.DisplayData",
+                     [&] { model->show(invoice_list_in_parts(ctx_.db, first_rows, measures_.get())); });
 }
 
 void Invoice::search_bill()

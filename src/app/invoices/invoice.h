@@ -109,6 +109,9 @@ private:
     bool deleting_ = false;
     // Opened at the first search; destroyed first, which stops its query and its thread.
     std::unique_ptr<BackgroundReader> searches_;
+    // Counts the whole list while its first rows show; apart from searches_, so that a search
+    // that finds nothing leaves the list it kept still growing.
+    std::unique_ptr<BackgroundReader> measures_;
 };
 
 } // namespace tovel

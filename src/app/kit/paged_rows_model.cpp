@@ -43,6 +43,11 @@ void PagedRowsModel::show(std::unique_ptr<RowSource> source)
 
 void PagedRowsModel::grow()
 {
+    // A measure still out on another thread: look again shortly rather than take it here.
+    if (source_->waiting()) {
+        grower_.setInterval(measure_wait_ms);
+        return;
+    }
     grower_.setInterval(0);
     // Parts are found until the turn's time is used up: the window paints and answers at
     // least that often, and each paint shows many parts at once.

@@ -62,6 +62,7 @@ private:
     // once is told a million rows a turn.
     static constexpr int grow_turn_rows = 1 << 20;
     static constexpr int first_growth_ms = 30;
+    static constexpr int measure_wait_ms = 5;
 
     void grow();
     // Tells the views of `added` rows the source gained at its end.
