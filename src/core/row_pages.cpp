@@ -166,7 +166,8 @@ std::vector<KeyedRow> TableSource::first_rows(Database& db, const Query& query, 
 namespace {
 
 // A table's measure taken on a reader's thread, for the list that waits for it. A newer ask
-// (rows removed meanwhile) or the list's end leaves an older one's answer unread.
+// (rows removed meanwhile) or the list's end leaves an older one's answer unread; an ask the
+// reader dropped for a newer request (another list's) is never waited for.
 class MeasureElsewhere {
 public:
     MeasureElsewhere(BackgroundReader& reader, TableSource::Query query) : reader_(reader), query_(std::move(query))
@@ -177,7 +178,7 @@ public:
     void ask()
     {
         slot_ = std::make_shared<Slot>();
-        reader_.run([slot = slot_, query = query_](Database& db, std::uint64_t) {
+        ticket_ = reader_.run([slot = slot_, query = query_](Database& db, std::uint64_t) {
             // Marked done even on failure: the list then measures on its own connection and
             // reports the failure there, as it would have without the reader.
             struct Done {
@@ -196,7 +197,7 @@ public:
     bool ready() const
     {
         std::lock_guard lock(slot_->mutex);
-        return slot_->done;
+        return slot_->done || !reader_.current(ticket_);
     }
     std::optional<TableSource::Measure> take()
     {
@@ -213,6 +214,7 @@ private:
     BackgroundReader& reader_;
     TableSource::Query query_;
     std::shared_ptr<Slot> slot_;
+    std::uint64_t ticket_ = 0;
 };
 
 } // namespace

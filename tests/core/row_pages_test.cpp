@@ -3,6 +3,7 @@
 // list, or by stepping from a known row when there is none or it does not add up), with or
 // without a condition; on a server, which keeps no gap list, by range or by stepping.
 
+#include "core/background_reader.h"
 #include "core/database.h"
 #include "core/row_gaps.h"
 #include "core/row_pages.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+#include <future>
 #include <random>
 
 namespace tovel {
@@ -143,6 +146,68 @@ TEST_P(TablePages, CountsAgainAfterADelete)
     pages.removed(positions);
     EXPECT_EQ(pages.paging(), on_server() ? TableSource::Paging::by_stepping : TableSource::Paging::by_gap_list);
     expect_pages(pages, expected("1=1"));
+}
+
+// A list in parts counted on a reader's thread: it waits for that count before it grows, and
+// it never grows on a count that misses a change made meanwhile (rows removed before or after
+// the count came in, another list's count taking the reader).
+TEST_P(TablePages, AListMeasuredOnAReaderThreadHasEveryRowOnce)
+{
+    enum class Meanwhile { nothing, removed_while_waiting, removed_after_it_came, another_list };
+    for (const Meanwhile meanwhile : {Meanwhile::nothing, Meanwhile::removed_while_waiting,
+                                      Meanwhile::removed_after_it_came, Meanwhile::another_list}) {
+        SCOPED_TRACE(static_cast<int>(meanwhile));
+        SetUp();
+        BackgroundReader reader(db().address(), nullptr);
+        const TableSource::Query query{"t", "id", "name", {}, !on_server()};
+        const auto cells = [](const Statement& st) { return QStringList{st.text(1)}; };
+        // The reader is held busy until the gate opens, so that the count stays out.
+        std::promise<void> gate;
+        std::promise<void> busy;
+        reader.run([&](Database&, std::uint64_t) {
+            busy.set_value();
+            gate.get_future().wait();
+        });
+        busy.get_future().wait();
+        std::unique_ptr<RowSource> list = TableSource::in_parts(db(), query, cells, 100, &reader);
+        EXPECT_TRUE(list->waiting());
+        const auto until_in = [&](RowSource& source) {
+            for (int waits = 0; waits < 1000 && source.waiting(); ++waits)
+                QThread::msleep(5);
+            ASSERT_FALSE(source.waiting());
+        };
+        const auto remove_id_10 = [&] {
+            db().exec("DELETE FROM t WHERE id = 10");
+            const int position[] = {5};
+            list->removed(position);
+        };
+        std::unique_ptr<RowSource> newer;
+        if (meanwhile == Meanwhile::removed_while_waiting)
+            remove_id_10();
+        if (meanwhile == Meanwhile::another_list) {
+            db().exec("INSERT INTO t VALUES (2000, 'n2000')");
+            newer = TableSource::in_parts(db(), query, cells, 100, &reader);
+        }
+        gate.set_value();
+        until_in(*list);
+        if (meanwhile == Meanwhile::removed_after_it_came) {
+            remove_id_10();
+            until_in(*list);
+        }
+        for (RowSource* source : {list.get(), newer.get()}) {
+            if (!source)
+                continue;
+            until_in(*source);
+            while (!source->complete())
+                source->grow(4096);
+            Keys keys;
+            for (const KeyedRow& row : source->rows(0, source->count()))
+                keys.push_back(row.key);
+            // A count that missed the removal would leave a blank row at the end.
+            EXPECT_EQ(source->count(), static_cast<std::int64_t>(keys.size()));
+            EXPECT_EQ(keys, expected("1=1"));
+        }
+    }
 }
 
 TEST(KeyListPages, KeysInTheirOwnOrder)
