@@ -32,16 +32,18 @@ int main(int argc, char** argv)
         tovel::QtPrompter().error(nullptr, "Error", QString("Tovel cannot start.\n\n%1").arg(e.what()));
         return 2;
     }
-    // A damaged store found while the start window shows ends the run the same way.
-    program->guard->on_damaged = [](const QString& sentence) {
-        std::cerr << "Tovel cannot start: " << sentence.toStdString() << std::endl;
-        tovel::QtPrompter().error(nullptr, "Error", QString("Tovel cannot start.\n\n%1").arg(sentence));
-        QCoreApplication::exit(2);
-    };
+    // A damaged store found while the start window shows ends the run the same way. A store on
+    // a server has no folder check (the server keeps its own).
+    if (program->guard)
+        program->guard->on_damaged = [](const QString& sentence) {
+            std::cerr << "Tovel cannot start: " << sentence.toStdString() << std::endl;
+            tovel::QtPrompter().error(nullptr, "Error", QString("Tovel cannot start.\n\n%1").arg(sentence));
+            QCoreApplication::exit(2);
+        };
     QObject::connect(program->nav->window(tovel::WindowSlot::Start).data(), &QObject::destroyed, &app,
                      &QCoreApplication::quit);
     const int status = app.exec();
-    if (status == 0)
+    if (status == 0 && program->guard)
         program->guard->backup_at_exit();
     program.reset();
     return status;

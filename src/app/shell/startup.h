@@ -29,7 +29,7 @@ struct Program {
     std::unique_ptr<RawPrinter> a5_printer; // its A5 queue, if any
     std::unique_ptr<SheetViewer> viewer;
     std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<StoreGuard> guard;
+    std::unique_ptr<StoreGuard> guard; // the folder's store check and backups; none for a store on a server
     std::unique_ptr<ShellNavigator> nav;
 };
 

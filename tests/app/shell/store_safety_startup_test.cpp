@@ -87,6 +87,23 @@ TEST_F(StoreStartup, TheProgramItselfSaysItIsAlreadyRunning)
     EXPECT_TRUE(err.contains(sentence)) << err.toStdString();
 }
 
+// The program itself, on a store file and (in the server run) on a store on the server: it
+// shows its start window and keeps running until it is closed.
+TEST_F(StoreStartup, TheProgramItselfStartsAndKeepsRunning)
+{
+    QProcess program;
+    program.setWorkingDirectory(folder());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(TOVEL_PROGRAM, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    EXPECT_FALSE(program.waitForFinished(4000))
+        << "ended with " << program.exitCode() << ": " << program.readAllStandardError().toStdString();
+    program.kill();
+    program.waitForFinished(10000);
+}
+
 TEST_F(StoreStartup, ADamagedStoreIsRefusedNamingTheFileAndTheNewestBackup)
 {
     struct Case {
