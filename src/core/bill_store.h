@@ -29,7 +29,8 @@ using InvoiceRow = QStringList;
 std::unique_ptr<RowSource> invoice_list(Database& db);
 // The same list in parts (RevealingSource): its first `first` bills read at once, the rest
 // counted (on `measurer`'s thread when given) and told as it grows.
-std::unique_ptr<RowSource> invoice_list_in_parts(Database& db, std::int64_t first, BackgroundReader* measurer = nullptr);
+std::unique_ptr<RowSource> invoice_list_in_parts(Database& db, std::int64_t first,
+                                                 BackgroundReader* measurer = nullptr);
 
 // The bills whose bill_no, c_num or c_name begins with `key` (case of ASCII letters ignored;
 // a % or _ in the key is a wildcard), in the order the store finds them, every cell as stored.

@@ -56,8 +56,7 @@ std::optional<std::int64_t> KeyListSource::position_of(std::int64_t key)
     return found - keys_.begin();
 }
 
-RevealingSource::RevealingSource(std::vector<KeyedRow> first, bool more, Maker make_all, Ready ready,
-                                 Removed removed)
+RevealingSource::RevealingSource(std::vector<KeyedRow> first, bool more, Maker make_all, Ready ready, Removed removed)
     : first_(std::move(first)),
       make_all_(more ? std::move(make_all) : nullptr),
       ready_(std::move(ready)),
